@@ -1,0 +1,94 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace app {
+
+const char* usage() {
+    return "usage: trundlo [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
+           "               [--fullscreen] [--size WxH] [--screenshot FILE.png] [--profile touch|desktop]\n"
+           "               [--script FILE]\n";
+}
+
+namespace {
+template <class T>
+bool parseNumber(const char* s, T& out) {
+    const char* end = s + std::strlen(s);
+    auto r = std::from_chars(s, end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+} // namespace
+
+std::optional<Options> parseCommandLine(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--scene") {
+            const char* v = value("--scene");
+            if (!v) return std::nullopt;
+            o.scene = v;
+        } else if (a == "--frames") {
+            const char* v = value("--frames");
+            if (!v) return std::nullopt;
+            if (!parseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames takes a whole number of frames";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            const char* v = value("--seed");
+            if (!v) return std::nullopt;
+            if (!parseNumber(v, o.seed)) {
+                error = "--seed takes a whole number";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            const char* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--script") {
+            const char* v = value("--script");
+            if (!v) return std::nullopt;
+            o.script = v;
+        } else if (a == "--profile") {
+            const char* v = value("--profile");
+            if (!v) return std::nullopt;
+            o.profile = v;
+            if (o.profile != "touch" && o.profile != "desktop") {
+                error = "--profile is touch or desktop";
+                return std::nullopt;
+            }
+        } else if (a == "--size") {
+            const char* v = value("--size");
+            if (!v) return std::nullopt;
+            std::string s = v;
+            size_t x = s.find('x');
+            if (x == std::string::npos || !parseNumber(s.substr(0, x).c_str(), o.width) ||
+                !parseNumber(s.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64 ||
+                o.width > 16384 || o.height > 16384) {
+                error = "--size takes WIDTHxHEIGHT, for example 1280x720";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace app

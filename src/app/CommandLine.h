@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;        // empty: the splash scene
+    long long frames = -1;    // -1: until quit
+    unsigned long long seed = 1;
+    std::string dataDir;      // empty: $XDG_DATA_HOME/trundlo
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    std::string screenshot;   // write the last frame to this PNG
+    std::string profile;      // "touch" or "desktop"
+    std::string script;       // scripted input file
+    bool help = false;
+};
+
+// Parses the command line; on a bad argument returns nothing and sets error.
+std::optional<Options> parseCommandLine(int argc, char** argv, std::string& error);
+const char* usage();
+
+} // namespace app

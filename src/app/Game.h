@@ -1,0 +1,26 @@
+#pragma once
+#include "app/CommandLine.h"
+
+#include <memory>
+#include <string>
+
+namespace eng {
+class Runtime;
+}
+
+namespace app {
+
+constexpr const char* kSplashScene = "Splash";
+
+// The user's data folder: --data-dir, else $XDG_DATA_HOME/trundlo, else
+// ~/.local/share/trundlo. Created when missing.
+std::string dataDirectory(const Options& options);
+
+// A runtime with the game's services set up as the options say.
+std::unique_ptr<eng::Runtime> makeRuntime(const Options& options);
+
+// Runs the game; returns the process exit code.
+int runGame(const Options& options);
+int runHeadless(eng::Runtime& runtime, const Options& options);
+
+} // namespace app

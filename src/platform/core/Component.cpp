@@ -1,0 +1,18 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/store/Store.h"
+
+namespace eng {
+
+Transform& Component::transform() const { return object_->transform(); }
+Runtime& Component::runtime() const { return object_->runtime(); }
+Log& Component::log() const { return runtime().log(); }
+const Time& Component::time() const { return runtime().time(); }
+Store& Component::store() const { return runtime().service<Store>(); }
+Input& Component::input() const { return runtime().service<Input>(); }
+Random& Component::random() const { return runtime().random(); }
+
+} // namespace eng

@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class SceneObject;
+class Transform;
+class Runtime;
+struct TypeInfo;
+class Log;
+struct Time;
+class Store;
+class Input;
+class Random;
+
+// Anything attached to a scene object. Built-in engine components and game
+// behaviours alike derive from it and describe themselves through TypeInfo.
+class Component {
+public:
+    virtual ~Component() = default;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Runtime& runtime() const;
+    const TypeInfo& type() const { return *type_; }
+
+    // Convenience access to the runtime's shared facilities.
+    Log& log() const;
+    const Time& time() const;
+    Store& store() const;
+    Input& input() const;
+    Random& random() const;
+
+    // Called once after the component is attached and its fields are set.
+    virtual void awake() {}
+    // Called when the component's object becomes active or inactive in the hierarchy.
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    // Called just before the component is freed.
+    virtual void onDestroy() {}
+    // After a copy of a template: fix up whatever the copy constructor could not.
+    virtual void afterCopy() {}
+
+    bool isBehaviour() const { return isBehaviour_; }
+
+protected:
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = default;
+    bool isBehaviour_ = false;
+
+private:
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+};
+
+} // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Plain UTF-8 lines with a level, to standard error and optionally to a file.
+// The last lines are kept in memory so tests can read what was said.
+class Log {
+public:
+    Log();
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    void info(std::string_view text) { write(LogLevel::Info, text); }
+    void warning(std::string_view text) { write(LogLevel::Warning, text); }
+    void error(std::string_view text) { write(LogLevel::Error, text); }
+    void write(LogLevel level, std::string_view text);
+
+    // Opens (appends to) a log file; false when it cannot be opened.
+    bool openFile(const std::string& path);
+    void setEcho(bool toStderr) { echo_ = toStderr; }
+
+    // Recent lines, oldest first (at most kKept).
+    std::deque<LogLine> recent() const;
+    bool contains(std::string_view text) const;
+    int count(std::string_view text) const;
+    void clearRecent();
+
+    static constexpr size_t kKept = 4096;
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<LogLine> recent_;
+    std::FILE* file_ = nullptr;
+    bool echo_ = true;
+};
+
+const char* levelName(LogLevel level);
+
+} // namespace eng

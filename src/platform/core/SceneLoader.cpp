@@ -1,0 +1,255 @@
+#include "platform/core/SceneLoader.h"
+
+#include "platform/core/Layers.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeBuilder.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+constexpr int kMaxDepth = 64;
+
+json parseText(const std::string& text, LoadContext& ctx) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        ctx.fail(std::string("not valid JSON: ") + e.what());
+    }
+}
+
+std::string joinPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+void readVec3(const json& j, const char* key, glm::vec3& out, LoadContext& ctx) {
+    if (!j.contains(key)) return;
+    ctx.field = key;
+    FieldCodec<glm::vec3>::load(out, j[key], ctx);
+    ctx.field.clear();
+}
+} // namespace
+
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::parseScene(const std::string& label, const std::string& text) {
+    LoadContext ctx(runtime_);
+    ctx.file = label;
+    json doc = parseText(text, ctx);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        ctx.fail("expected an object with an \"objects\" array");
+    std::vector<std::unique_ptr<SceneObject>> out;
+    std::vector<SceneObject*> roots;
+    ctx.sceneRoots = &roots;
+    Build b{&ctx, &out};
+    for (const json& oj : doc["objects"]) {
+        ctx.scope = nullptr;
+        roots.push_back(readObject(oj, nullptr, b, "", 0));
+    }
+    ctx.resolveDeferred();
+    return out;
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::parsePrefab(const std::string& name) {
+    LoadContext ctx(runtime_);
+    ctx.file = "prefabs/" + name + ".json";
+    std::vector<std::unique_ptr<SceneObject>> out;
+    std::vector<SceneObject*> roots;
+    ctx.sceneRoots = &roots;
+    Build b{&ctx, &out};
+    json inst = {{"prefab", name}};
+    roots.push_back(readPrefabInstance(inst, nullptr, b, "", 0));
+    ctx.resolveDeferred();
+    return out;
+}
+
+const json& SceneLoader::prefabJson(const std::string& name, LoadContext& ctx) {
+    for (auto& [n, j] : prefabCache_)
+        if (n == name) return *j;
+    if (name.empty() || name.find("..") != std::string::npos || name.find('\\') != std::string::npos)
+        ctx.fail("bad prefab name '" + name + "'");
+    std::string path = runtime_.findAsset("prefabs/" + name + ".json");
+    if (path.empty()) ctx.fail("no prefab named '" + name + "'");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    LoadContext pctx(runtime_);
+    pctx.file = "prefabs/" + name + ".json";
+    auto j = std::make_shared<json>(parseText(ss.str(), pctx));
+    if (!j->is_object()) pctx.fail("a prefab file holds one object");
+    prefabCache_.emplace_back(name, j);
+    return *prefabCache_.back().second;
+}
+
+void SceneLoader::readCommon(const json& j, SceneObject& o, LoadContext& ctx) {
+    if (j.contains("name")) {
+        ctx.field = "name";
+        if (!j["name"].is_string()) ctx.fail("expected a text");
+        o.setName(j["name"].get<std::string>());
+    }
+    if (j.contains("tag")) {
+        ctx.field = "tag";
+        if (!j["tag"].is_string()) ctx.fail("expected a text");
+        o.setTag(j["tag"].get<std::string>());
+    }
+    if (j.contains("layer")) {
+        ctx.field = "layer";
+        const json& l = j["layer"];
+        int layer = -1;
+        if (l.is_number_integer()) layer = l.get<int>();
+        else if (l.is_string()) layer = layerFromName(l.get<std::string>());
+        if (layer < 0 || layer >= layers::Count) ctx.fail("expected a layer number 0 to 31 or a layer name");
+        o.setLayer(layer);
+    }
+    if (j.contains("active")) {
+        ctx.field = "active";
+        bool a = true;
+        FieldCodec<bool>::load(a, j["active"], ctx);
+        o.setActive(a);
+    }
+    Transform& t = o.transform();
+    glm::vec3 p = t.localPosition(), s = t.localScale();
+    readVec3(j, "position", p, ctx);
+    readVec3(j, "scale", s, ctx);
+    t.setLocalPosition(p);
+    t.setLocalScale(s);
+    if (j.contains("rotation")) {
+        ctx.field = "rotation";
+        glm::quat q;
+        FieldCodec<glm::quat>::load(q, j["rotation"], ctx);
+        t.setLocalRotation(q);
+    }
+    ctx.field.clear();
+}
+
+void SceneLoader::applyFields(const json& fields, Component& c, LoadContext& ctx, bool skipType) {
+    if (!fields.is_object()) ctx.fail("expected the component's fields as an object");
+    const TypeInfo& type = c.type();
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (skipType && it.key() == "type") continue;
+        ctx.field = it.key();
+        const FieldInfo* f = type.field(it.key());
+        if (!f) ctx.fail("no field of that name on " + type.name);
+        f->load(c, it.value(), ctx);
+    }
+    ctx.field.clear();
+}
+
+void SceneLoader::readComponents(const json& list, SceneObject& o, LoadContext& ctx) {
+    if (!list.is_array()) {
+        ctx.field = "components";
+        ctx.fail("expected an array");
+    }
+    for (const json& cj : list) {
+        ctx.field = "components";
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+            ctx.fail("each component needs a \"type\" text");
+        std::string typeName = cj["type"].get<std::string>();
+        const TypeInfo* info = TypeRegistry::instance().find(typeName);
+        if (!info) ctx.fail("unknown component type '" + typeName + "'");
+        Component* c = o.attach(info->create(), *info, false);
+        applyFields(cj, *c, ctx, true);
+    }
+    ctx.field.clear();
+}
+
+SceneObject* SceneLoader::readObject(const json& j, SceneObject* parent, Build& b, const std::string& parentPath,
+                                     int depth) {
+    LoadContext& ctx = *b.ctx;
+    ctx.objectPath = parentPath.empty() ? "(top level)" : parentPath;
+    ctx.field.clear();
+    if (depth > kMaxDepth) ctx.fail("objects nested too deeply");
+    if (!j.is_object()) ctx.fail("expected an object description");
+    if (j.contains("prefab")) return readPrefabInstance(j, parent, b, parentPath, depth);
+
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Object";
+    auto owned = std::make_unique<SceneObject>(runtime_, name);
+    SceneObject* o = owned.get();
+    b.out->push_back(std::move(owned));
+    if (parent) o->transform().setParent(&parent->transform(), false);
+    std::string path = joinPath(parentPath, name);
+    ctx.objectPath = path;
+    readCommon(j, *o, ctx);
+    if (j.contains("components")) readComponents(j["components"], *o, ctx);
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) {
+            ctx.field = "children";
+            ctx.fail("expected an array");
+        }
+        for (const json& cj : j["children"]) readObject(cj, o, b, path, depth + 1);
+    }
+    return o;
+}
+
+SceneObject* SceneLoader::readPrefabInstance(const json& j, SceneObject* parent, Build& b,
+                                             const std::string& parentPath, int depth) {
+    LoadContext& ctx = *b.ctx;
+    ctx.field = "prefab";
+    if (!j["prefab"].is_string()) ctx.fail("expected a prefab name");
+    std::string prefab = j["prefab"].get<std::string>();
+    if (depth > kMaxDepth) ctx.fail("prefabs nested too deeply (a prefab that places itself?)");
+    const json& pj = prefabJson(prefab, ctx);
+
+    // The prefab's own contents resolve their paths inside the prefab.
+    SceneObject* outerScope = ctx.scope;
+    std::string outerFile = ctx.file;
+    ctx.file = "prefabs/" + prefab + ".json";
+    size_t first = b.out->size();
+    // Build the root first so that the prefab's inner paths have a scope.
+    std::string rootName = pj.contains("name") && pj["name"].is_string() ? pj["name"].get<std::string>() : prefab;
+    json rootless = pj;
+    rootless.erase("children");
+    rootless.erase("components");
+    SceneObject* root = readObject(rootless, parent, b, parentPath, depth + 1);
+    ctx.scope = root;
+    std::string innerPath = joinPath(parentPath, rootName);
+    ctx.objectPath = innerPath;
+    if (pj.contains("components")) readComponents(pj["components"], *root, ctx);
+    if (pj.contains("children")) {
+        if (!pj["children"].is_array()) {
+            ctx.field = "children";
+            ctx.fail("expected an array");
+        }
+        for (const json& cj : pj["children"]) readObject(cj, root, b, innerPath, depth + 1);
+    }
+    (void)first;
+
+    // The instance's overrides belong to the file that placed it.
+    ctx.file = outerFile;
+    ctx.scope = outerScope;
+    std::string path = joinPath(parentPath, j.contains("name") && j["name"].is_string()
+                                                ? j["name"].get<std::string>()
+                                                : rootName);
+    ctx.objectPath = path;
+    readCommon(j, *root, ctx);
+    if (j.contains("components")) readComponents(j["components"], *root, ctx);
+    if (j.contains("set")) {
+        ctx.field = "set";
+        const json& set = j["set"];
+        if (!set.is_object()) ctx.fail("expected an object of paths");
+        for (auto it = set.begin(); it != set.end(); ++it) {
+            Transform* t = it.key().empty() ? &root->transform() : root->transform().find(it.key());
+            ctx.objectPath = joinPath(path, it.key());
+            ctx.field = "set";
+            if (!t) ctx.fail("no object at path '" + it.key() + "' in prefab '" + prefab + "'");
+            if (!it.value().is_object()) ctx.fail("expected an object of component types");
+            for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
+                Component* c = t->object().getComponent(ct.key());
+                if (!c) ctx.fail("no component '" + ct.key() + "' to set");
+                applyFields(ct.value(), *c, ctx, false);
+            }
+        }
+        ctx.objectPath = path;
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) {
+            ctx.field = "children";
+            ctx.fail("expected an array");
+        }
+        for (const json& cj : j["children"]) readObject(cj, root, b, path, depth + 1);
+    }
+    return root;
+}
+
+} // namespace eng

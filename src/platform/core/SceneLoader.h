@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/core/LoadContext.h"
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Runtime;
+class SceneObject;
+class Component;
+
+// Builds objects from scene and prefab JSON. A scene file is
+//   { "objects": [ <object>, ... ] }
+// and an object is
+//   { "name": "Hud Camera", "tag": "Untagged", "layer": 0 | "Hud", "active": true,
+//     "position": [x,y,z], "rotation": [ex,ey,ez] (degrees) | [x,y,z,w], "scale": [x,y,z],
+//     "components": [ { "type": "HudCameraScript", "<field>": <value>, ... } ],
+//     "children": [ <object>, ... ] }
+// or a prefab instance
+//   { "prefab": "Truck1", <any of name/tag/layer/active/position/rotation/scale>,
+//     "components": [ ... added to the instance root ... ],
+//     "children": [ ... added below it ... ],
+//     "set": { "<path in the prefab, '' for its root>": { "<Type>": { "<field>": <value> } } } }
+// A prefab file holds one object. Object references are paths of names:
+// inside a prefab relative to its root ("" is the root itself), elsewhere
+// from the scene's top level; a leading '/' always means the scene's top level.
+class SceneLoader {
+public:
+    explicit SceneLoader(Runtime& runtime) : runtime_(runtime) {}
+
+    // Objects in scene order (pre-order); nothing is registered with the
+    // runtime or woken yet. Throws SceneError naming file, object and field.
+    std::vector<std::unique_ptr<SceneObject>> parseScene(const std::string& label, const std::string& text);
+    std::vector<std::unique_ptr<SceneObject>> parsePrefab(const std::string& name);
+
+private:
+    struct Build {
+        LoadContext* ctx;
+        std::vector<std::unique_ptr<SceneObject>>* out;
+    };
+    SceneObject* readObject(const nlohmann::json& j, SceneObject* parent, Build& b, const std::string& parentPath,
+                            int depth);
+    SceneObject* readPrefabInstance(const nlohmann::json& j, SceneObject* parent, Build& b,
+                                    const std::string& parentPath, int depth);
+    void readCommon(const nlohmann::json& j, SceneObject& o, LoadContext& ctx);
+    void readComponents(const nlohmann::json& list, SceneObject& o, LoadContext& ctx);
+    void applyFields(const nlohmann::json& fields, Component& c, LoadContext& ctx, bool skipType);
+    const nlohmann::json& prefabJson(const std::string& name, LoadContext& ctx);
+
+    Runtime& runtime_;
+    std::vector<std::pair<std::string, std::shared_ptr<nlohmann::json>>> prefabCache_;
+};
+
+} // namespace eng
