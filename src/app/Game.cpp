@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/store/Store.h"
 
@@ -29,7 +30,10 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     runtime->log().openFile(data + "/trundlo.log");
     auto& input = runtime->service<eng::Input>();
     input.setProfile(options.profile == "touch" ? eng::InputProfile::Touch : eng::InputProfile::DesktopHost);
-    input.setScreenSize({float(options.width), float(options.height)});
+    auto& device = runtime->service<eng::Device>();
+    device.setScreenSize({float(options.width), float(options.height)});
+    bool touch = options.profile == "touch";
+    device.setPlatformCode(touch ? eng::platform::Android : eng::platform::DesktopHost);
     runtime->service<eng::Store>().setFile(data + "/save.json");
     return runtime;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/store/Store.h"
 
@@ -14,5 +15,6 @@ const Time& Component::time() const { return runtime().time(); }
 Store& Component::store() const { return runtime().service<Store>(); }
 Input& Component::input() const { return runtime().service<Input>(); }
 Random& Component::random() const { return runtime().random(); }
+Device& Component::device() const { return runtime().service<Device>(); }
 
 } // namespace eng

@@ -13,6 +13,7 @@ struct Time;
 class Store;
 class Input;
 class Random;
+class Device;
 
 // Anything attached to a scene object. Built-in engine components and game
 // behaviours alike derive from it and describe themselves through TypeInfo.
@@ -31,6 +32,7 @@ public:
     Store& store() const;
     Input& input() const;
     Random& random() const;
+    Device& device() const;
 
     // Called once after the component is attached and its fields are set.
     virtual void awake() {}

@@ -58,8 +58,6 @@ public:
     float axis(const std::string& name) const;
     float axisRaw(const std::string& name) const;
 
-    glm::vec2 screenSize() const { return screen_; }
-    void setScreenSize(glm::vec2 s) { screen_ = s; }
     InputProfile profile() const { return profile_; }
     void setProfile(InputProfile p) { profile_ = p; }
 
@@ -95,7 +93,6 @@ private:
     std::unordered_set<Key> held_, pressed_, released_;
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
     glm::vec2 mouse_{0.f};
-    glm::vec2 screen_{1280.f, 720.f};
     InputProfile profile_ = InputProfile::DesktopHost;
     float horizontal_ = 0.f, vertical_ = 0.f;
     float padHorizontal_ = 0.f, padVertical_ = 0.f;
