@@ -1,5 +1,7 @@
 #include "platform/render/MeshBuilder.h"
 
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 namespace eng {
