@@ -1,0 +1,95 @@
+#include "vehicles/wheelposition.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/physics/PhysicsWheel.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/store/Store.h"
+
+#include <cmath>
+
+namespace {
+
+void setStiffness(eng::PhysicsWheel* w, float forward, float sideways) {
+    if (!w) return;
+    eng::FrictionCurve f = w->forwardFriction;
+    f.stiffness = forward;
+    w->forwardFriction = f;
+    eng::FrictionCurve s = w->sidewaysFriction;
+    s.stiffness = sideways;
+    w->sidewaysFriction = s;
+}
+
+} // namespace
+
+void wheelposition::start() { SetValues(); }
+
+void wheelposition::update() {
+    if (store().getInt("selection") != 1) return;
+    wheelPlacement();
+    Controle();
+    ReverseSlip();
+}
+
+void wheelposition::SetValues() {
+    if (wheelRR) {
+        myForwardFriction = wheelRR->forwardFriction.stiffness;
+        mySidewayFriction = wheelRR->sidewaysFriction.stiffness;
+    }
+    slipSidewayFriction = 0.085f;
+    slipForwardFriction = 0.05f;
+}
+
+void wheelposition::wheelPlacement() {
+    auto place = [this](eng::PhysicsWheel* w, eng::SceneObject* visual) {
+        if (!w || !visual) return;
+        const eng::Transform& wt = w->transform();
+        const glm::vec3 up = wt.up();
+        eng::RaycastHit hit;
+        if (physics().raycast(wt.position(), -up, hit, w->radius + w->suspensionDistance))
+            visual->transform().setPosition(hit.point + up * w->radius);
+        else
+            visual->transform().setPosition(wt.position() - up * w->suspensionDistance);
+    };
+    place(wheelFL.get(), wheelFLTrans.get());
+    place(wheelFR.get(), wheelFRTrans.get());
+    place(wheelRL.get(), wheelRLTrans.get());
+    place(wheelRR.get(), wheelRRTrans.get());
+}
+
+void wheelposition::Controle() {
+    if (!wheelRR) return;
+    // Halves go to the even neighbour (2.5 -> 2, -2.5 -> -2).
+    currentSpeed = std::nearbyint(wheelRR->radius * 6.f * wheelRR->rpm() * 60.f / 1000.f);
+}
+
+void wheelposition::ReverseSlip() {
+    if (currentSpeed >= 0.f) SetFrontSlip(myForwardFriction, mySidewayFriction);
+    else SetFrontSlip(slipForwardFriction, slipSidewayFriction);
+}
+
+void wheelposition::SetFrontSlip(float forward, float sideways) {
+    // Forward stiffness of both, then sideways, right wheel first.
+    for (eng::PhysicsWheel* w : {wheelFR.get(), wheelFL.get()}) setStiffness(w, forward, sideways);
+}
+
+void wheelposition::SetRearSlip(float forward, float sideways) {
+    for (eng::PhysicsWheel* w : {wheelRR.get(), wheelRL.get()}) setStiffness(w, forward, sideways);
+}
+
+void wheelposition::describe(eng::TypeBuilder<wheelposition>& t) {
+    t.field("wheelFL", &wheelposition::wheelFL)
+        .field("wheelFR", &wheelposition::wheelFR)
+        .field("wheelRL", &wheelposition::wheelRL)
+        .field("wheelRR", &wheelposition::wheelRR)
+        .field("wheelFLTrans", &wheelposition::wheelFLTrans)
+        .field("wheelFRTrans", &wheelposition::wheelFRTrans)
+        .field("wheelRLTrans", &wheelposition::wheelRLTrans)
+        .field("wheelRRTrans", &wheelposition::wheelRRTrans);
+    t.op("SetValues", &wheelposition::SetValues)
+        .op("Controle", &wheelposition::Controle)
+        .op("wheelposition", &wheelposition::wheelPlacement)
+        .op("ReverseSlip", &wheelposition::ReverseSlip);
+}
+
+ENG_REGISTER_COMPONENT(wheelposition, "wheelposition");
