@@ -256,7 +256,7 @@ def trucks():
     out = []
     for n in range(1, 5):
         out.append({"prefab": "Truck%d" % n, "name": "Truck%d" % n, "active": False,
-                    "position": [rnd(sx), 0.0, rnd(sz)], "rotation": [0, rnd(sh), 0]})
+                    "position": [rnd(sx), 1.0, rnd(sz)], "rotation": [0, rnd(sh), 0]})
     return out
 
 

@@ -29,7 +29,10 @@ MODELS = {
         "TopSpeed": 88, "engineStart": 40, "track": 1.1, "front": 2.1, "rear": -1.9, "canopy": [0.95, 0.5, 0.1, 1]},
 }
 
-MOUNT_HEIGHT = 0.75  # wheel mounts above the truck's origin, which sits on the ground
+# The truck's origin sits inside its chassis, GROUND below it, so that the
+# ground ray it casts starts inside its own collider and never sees it.
+GROUND = -1.0
+MOUNT_HEIGHT = GROUND + 0.72  # wheel mounts: radius + suspension travel - static compression above ground
 
 
 def mesh(name, recipe, color, pos, extra=None, children=None, active=True, rotation=None):
@@ -49,16 +52,16 @@ def mesh(name, recipe, color, pos, extra=None, children=None, active=True, rotat
 def fallback_body(m):
     """Simple box body when the art's model prefab is missing."""
     return {"name": "Body", "children": [
-        mesh("Chassis", {"shape": "box", "size": [2.1, 0.35, 5.6]}, [0.15, 0.15, 0.17, 1], [0, 0.95, -0.1]),
-        mesh("Cab", {"shape": "box", "size": [2.3, 1.7, 1.8]}, m["color"], [0, 1.95, 1.9]),
-        mesh("Windscreen", {"shape": "box", "size": [2.0, 0.7, 0.05]}, [0.55, 0.75, 0.9, 1], [0, 2.35, 2.81]),
-        mesh("Cargo Box", {"shape": "box", "size": [2.4, 2.2, 3.6]}, m["cargo"], [0, 2.2, -1.15]),
+        mesh("Chassis", {"shape": "box", "size": [2.1, 0.35, 5.6]}, [0.15, 0.15, 0.17, 1], [0, GROUND + 0.95, -0.1]),
+        mesh("Cab", {"shape": "box", "size": [2.3, 1.7, 1.8]}, m["color"], [0, GROUND + 1.95, 1.9]),
+        mesh("Windscreen", {"shape": "box", "size": [2.0, 0.7, 0.05]}, [0.55, 0.75, 0.9, 1], [0, GROUND + 2.35, 2.81]),
+        mesh("Cargo Box", {"shape": "box", "size": [2.4, 2.2, 3.6]}, m["cargo"], [0, GROUND + 2.2, -1.15]),
     ]}
 
 
 def body(m, prefab_dir):
     if os.path.exists(os.path.join(prefab_dir, "models", m["body"] + ".json")):
-        return {"prefab": "models/" + m["body"], "name": "Body"}
+        return {"prefab": "models/" + m["body"], "name": "Body", "position": [0, GROUND, 0]}
     return fallback_body(m)
 
 
@@ -89,12 +92,12 @@ def wheel_objects(m):
 def lights(m):
     zr = -3.0
     tail = {"name": "Tail Lights", "active": False, "children": [
-        mesh("Lamp", {"shape": "box", "size": [0.35, 0.2, 0.06]}, [1, 0.1, 0.05, 1], [s * 0.95, 1.25, zr],
+        mesh("Lamp", {"shape": "box", "size": [0.35, 0.2, 0.06]}, [1, 0.1, 0.05, 1], [s * 0.95, GROUND + 1.25, zr],
              extra=[]) for s in (-1, 1)]}
     for c in tail["children"]:
         c["components"][1] = {"type": "MeshRenderer", "material": {"color": [1, 0.1, 0.05, 1], "unlit": True}}
     rev = {"name": "Reverse Lights", "active": False, "children": [
-        mesh("Lamp", {"shape": "box", "size": [0.25, 0.18, 0.06]}, [1, 1, 1, 1], [s * 0.6, 1.25, zr])
+        mesh("Lamp", {"shape": "box", "size": [0.25, 0.18, 0.06]}, [1, 1, 1, 1], [s * 0.6, GROUND + 1.25, zr])
         for s in (-1, 1)]}
     for c in rev["children"]:
         c["components"][1] = {"type": "MeshRenderer", "material": {"color": [1, 1, 0.95, 1], "unlit": True}}
@@ -108,7 +111,7 @@ def truck(n, prefab_dir):
     sound = {"name": "Reverse Sound", "active": False,
              "components": [{"type": "AudioSource", "clip": "Sounds/ReverseBeep", "loop": True, "playOnAwake": True,
                              "volume": 0.6}]}
-    canopy = mesh("Parasuit", {"shape": "sphere", "radius": 2.2}, m["canopy"], [0, 6.5, -0.5],
+    canopy = mesh("Parasuit", {"shape": "sphere", "radius": 2.2}, m["canopy"], [0, GROUND + 6.5, -0.5],
                   children=[mesh("Line", {"shape": "box", "size": [0.04, 3.4, 0.04]}, [0.9, 0.9, 0.9, 1],
                                  [s * 1.6, -1.8, 0]) for s in (-1, 1)])
     canopy["scale"] = [1, 0.35, 1]
@@ -118,14 +121,14 @@ def truck(n, prefab_dir):
               "Mesh RR", "Pivot FL", "Pivot FR"]
     drive = {"type": "DriveScript", "wheels": wheels, "tailLights": "Tail Lights", "reverseLights": "Reverse Lights",
              "Parasuit": "Parasuit", "engineStart": m["engineStart"], "TopSpeed": m["TopSpeed"],
-             "crash": "Sounds/Crash", "revSound": "Reverse Sound", "centerOfMass": [0, 0.55, 0.1]}
+             "crash": "Sounds/Crash", "revSound": "Reverse Sound", "centerOfMass": [0, GROUND + 0.55, 0.1]}
     wp = {"type": "wheelposition", "wheelFL": "Wheel FL", "wheelFR": "Wheel FR", "wheelRL": "Wheel RL",
           "wheelRR": "Wheel RR", "wheelFLTrans": "Pivot FL", "wheelFRTrans": "Pivot FR", "wheelRLTrans": "Mesh RL",
           "wheelRRTrans": "Mesh RR"}
     root = {"name": "Truck%d" % n, "tag": "Truck", "layer": "Vehicle",
             "components": [
                 {"type": "RigidBody", "mass": m["mass"], "drag": 0.02, "angularDrag": 0.3},
-                {"type": "BoxCollider", "size": [2.4, 1.9, 6.0], "center": [0, 1.85, 0]},
+                {"type": "BoxCollider", "size": [2.4, 1.9, 6.0], "center": [0, GROUND + 1.85, 0]},
                 {"type": "AudioSource", "clip": "Sounds/Engine", "loop": True, "volume": 0.5},
                 drive, wp],
             "children": children}
