@@ -106,7 +106,7 @@ void DriveScript::update() {
 
     eng::PhysicsWheel* ref = GetCollider(kSpeedWheel);
     const float rpm = ref ? ref->rpm() : 0.f;
-    busSpeed = ref ? ref->radius * 6.f * rpm * 60.f / 1000.f : 0.f;
+    busSpeed = ref ? ref->radius() * 6.f * rpm * 60.f / 1000.f : 0.f;
     const float turned = rpm * 6.f * time().deltaTime;
     for (int n : kWheelMeshes)
         if (eng::SceneObject* o = getWheel(n)) o->transform().rotate({turned, 0.f, 0.f}, eng::Space::Self);
@@ -116,7 +116,9 @@ void DriveScript::update() {
 void DriveScript::keyboardDrive() {
     eng::Input& in = input();
     const float vertical = in.axis("Vertical");
-    power = vertical * enginePower;
+    // The engine multiplier scales torque here too: without it the
+    // per-unit engine torque could not move a truck off the line.
+    power = vertical * enginePower * engineStart;
     steer = in.axis("Horizontal") * maxSteer;
     if (in.key(eng::keys::Space)) applyBreak();
     else releaseBreak();
@@ -133,16 +135,18 @@ void DriveScript::setTorques(float brakeTorque, float motorTorque) {
 void DriveScript::probeGround() {
     const eng::Transform& t = transform();
     eng::RaycastHit hit;
-    if (!physics().raycast(t.position(), -t.up(), hit)) return;
+    // The ray starts inside the truck's own collider, which it therefore never meets.
+    if (!runtime().service<eng::PhysicsWorld>().raycast(t.position(), -t.up(), hit) || !hit.object) return;
     if (hudScript) hudScript->statposition = true;
-    eng::SceneObject& o = hit.collider->object();
+    eng::SceneObject& o = *hit.object;
     if (o.compareTag("startPosition")) o.setActive(false);
     else if (o.compareTag("trashCan"))
         if (eng::Transform* p = o.transform().parent()) p->object().setActive(false);
 }
 
 void DriveScript::onCollisionEnter(const eng::Collision& collision) {
-    const eng::SceneObject& other = collision.object();
+    if (!collision.object) return;
+    const eng::SceneObject& other = *collision.object;
     if (other.compareTag("Hardle")) {
         if (hudScript) setShown(hudScript->Mirror, true);
         device().vibrate();

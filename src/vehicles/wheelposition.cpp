@@ -10,14 +10,19 @@
 
 namespace {
 
-void setStiffness(eng::PhysicsWheel* w, float forward, float sideways) {
+// A curve is read, its stiffness replaced and the whole curve written back.
+void setForward(eng::PhysicsWheel* w, float stiffness) {
     if (!w) return;
-    eng::FrictionCurve f = w->forwardFriction;
-    f.stiffness = forward;
-    w->forwardFriction = f;
-    eng::FrictionCurve s = w->sidewaysFriction;
-    s.stiffness = sideways;
-    w->sidewaysFriction = s;
+    eng::FrictionCurve c = w->forwardFriction();
+    c.stiffness = stiffness;
+    w->setForwardFriction(c);
+}
+
+void setSideways(eng::PhysicsWheel* w, float stiffness) {
+    if (!w) return;
+    eng::FrictionCurve c = w->sidewaysFriction();
+    c.stiffness = stiffness;
+    w->setSidewaysFriction(c);
 }
 
 } // namespace
@@ -33,23 +38,24 @@ void wheelposition::update() {
 
 void wheelposition::SetValues() {
     if (wheelRR) {
-        myForwardFriction = wheelRR->forwardFriction.stiffness;
-        mySidewayFriction = wheelRR->sidewaysFriction.stiffness;
+        myForwardFriction = wheelRR->forwardFriction().stiffness;
+        mySidewayFriction = wheelRR->sidewaysFriction().stiffness;
     }
     slipSidewayFriction = 0.085f;
     slipForwardFriction = 0.05f;
 }
 
 void wheelposition::wheelPlacement() {
-    auto place = [this](eng::PhysicsWheel* w, eng::SceneObject* visual) {
+    eng::PhysicsWorld& world = runtime().service<eng::PhysicsWorld>();
+    auto place = [&world](eng::PhysicsWheel* w, eng::SceneObject* visual) {
         if (!w || !visual) return;
         const eng::Transform& wt = w->transform();
         const glm::vec3 up = wt.up();
         eng::RaycastHit hit;
-        if (physics().raycast(wt.position(), -up, hit, w->radius + w->suspensionDistance))
-            visual->transform().setPosition(hit.point + up * w->radius);
+        if (world.raycast(wt.position(), -up, hit, w->radius() + w->suspensionDistance()))
+            visual->transform().setPosition(hit.point + up * w->radius());
         else
-            visual->transform().setPosition(wt.position() - up * w->suspensionDistance);
+            visual->transform().setPosition(wt.position() - up * w->suspensionDistance());
     };
     place(wheelFL.get(), wheelFLTrans.get());
     place(wheelFR.get(), wheelFRTrans.get());
@@ -60,7 +66,7 @@ void wheelposition::wheelPlacement() {
 void wheelposition::Controle() {
     if (!wheelRR) return;
     // Halves go to the even neighbour (2.5 -> 2, -2.5 -> -2).
-    currentSpeed = std::nearbyint(wheelRR->radius * 6.f * wheelRR->rpm() * 60.f / 1000.f);
+    currentSpeed = std::nearbyint(wheelRR->radius() * 6.f * wheelRR->rpm() * 60.f / 1000.f);
 }
 
 void wheelposition::ReverseSlip() {
@@ -70,11 +76,17 @@ void wheelposition::ReverseSlip() {
 
 void wheelposition::SetFrontSlip(float forward, float sideways) {
     // Forward stiffness of both, then sideways, right wheel first.
-    for (eng::PhysicsWheel* w : {wheelFR.get(), wheelFL.get()}) setStiffness(w, forward, sideways);
+    setForward(wheelFR.get(), forward);
+    setForward(wheelFL.get(), forward);
+    setSideways(wheelFR.get(), sideways);
+    setSideways(wheelFL.get(), sideways);
 }
 
 void wheelposition::SetRearSlip(float forward, float sideways) {
-    for (eng::PhysicsWheel* w : {wheelRR.get(), wheelRL.get()}) setStiffness(w, forward, sideways);
+    setForward(wheelRR.get(), forward);
+    setForward(wheelRL.get(), forward);
+    setSideways(wheelRR.get(), sideways);
+    setSideways(wheelRL.get(), sideways);
 }
 
 void wheelposition::describe(eng::TypeBuilder<wheelposition>& t) {

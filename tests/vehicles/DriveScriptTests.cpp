@@ -108,14 +108,14 @@ TEST_F(Truck, SteeringTurnsFrontWheelsAndPivots) {
 
 TEST_F(Truck, KeyboardModeOnTheDesktopHost) {
     load(0, eng::platform::DesktopHost);
-    drive->engineStart = 0.f; // keyboard driving ignores the engine multiplier
+    drive->engineStart = 2.f;
     frame();
     auto& in = rt->service<eng::Input>();
     in.feedKey(eng::keys::Up, true);
     in.feedKey(eng::keys::Right, true);
     frames(30);
-    EXPECT_FLOAT_EQ(drive->power, 30.f);
-    EXPECT_FLOAT_EQ(wheel(2).motorTorque, 30.f);
+    EXPECT_FLOAT_EQ(drive->power, 60.f);
+    EXPECT_FLOAT_EQ(wheel(2).motorTorque, 60.f);
     EXPECT_FLOAT_EQ(drive->steer, drive->maxSteer);
     EXPECT_FLOAT_EQ(wheel(0).steerAngle, 25.f);
     EXPECT_FALSE(drive->reverseLights->activeSelf());
@@ -157,7 +157,7 @@ TEST_F(Truck, SpeedWheelSpinAndRotateSpeedKey) {
     frames(90);
     const float rpm = wheel(2).rpm();
     ASSERT_GT(rpm, 10.f);
-    EXPECT_NEAR(drive->busSpeed, wheel(2).radius * 6.f * rpm * 60.f / 1000.f, 1e-3f);
+    EXPECT_NEAR(drive->busSpeed, wheel(2).radius() * 6.f * rpm * 60.f / 1000.f, 1e-3f);
     EXPECT_NEAR(store().getFloat("Rotatespeed"), rpm * 6.f / 60.f, 1e-3f);
 }
 

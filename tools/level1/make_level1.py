@@ -116,7 +116,9 @@ def offset_line(offset):
 
 
 def road_objects():
-    objs = [{"name": "Ground", "position": [0, -0.5, 0],
+    xs, zs = [p[0] for p in PTS], [p[1] for p in PTS]
+    mid = [rnd((min(xs) + max(xs)) / 2), -0.5, rnd((min(zs) + max(zs)) / 2)]
+    objs = [{"name": "Ground", "position": mid,
              "components": [{"type": "MeshHolder", "mesh": {"shape": "box", "size": [3000, 1, 3000]}},
                             {"type": "MeshRenderer", "color": [0.42, 0.62, 0.30, 1], "castShadows": False},
                             box_collider([3000, 1, 3000])]}]
