@@ -181,7 +181,7 @@ def bridge():
     deck = mesh_obj("Deck", {"shape": "box", "size": [ROAD_WIDTH + 1, 0.1, 50]}, [0.55, 0.5, 0.45, 1],
                     (0, 0.01, 0), shadows=False)
     # Inside this volume the game runs in slow motion and the event view shows.
-    zone = {"name": "Bridge Zone", "layer": "Objective", "position": [0, 2, 0],
+    zone = {"name": "Bridge Zone", "position": [0, 2, 0],
             "components": [box_collider([ROAD_WIDTH + 2, 4, 14], trigger=True)]}
     return [{"name": "Bridge", "position": [rnd(x), 0, rnd(z)], "rotation": [0, rnd(h), 0],
              "children": [water, deck] + rails + [zone]}]

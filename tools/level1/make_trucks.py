@@ -9,13 +9,17 @@ import os
 import sys
 
 # Wheel tuning shared by all trucks; a model may override any of it.
+# Slips are in m/s. The spring has no preload (targetPosition 0), so a
+# corner's share of the weight compresses it by about half its travel.
 WHEEL = {
-    "radius": 0.5, "suspensionDistance": 0.3, "spring": 60000, "damper": 6000, "mass": 40,
-    "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.0, "asymptoteSlip": 0.8, "asymptoteValue": 0.6,
+    "radius": 0.5, "width": 0.45, "mass": 40, "suspensionDistance": 0.3, "dampingRate": 0.5,
+    "suspensionSpring": {"spring": 35000, "damper": 4000, "targetPosition": 0.0},
+    "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.0, "asymptoteSlip": 0.8, "asymptoteValue": 0.75,
                         "stiffness": 1.0},
-    "sidewaysFriction": {"extremumSlip": 0.2, "extremumValue": 1.0, "asymptoteSlip": 0.5, "asymptoteValue": 0.75,
+    "sidewaysFriction": {"extremumSlip": 0.3, "extremumValue": 1.0, "asymptoteSlip": 0.8, "asymptoteValue": 0.8,
                          "stiffness": 1.0},
 }
+REST_COMPRESSION = 0.14
 
 MODELS = {
     1: {"body": "TruckBody1", "color": [0.78, 0.16, 0.12, 1], "cargo": [0.92, 0.92, 0.9, 1], "mass": 2000,
@@ -32,7 +36,6 @@ MODELS = {
 # The truck's origin sits inside its chassis, GROUND below it, so that the
 # ground ray it casts starts inside its own collider and never sees it.
 GROUND = -1.0
-MOUNT_HEIGHT = GROUND + 0.72  # wheel mounts: radius + suspension travel - static compression above ground
 
 
 def mesh(name, recipe, color, pos, extra=None, children=None, active=True, rotation=None):
@@ -71,13 +74,15 @@ def wheel_objects(m):
     r = w["radius"]
     x, zf, zr = m["track"], m["front"], m["rear"]
     spots = {"FL": (-x, zf), "FR": (x, zf), "RL": (-x, zr), "RR": (x, zr)}
+    # A mount is where the wheel's centre sits at full compression.
+    mount = GROUND + r + w["suspensionDistance"] - REST_COMPRESSION
     physics = []
     for key, (px, pz) in spots.items():
         comp = {"type": "PhysicsWheel"}
         comp.update(w)
-        physics.append({"name": "Wheel " + key, "position": [px, MOUNT_HEIGHT, pz], "components": [comp]})
-    rest = MOUNT_HEIGHT - w["suspensionDistance"] * 0.5
-    tyre = {"shape": "wheel", "radius": r, "width": 0.45}
+        physics.append({"name": "Wheel " + key, "position": [px, mount, pz], "components": [comp]})
+    rest = GROUND + r
+    tyre = {"shape": "wheel", "radius": r, "width": w["width"]}
     visuals = []
     for key in ("FL", "FR"):
         px, pz = spots[key]
@@ -121,14 +126,14 @@ def truck(n, prefab_dir):
               "Mesh RR", "Pivot FL", "Pivot FR"]
     drive = {"type": "DriveScript", "wheels": wheels, "tailLights": "Tail Lights", "reverseLights": "Reverse Lights",
              "Parasuit": "Parasuit", "engineStart": m["engineStart"], "TopSpeed": m["TopSpeed"],
-             "crash": "Sounds/Crash", "revSound": "Reverse Sound", "centerOfMass": [0, GROUND + 0.55, 0.1]}
+             "crash": "Sounds/Crash", "revSound": "Reverse Sound", "centerOfMass": [0, -0.35, 0.1]}
     wp = {"type": "wheelposition", "wheelFL": "Wheel FL", "wheelFR": "Wheel FR", "wheelRL": "Wheel RL",
           "wheelRR": "Wheel RR", "wheelFLTrans": "Pivot FL", "wheelFRTrans": "Pivot FR", "wheelRLTrans": "Mesh RL",
           "wheelRRTrans": "Mesh RR"}
     root = {"name": "Truck%d" % n, "tag": "Truck", "layer": "Vehicle",
             "components": [
                 {"type": "RigidBody", "mass": m["mass"], "drag": 0.02, "angularDrag": 0.3},
-                {"type": "BoxCollider", "size": [2.4, 1.9, 6.0], "center": [0, GROUND + 1.85, 0]},
+                {"type": "BoxCollider", "size": [2.3, 2.4, 6.0], "center": [0, GROUND + 1.8, 0]},
                 {"type": "AudioSource", "clip": "Sounds/Engine", "loop": True, "volume": 0.5},
                 drive, wp],
             "children": children}
