@@ -65,8 +65,12 @@ void wheelposition::wheelPlacement() {
 
 void wheelposition::Controle() {
     if (!wheelRR) return;
-    // Halves go to the even neighbour (2.5 -> 2, -2.5 -> -2).
-    currentSpeed = std::nearbyint(wheelRR->radius() * 6.f * wheelRR->rpm() * 60.f / 1000.f);
+    currentSpeed = roundSpeed(wheelRR->radius() * 6.f * wheelRR->rpm() * 60.f / 1000.f);
+}
+
+float wheelposition::roundSpeed(float speed) {
+    // The default floating-point rounding mode rounds halves to even.
+    return std::nearbyint(speed);
 }
 
 void wheelposition::ReverseSlip() {

@@ -32,6 +32,8 @@ public:
     virtual void SetFrontSlip(float currentForwardFriction, float currentSidewayFriction);
 
     float speed() const { return currentSpeed; }
+    // Road speed to the nearest whole number, halves to the even neighbour (2.5 -> 2, -2.5 -> -2).
+    static float roundSpeed(float speed);
     float normalForwardFriction() const { return myForwardFriction; }
     float normalSidewayFriction() const { return mySidewayFriction; }
 
