@@ -250,8 +250,10 @@ bool DesktopSdk::pressCard(glm::vec2 position, glm::vec2 screen) {
     for (size_t n = cards_.size(); n-- > 0;) {
         const Card& c = cards_[n];
         if (!c.shown) continue;
-        if (closeable(c) && closeRect(c.kind, screen).contains(position)) {
-            closeAt(n);
+        bool hasClose = c.kind == CardKind::Interstitial || c.kind == CardKind::Reward;
+        if (hasClose && closeRect(c.kind, screen).contains(position)) {
+            // Before the moment the corner shows a countdown and takes no press.
+            if (closeable(c)) closeAt(n);
             return true;
         }
         if (!cardRect(c.kind, screen).contains(position)) continue;
