@@ -114,7 +114,7 @@ def truck(n, prefab_dir):
     physics, visuals = wheel_objects(m)
     tail, rev = lights(m)
     sound = {"name": "Reverse Sound", "active": False,
-             "components": [{"type": "AudioSource", "clip": "Sounds/ReverseBeep", "loop": True, "playOnAwake": True,
+             "components": [{"type": "AudioSource", "clip": "Audio/reverse", "loop": True, "playOnAwake": True,
                              "volume": 0.6}]}
     canopy = mesh("Parasuit", {"shape": "sphere", "radius": 2.2}, m["canopy"], [0, GROUND + 6.5, -0.5],
                   children=[mesh("Line", {"shape": "box", "size": [0.04, 3.4, 0.04]}, [0.9, 0.9, 0.9, 1],
@@ -126,7 +126,7 @@ def truck(n, prefab_dir):
               "Mesh RR", "Pivot FL", "Pivot FR"]
     drive = {"type": "DriveScript", "wheels": wheels, "tailLights": "Tail Lights", "reverseLights": "Reverse Lights",
              "Parasuit": "Parasuit", "engineStart": m["engineStart"], "TopSpeed": m["TopSpeed"],
-             "crash": "Sounds/Crash", "revSound": "Reverse Sound", "centerOfMass": [0, -0.35, 0.1]}
+             "crash": "Audio/crash", "revSound": "Reverse Sound", "centerOfMass": [0, -0.35, 0.1]}
     wp = {"type": "wheelposition", "wheelFL": "Wheel FL", "wheelFR": "Wheel FR", "wheelRL": "Wheel RL",
           "wheelRR": "Wheel RR", "wheelFLTrans": "Pivot FL", "wheelFRTrans": "Pivot FR", "wheelRLTrans": "Mesh RL",
           "wheelRRTrans": "Mesh RR"}
@@ -134,7 +134,7 @@ def truck(n, prefab_dir):
             "components": [
                 {"type": "RigidBody", "mass": m["mass"], "drag": 0.02, "angularDrag": 0.3},
                 {"type": "BoxCollider", "size": [2.3, 2.4, 6.0], "center": [0, GROUND + 1.8, 0]},
-                {"type": "AudioSource", "clip": "Sounds/Engine", "loop": True, "volume": 0.5},
+                {"type": "AudioSource", "clip": "Audio/engine", "loop": True, "volume": 0.5},
                 drive, wp],
             "children": children}
     return root
