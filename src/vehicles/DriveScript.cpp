@@ -81,8 +81,8 @@ void DriveScript::update() {
         hudScript->isPause = selection == 0;
     }
     if (s.getInt("selectionOn") == 0) setShown(Parasuit, false);
-    eng::RigidBody* rb = body();
-    if (rb) rb->setCenterOfMass(centerOfMass);
+    // Every frame the scene's centre of mass replaces the one set at start.
+    if (eng::RigidBody* rb = body(); rb && rb->centerOfMass() != centerOfMass) rb->setCenterOfMass(centerOfMass);
 
     probeGround();
 
