@@ -263,10 +263,22 @@ def trucks():
 
 
 def hud():
-    return [{"prefab": "Hud", "name": "Hud", "set": {}}]
+    trucks = {"Truck%d" % n: "/Truck%d" % n for n in range(1, 5)}
+    vehicles = {"Vehicle%d" % n: "/Truck%d" % n for n in range(1, 5)}
+    controller = dict(trucks)
+    controller.update({"Truck": "/Truck1", "driveScript": "/Truck1", "OutSideCamera": "/Main Camera",
+                       "OutSideCamera1": "/Outside Camera 2"})
+    return [{"prefab": "Hud", "name": "Hud", "set": {
+        "Hud Camera": {"HudCameraScript": controller},
+        "Controls/Driving/Race Pedal": {"touchrace": vehicles},
+        "Controls/Driving/Brake Pedal": {"touchBrake": vehicles},
+        "Controls/Driving/Steering Wheel": {"Rotation": dict(trucks)},
+    }}]
 
 
 def main():
+    # The trucks run before the level controller: their per-frame write of the
+    # halted flag is the one its run timer sees.
     objects = cameras() + road_objects() + markers() + bridge() + obstacles() + scenery() + luggage() + trucks() + hud()
     scene = {"objects": objects}
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../assets/scenes/Level1.json")
