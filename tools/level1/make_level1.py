@@ -156,9 +156,17 @@ def markers():
     for side in (-1, 1):
         posts.append(mesh_obj("Post", {"shape": "box", "size": [0.5, 6, 0.5]}, [0.9, 0.9, 0.9, 1],
                               (side * (ROAD_WIDTH / 2 + 0.6), 3, 0)))
-    banner = mesh_obj("Banner", {"shape": "box", "size": [ROAD_WIDTH + 1.7, 1.2, 0.3]}, [0.1, 0.1, 0.1, 1],
-                      (0, 5.6, 0), extra=[])
-    banner["components"][1] = {"type": "MeshRenderer", "material": {"texture": "Textures/Checker", "tiling": [6, 1]}}
+    # A chequered banner between the posts.
+    cells = []
+    n = 12
+    w = (ROAD_WIDTH + 1.7) / n
+    for i in range(n):
+        for row in range(2):
+            dark = (i + row) % 2 == 0
+            cells.append(mesh_obj("Cell", {"shape": "box", "size": [w, 0.6, 0.3]},
+                                  [0.08, 0.08, 0.08, 1] if dark else [0.97, 0.97, 0.97, 1],
+                                  (-(ROAD_WIDTH + 1.7) / 2 + w * (i + 0.5), 5.3 + row * 0.6, 0)))
+    banner = {"name": "Banner", "children": cells}
     # The finish: a light barrier across the road at bumper height that the truck runs into.
     objs.append(mesh_obj("Finish", {"shape": "box", "size": [ROAD_WIDTH, 0.1, 0.6]}, [1, 1, 1, 1],
                          (fx, 0.03, fz), fh, tag="endPosition",
