@@ -12,7 +12,7 @@ import sys
 # Slips are in m/s. The spring has no preload (targetPosition 0), so a
 # corner's share of the weight compresses it by about half its travel.
 WHEEL = {
-    "radius": 0.5, "width": 0.45, "mass": 40, "suspensionDistance": 0.3, "dampingRate": 0.5,
+    "radius": 0.5, "width": 0.45, "mass": 40, "suspensionDistance": 0.3, "dampingRate": 5.0,
     "suspensionSpring": {"spring": 35000, "damper": 4000, "targetPosition": 0.0},
     "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.0, "asymptoteSlip": 0.8, "asymptoteValue": 0.75,
                         "stiffness": 1.0},
@@ -23,14 +23,14 @@ REST_COMPRESSION = 0.14
 
 MODELS = {
     1: {"body": "TruckBody1", "color": [0.78, 0.16, 0.12, 1], "cargo": [0.92, 0.92, 0.9, 1], "mass": 2000,
-        "TopSpeed": 65, "engineStart": 40, "track": 1.05, "front": 1.9, "rear": -1.7, "canopy": [0.95, 0.8, 0.1, 1]},
+        "TopSpeed": 65, "engineStart": 45, "track": 1.05, "front": 1.9, "rear": -1.7, "canopy": [0.95, 0.8, 0.1, 1]},
     2: {"body": "TruckBody2", "color": [0.15, 0.35, 0.8, 1], "cargo": [0.85, 0.85, 0.85, 1], "mass": 1900,
-        "TopSpeed": 72, "engineStart": 40, "track": 1.05, "front": 1.9, "rear": -1.8, "canopy": [0.9, 0.2, 0.2, 1]},
+        "TopSpeed": 72, "engineStart": 45, "track": 1.05, "front": 1.9, "rear": -1.8, "canopy": [0.9, 0.2, 0.2, 1]},
     3: {"body": "TruckBody3", "color": [0.95, 0.7, 0.1, 1], "cargo": [0.35, 0.35, 0.38, 1], "mass": 2300,
-        "TopSpeed": 80, "engineStart": 40, "track": 1.1, "front": 2.0, "rear": -1.8, "canopy": [0.2, 0.6, 0.9, 1],
+        "TopSpeed": 80, "engineStart": 45, "track": 1.1, "front": 2.0, "rear": -1.8, "canopy": [0.2, 0.6, 0.9, 1],
         "wheel": {"radius": 0.55}},
     4: {"body": "TruckBody4", "color": [0.2, 0.6, 0.3, 1], "cargo": [0.85, 0.88, 0.9, 1], "mass": 2200,
-        "TopSpeed": 88, "engineStart": 40, "track": 1.1, "front": 2.1, "rear": -1.9, "canopy": [0.95, 0.5, 0.1, 1]},
+        "TopSpeed": 88, "engineStart": 45, "track": 1.1, "front": 2.1, "rear": -1.9, "canopy": [0.95, 0.5, 0.1, 1]},
 }
 
 # The truck's origin sits inside its chassis, GROUND below it, so that the
