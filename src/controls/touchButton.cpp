@@ -4,6 +4,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/Camera.h"
 #include "platform/store/Store.h"
 
 void touchButton::describe(eng::TypeBuilder<touchButton>& t) {

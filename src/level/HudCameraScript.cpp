@@ -155,7 +155,7 @@ void HudCameraScript::start() {
     if (levelStrip) {
         if (auto* sprite = levelStrip->getComponent<eng::SpriteRenderer>())
             sprite->setSprite("2D/LevelSelection/Levels Text/l" + std::to_string(s.getInt("Level")));
-        hud_tweens::moveLocal(*levelStrip, hud_tweens::Axis::X, 0.f, eng::Ease::OutBack, 1.f, 1.f);
+        hud_tweens::moveLocal(*levelStrip, hud_tweens::Axis::X, 0.f, hud_tweens::Ease::OutBack, 1.f, 1.f);
         runtime().destroy(levelStrip.get(), 4.f);
     }
 
@@ -247,10 +247,10 @@ void HudCameraScript::consumeLife() {
         return;
     }
     using hud_tweens::scaleXY;
-    scaleXY(*lifesNumber, {0.2f, 0.2f}, eng::Ease::InBack, 0.3f, 0.f);
-    scaleXY(*lifesNumber, {0.1f, 0.1f}, eng::Ease::InBack, 0.3f, 0.3f);
-    scaleXY(*lifesNumber, {0.2f, 0.2f}, eng::Ease::InBack, 0.3f, 0.6f);
-    scaleXY(*lifesNumber, {0.1f, 0.1f}, eng::Ease::InBack, 0.3f, 0.9f, &object(), "setConsumeLifeFlag");
+    scaleXY(*lifesNumber, {0.2f, 0.2f}, hud_tweens::Ease::InBack, 0.3f, 0.f);
+    scaleXY(*lifesNumber, {0.1f, 0.1f}, hud_tweens::Ease::InBack, 0.3f, 0.3f);
+    scaleXY(*lifesNumber, {0.2f, 0.2f}, hud_tweens::Ease::InBack, 0.3f, 0.6f);
+    scaleXY(*lifesNumber, {0.1f, 0.1f}, hud_tweens::Ease::InBack, 0.3f, 0.9f, &object(), "setConsumeLifeFlag");
 }
 
 void HudCameraScript::setConsumeLifeFlag() { consumeLifeFlag = true; }
@@ -268,7 +268,7 @@ void HudCameraScript::levelOneHints() {
 
 void HudCameraScript::raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime, int after) {
     if (sign) {
-        hud_tweens::moveLocal(*sign, hud_tweens::Axis::Y, 0.8f, eng::Ease::OutBack, 1.f, delay);
+        hud_tweens::moveLocal(*sign, hud_tweens::Axis::Y, 0.8f, hud_tweens::Ease::OutBack, 1.f, delay);
         runtime().destroy(sign.get(), lifetime);
     }
     store().setInt(key, after);
@@ -420,14 +420,14 @@ void HudCameraScript::stopBusSound() {
 void HudCameraScript::showObjectiveBar() {
     if (!objectiveDialog) return;
     float y = objectiveDialog->transform().localPosition().y;
-    hud_tweens::moveLocal(*objectiveDialog, hud_tweens::Axis::Y, y + 5.f, eng::Ease::OutBack, 1.f, 0.f, &object(),
+    hud_tweens::moveLocal(*objectiveDialog, hud_tweens::Axis::Y, y + 5.f, hud_tweens::Ease::OutBack, 1.f, 0.f, &object(),
                           "hideObjectiveBar");
 }
 
 void HudCameraScript::hideObjectiveBar() {
     if (!objectiveDialog) return;
     float y = objectiveDialog->transform().localPosition().y;
-    hud_tweens::moveLocal(*objectiveDialog, hud_tweens::Axis::Y, y - 5.f, eng::Ease::InBack, 1.f, 1.f);
+    hud_tweens::moveLocal(*objectiveDialog, hud_tweens::Axis::Y, y - 5.f, hud_tweens::Ease::InBack, 1.f, 1.f);
 }
 
 void HudCameraScript::showProgressBar() {
