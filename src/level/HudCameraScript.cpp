@@ -149,6 +149,7 @@ void HudCameraScript::start() {
     consumeLifeFlag = true;
 
     smoothFollowScript.reset(OutSideCamera ? OutSideCamera->getComponent<SmoothFollowLevel>() : nullptr);
+    selectTruck();
 
     setText(objectiveText, " " + shortestFloat(mytime) + " Sec");
 
@@ -165,6 +166,16 @@ void HudCameraScript::start() {
     eng::Runtime* rt = &runtime();
     onResumeAdShown_ = [rt] { rt->time().timeScale = 0.f; };
     onResumeAdClosed_ = [rt] { rt->time().timeScale = 1.f; };
+}
+
+void HudCameraScript::selectTruck() {
+    // A level holds one truck per model; the HUD must drive the one the
+    // pedals activate, not whichever the scene happened to name.
+    const eng::ObjectRef* trucks[] = {&Truck1, &Truck2, &Truck3, &Truck4};
+    int n = store().getInt("Truck");
+    if (n < 1 || n > 4 || !*trucks[n - 1]) return;
+    Truck = *trucks[n - 1];
+    if (auto* drive = Truck->getComponent<DriveScript>()) driveScript.reset(drive);
 }
 
 void HudCameraScript::setLevelValues() {

@@ -112,6 +112,7 @@ public:
     void onFocus(bool hasFocus) override;
 
 private:
+    void selectTruck();
     void levelOneHints();
     void raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime, int after);
     void handleTouches();

@@ -1,0 +1,6 @@
+#include "level/HudTestSupport.h"
+
+#include "platform/core/TypeBuilder.h"
+
+void FixtureTruck::describe(eng::TypeBuilder<FixtureTruck>& t) { t.inherit<DriveScript>(); }
+ENG_REGISTER_COMPONENT(FixtureTruck, "FixtureTruck");
