@@ -10,7 +10,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/device/Device.h"
-#include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -444,7 +443,7 @@ void HudCameraScript::hideObjectiveBar() {
 void HudCameraScript::showProgressBar() {
     if (!progressBar) return;
     progressBar->setActive(true);
-    if (auto* anim = progressBar->getComponent<eng::Animation>()) anim->play("ShowProgress");
+    progressBar->sendMessage("play", "ShowProgress");
 }
 
 void HudCameraScript::onFocus(bool) {
