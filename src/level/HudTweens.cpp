@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-namespace hud_tweens {
 namespace {
 
 float ease(Ease e, float t) {
@@ -20,6 +19,8 @@ float ease(Ease e, float t) {
 }
 
 } // namespace
+
+using hud_tweens::Ease;
 
 // Runs the HUD's tweens of one object in game time, so a time scale of 0
 // holds them where they are.
@@ -78,6 +79,7 @@ private:
     }
 };
 
+namespace hud_tweens {
 namespace {
 
 void add(eng::SceneObject& object, HudTweenRunner::Job job) {
@@ -109,4 +111,4 @@ void scaleXY(eng::SceneObject& object, glm::vec2 to, Ease ease, float duration, 
 
 } // namespace hud_tweens
 
-ENG_REGISTER_COMPONENT(hud_tweens::HudTweenRunner, "HudTweenRunner");
+ENG_REGISTER_COMPONENT(HudTweenRunner, "HudTweenRunner");
