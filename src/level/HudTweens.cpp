@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using hud_tweens::Ease;
+
 namespace {
 
 float ease(Ease e, float t) {
@@ -19,8 +21,6 @@ float ease(Ease e, float t) {
 }
 
 } // namespace
-
-using hud_tweens::Ease;
 
 // Runs the HUD's tweens of one object in game time, so a time scale of 0
 // holds them where they are.
