@@ -64,6 +64,7 @@ TEST(HudLevel, EarningBandsTakeTheLowerBandAtTheirBoundaries) {
         Hud h(21);
         h.store().setInt("star", -1);
         h.hud->earning = 7;
+        h.hud->isPause = true; // the run timer stands, so the ratio stays as set
         h.hud->timeBarValue = c.ratio;
         h.hud->gameCalculation();
         EXPECT_EQ(h.hud->earning, c.earning) << "ratio " << c.ratio;
