@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/EventPump.h"
+#include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -44,6 +45,7 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     bool touch = options.profile == "touch";
     device.setPlatformCode(touch ? eng::platform::Android : eng::platform::DesktopHost);
     runtime->service<eng::Store>().setFile(data + "/save.json");
+    eng::DesktopNative::install(*runtime, data + "/sdk.json");
     return runtime;
 }
 

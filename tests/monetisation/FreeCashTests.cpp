@@ -3,6 +3,9 @@
 #include "monetisation/DateTime.h"
 #include "monetisation/FreeCashScript.h"
 #include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/render/UiButton.h"
+#include "platform/render/UiText.h"
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +38,18 @@ protected:
     void enter(bool live = true) {
         if (live) activity = installActivity(*rt, "other");
         ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+        rt->frame(1.f / 60.f);
+    }
+    std::string remaining() { return rt->findAny("RemainingTime")->getComponent<eng::UiText>()->text; }
+    // A tap on a screen button, as a player's finger or mouse gives it.
+    void tap(const std::string& button) {
+        auto* b = rt->findAny(button)->getComponent<eng::UiButton>();
+        glm::vec4 r = b->placement.pixels(rt->service<eng::Device>().screenSize());
+        glm::vec2 at{r.x + r.z / 2, r.y + r.w / 2};
+        auto& input = rt->service<eng::Input>();
+        input.feedPointerDown(-1, at);
+        rt->frame(1.f / 60.f);
+        input.feedPointerUp(-1, at);
         rt->frame(1.f / 60.f);
     }
     FreeCashScript& script() { return *rt->find("FreeCash")->getComponent<FreeCashScript>(); }
@@ -72,6 +87,45 @@ TEST_F(FreeCash, TakingTheOfferStoresAMinusSignAndNineteenDigits) {
     // Decoding gives back the local moment the offer was taken.
     EXPECT_EQ(DateTime::fromBinary(script().temp, rt->service<eng::Device>()).ticks,
               DateTime::nowLocal(rt->service<eng::Device>()).ticks);
+}
+
+TEST_F(FreeCash, ThePlayerTakesTheOfferAndWatchesTheCountdown) {
+    enter();
+    tap("FreeCashButton");
+    ASSERT_TRUE(rt->findAny("FreeCashDialog")->activeSelf());
+    EXPECT_EQ(rt->findAny("OfferText")->getComponent<eng::UiText>()->text,
+              "Watch a short video and get 100 cash for free!");
+    tap("Cross");
+    EXPECT_FALSE(rt->findAny("FreeCashDialog")->activeSelf());
+    EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
+    tap("FreeCashButton");
+    tap("WatchNow");
+    EXPECT_FALSE(rt->findAny("FreeCashDialog")->activeSelf());
+    EXPECT_FALSE(buttonShown());
+    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    // The text shows the span found by the check before.
+    now += 1300ms;
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    now += 1300ms;
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:02:58");
+    now += 3min;
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(remaining(), "");
+    EXPECT_TRUE(buttonShown());
+}
+
+TEST_F(FreeCash, EnteringMidCountdownShowsThreeMinutesForOneFrame) {
+    enter();
+    script().WatchNowButton();
+    ASSERT_TRUE(rt->loadNow("adsElsewhere"));
+    now += 70s;
+    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:01:50");
 }
 
 TEST_F(FreeCash, TheCountdownEndsOnlyAfterMoreThanThreeMinutes) {

@@ -1,9 +1,11 @@
 #include "platform/bridge/DesktopNative.h"
 
 #include "platform/bridge/NativeBridge.h"
+#include "platform/bridge/SdkOverlay.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/render/ScreenDraw.h"
 
 namespace eng {
 
@@ -42,10 +44,21 @@ DesktopNative& DesktopNative::install(Runtime& runtime, SdkSettings settings) {
     return runtime.addService(std::make_unique<DesktopNative>(runtime, std::move(settings)));
 }
 
+DesktopNative& DesktopNative::install(Runtime& runtime, const std::string& settingsFile) {
+    std::string problems;
+    SdkSettings settings = SdkSettings::load(settingsFile, &problems);
+    if (!problems.empty()) runtime.log().warning("sdk settings: " + problems);
+    return install(runtime, std::move(settings));
+}
+
 void DesktopNative::afterRoutines(Runtime& runtime, float) {
     sdk_->advance(runtime.time().unscaledDeltaTime);
     Input* input = runtime.findService<Input>();
     if (input && input->mouseButtonDown(0)) sdk_->press(input->mousePosition(), runtime.service<Device>().screenSize());
+}
+
+void DesktopNative::present(Runtime& runtime) {
+    if (auto* draw = runtime.findService<ScreenDraw>()) SdkOverlay::draw(*sdk_, runtime.service<Device>().screenSize(), *draw);
 }
 
 } // namespace eng
