@@ -1,7 +1,6 @@
 #include "level/HudCameraScript.h"
 
 #include "cameras/SmoothFollowLevel.h"
-#include "level/HudTweens.h"
 #include "monetisation/AdMediator.h"
 #include "monetisation/AdsMgr.h"
 #include "vehicles/DriveScript.h"
@@ -15,6 +14,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/UiText.h"
 #include "platform/store/Store.h"
+#include "platform/tween/TweenSystem.h"
 
 #include <charconv>
 
@@ -155,7 +155,7 @@ void HudCameraScript::start() {
     if (levelStrip) {
         if (auto* sprite = levelStrip->getComponent<eng::SpriteRenderer>())
             sprite->setSprite("2D/LevelSelection/Levels Text/l" + std::to_string(s.getInt("Level")));
-        hud_tweens::moveLocal(*levelStrip, hud_tweens::Axis::X, 0.f, hud_tweens::Ease::OutBack, 1.f, 1.f);
+        tweens().moveTo(*levelStrip, {.x = 0.f}, {.time = 1.f, .delay = 1.f, .ease = eng::Ease::OutBack, .local = true});
         runtime().destroy(levelStrip.get(), 4.f);
     }
 
@@ -256,11 +256,16 @@ void HudCameraScript::consumeLife() {
         consumeLifeFlag = true;
         return;
     }
-    using hud_tweens::scaleXY;
-    scaleXY(*lifesNumber, {0.2f, 0.2f}, hud_tweens::Ease::InBack, 0.3f, 0.f);
-    scaleXY(*lifesNumber, {0.1f, 0.1f}, hud_tweens::Ease::InBack, 0.3f, 0.3f);
-    scaleXY(*lifesNumber, {0.2f, 0.2f}, hud_tweens::Ease::InBack, 0.3f, 0.6f);
-    scaleXY(*lifesNumber, {0.1f, 0.1f}, hud_tweens::Ease::InBack, 0.3f, 0.9f, &object(), "setConsumeLifeFlag");
+    // Two pulses; the end of the last one allows the next life to be taken.
+    const float sizes[] = {0.2f, 0.1f, 0.2f, 0.1f};
+    for (int i = 0; i < 4; ++i) {
+        eng::TweenOptions o{.time = 0.3f, .delay = 0.3f * float(i), .ease = eng::Ease::InBack};
+        if (i == 3) {
+            o.onComplete = "setConsumeLifeFlag";
+            o.onCompleteTarget.reset(&object());
+        }
+        tweens().scaleTo(*lifesNumber, {sizes[i], sizes[i]}, o);
+    }
 }
 
 void HudCameraScript::setConsumeLifeFlag() { consumeLifeFlag = true; }
@@ -278,7 +283,7 @@ void HudCameraScript::levelOneHints() {
 
 void HudCameraScript::raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime, int after) {
     if (sign) {
-        hud_tweens::moveLocal(*sign, hud_tweens::Axis::Y, 0.8f, hud_tweens::Ease::OutBack, 1.f, delay);
+        tweens().moveTo(*sign, {.y = 0.8f}, {.time = 1.f, .delay = delay, .ease = eng::Ease::OutBack, .local = true});
         runtime().destroy(sign.get(), lifetime);
     }
     store().setInt(key, after);
@@ -302,6 +307,8 @@ void HudCameraScript::handleTouches() {
         }
     }
 }
+
+eng::TweenSystem& HudCameraScript::tweens() const { return runtime().service<eng::TweenSystem>(); }
 
 void HudCameraScript::setButtonSprite(const eng::ObjectRef& button, const char* path) {
     if (!button) return;
@@ -430,14 +437,15 @@ void HudCameraScript::stopBusSound() {
 void HudCameraScript::showObjectiveBar() {
     if (!objectiveDialog) return;
     float y = objectiveDialog->transform().localPosition().y;
-    hud_tweens::moveLocal(*objectiveDialog, hud_tweens::Axis::Y, y + 5.f, hud_tweens::Ease::OutBack, 1.f, 0.f, &object(),
-                          "hideObjectiveBar");
+    eng::TweenOptions up{.time = 1.f, .ease = eng::Ease::OutBack, .local = true, .onComplete = "hideObjectiveBar"};
+    up.onCompleteTarget.reset(&object());
+    tweens().moveTo(*objectiveDialog, {.y = y + 5.f}, up);
 }
 
 void HudCameraScript::hideObjectiveBar() {
     if (!objectiveDialog) return;
     float y = objectiveDialog->transform().localPosition().y;
-    hud_tweens::moveLocal(*objectiveDialog, hud_tweens::Axis::Y, y - 5.f, hud_tweens::Ease::InBack, 1.f, 1.f);
+    tweens().moveTo(*objectiveDialog, {.y = y - 5.f}, {.time = 1.f, .delay = 1.f, .ease = eng::Ease::InBack, .local = true});
 }
 
 void HudCameraScript::showProgressBar() {
