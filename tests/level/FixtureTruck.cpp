@@ -4,3 +4,4 @@
 
 void FixtureTruck::describe(eng::TypeBuilder<FixtureTruck>& t) { t.inherit<DriveScript>(); }
 ENG_REGISTER_COMPONENT(FixtureTruck, "FixtureTruck");
+ENG_REGISTER_COMPONENT(LoadRequestProbe, "LoadRequestProbe");

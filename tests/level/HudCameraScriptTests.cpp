@@ -102,12 +102,13 @@ TEST(HudLevel, LevelEndsAndTheLastResultOfAFrameWins) {
         h.hud->endPosition = c.end;
         h.hud->totalTime = c.countdown;
         h.hud->lifes = c.lifes;
+        auto* probe = h.rt->find("Probe")->getComponent<LoadRequestProbe>();
         h.rt->frame(1.f / 60.f);
+        EXPECT_EQ(probe->requested, "Game Over");
         eng::Store& s = h.store();
         EXPECT_EQ(s.getString("GameOver"), c.result);
         EXPECT_EQ(s.getInt("Earning"), c.earning);
         EXPECT_EQ(s.getInt("Time"), c.earning ? 42 : 0);
-        EXPECT_EQ(h.rt->pendingLoad(), "") << "the load happened at the end of the frame";
     }
 }
 
@@ -158,14 +159,14 @@ TEST(HudLevel, PauseMenuLeavesTheLevelWithTimeRunning) {
     };
     for (Case c : {Case{"pauseMenu/restart", "Level21"}, Case{"pauseMenu/mainMenu", "Main Menu"}}) {
         Hud h(21);
+        auto* probe = h.rt->find("Probe")->getComponent<LoadRequestProbe>();
         h.hud->pauseFunction();
         h.rt->frame(1.f / 60.f);
         Fingers f = h.fingers();
         f.down(1, h.at(c.button));
         f.frame();
         EXPECT_EQ(h.rt->time().timeScale, 1.f) << c.button;
-        // The fixture has no such scene: the request shows in the load error.
-        EXPECT_NE(h.rt->lastError().find(c.scene), std::string::npos) << c.button << ": " << h.rt->lastError();
+        EXPECT_EQ(probe->requested, c.scene) << c.button;
     }
 }
 

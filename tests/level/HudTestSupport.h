@@ -20,6 +20,17 @@ public:
     static void describe(eng::TypeBuilder<FixtureTruck>& t);
 };
 
+// Remembers the last scene load asked for in a frame, before the frame ends
+// and the load happens (or fails for a scene the fixtures lack).
+class LoadRequestProbe : public eng::Behaviour {
+public:
+    std::string requested;
+    void lateUpdate() override {
+        if (!runtime().pendingLoad().empty()) requested = runtime().pendingLoad();
+    }
+    static void describe(eng::TypeBuilder<LoadRequestProbe>&) {}
+};
+
 namespace hud_test {
 
 // The screen point (pixels, origin bottom left) where the camera of the
