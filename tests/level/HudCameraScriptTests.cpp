@@ -102,9 +102,8 @@ TEST(HudLevel, LevelEndsAndTheLastResultOfAFrameWins) {
         h.hud->endPosition = c.end;
         h.hud->totalTime = c.countdown;
         h.hud->lifes = c.lifes;
-        auto* probe = h.rt->find("Probe")->getComponent<LoadRequestProbe>();
         h.rt->frame(1.f / 60.f);
-        EXPECT_EQ(probe->requested, "Game Over");
+        EXPECT_EQ(LoadRequestProbe::requested, "Game Over");
         eng::Store& s = h.store();
         EXPECT_EQ(s.getString("GameOver"), c.result);
         EXPECT_EQ(s.getInt("Earning"), c.earning);
@@ -159,14 +158,13 @@ TEST(HudLevel, PauseMenuLeavesTheLevelWithTimeRunning) {
     };
     for (Case c : {Case{"pauseMenu/restart", "Level21"}, Case{"pauseMenu/mainMenu", "Main Menu"}}) {
         Hud h(21);
-        auto* probe = h.rt->find("Probe")->getComponent<LoadRequestProbe>();
         h.hud->pauseFunction();
         h.rt->frame(1.f / 60.f);
         Fingers f = h.fingers();
         f.down(1, h.at(c.button));
         f.frame();
         EXPECT_EQ(h.rt->time().timeScale, 1.f) << c.button;
-        EXPECT_EQ(probe->requested, c.scene) << c.button;
+        EXPECT_EQ(LoadRequestProbe::requested, c.scene) << c.button;
     }
 }
 

@@ -21,10 +21,12 @@ public:
 };
 
 // Remembers the last scene load asked for in a frame, before the frame ends
-// and the load happens (or fails for a scene the fixtures lack).
+// and the load happens (or fails for a scene the fixtures lack). Kept outside
+// the probe, which goes with its scene.
 class LoadRequestProbe : public eng::Behaviour {
 public:
-    std::string requested;
+    static inline std::string requested;
+    void start() override { requested.clear(); }
     void lateUpdate() override {
         if (!runtime().pendingLoad().empty()) requested = runtime().pendingLoad();
     }
