@@ -2,6 +2,7 @@
 
 #include "level/HudCameraScript.h"
 #include "level/PauseMenuScript.h"
+#include "monetisation/AdsMgr.h"
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -166,6 +167,25 @@ TEST(HudLevel, PauseMenuLeavesTheLevelWithTimeRunning) {
         EXPECT_EQ(h.rt->time().timeScale, 1.f) << c.button;
         EXPECT_EQ(LoadRequestProbe::requested, c.scene) << c.button;
     }
+}
+
+TEST(HudLevel, PauseShowsThePatchAdAndAnyPressInTheMenuClosesIt) {
+    AdsMgr::resetInstance();
+    {
+        Hud h(21);
+        h.rt->createObject("SDKManager").addComponent<AdsMgr>();
+        h.rt->frame(1.f / 60.f);
+        h.hud->pauseFunction();
+        h.rt->frame(1.f / 60.f);
+        EXPECT_EQ(h.rt->log().count("显示贴片10001"), 1);
+        Fingers f = h.fingers();
+        f.down(1, h.at("pauseMenu/panel")); // not one of the three buttons
+        f.frame();
+        EXPECT_EQ(h.rt->log().count("关闭贴片10001"), 1);
+        EXPECT_EQ(h.rt->time().timeScale, 0.f) << "still paused";
+        EXPECT_TRUE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
+    }
+    AdsMgr::resetInstance();
 }
 
 TEST(HudLevel, LevelOneRedPointRisesSevenSecondsAfterDrivingBegins) {
