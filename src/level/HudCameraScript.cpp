@@ -16,6 +16,7 @@
 #include "platform/store/Store.h"
 #include "platform/tween/TweenSystem.h"
 
+#include <algorithm>
 #include <charconv>
 
 int HudCameraScript::pauseButtonClick = 0;
@@ -192,7 +193,10 @@ void HudCameraScript::update() {
     handleTouches();
     handleMouse();
 
-    if (timeBar) timeBar->transform().setLocalScale({timeBarValue, 1.f, 1.f});
+    // The ratio passes 1 whenever the countdown runs while the run timer
+    // stands; the bar itself stays inside its frame.
+    float bar = timeBarValue > 0.f ? std::min(timeBarValue, 1.f) : 0.f;
+    if (timeBar) timeBar->transform().setLocalScale({bar, 1.f, 1.f});
     setText(lifesNumber, " x " + std::to_string(lifes));
 
     totalTime -= time().deltaTime;

@@ -87,6 +87,18 @@ TEST(HudLevel, CountdownTextTruncatesTowardZero) {
     }
 }
 
+TEST(HudLevel, TimeBarShowsTheRatioWithinItsFrame) {
+    Hud h(21);
+    eng::Transform& bar = h.rt->findAny("Hud Camera/hud/timeBar")->transform();
+    for (float ratio : {0.4f, 1.7f, -0.3f}) {
+        h.hud->isPause = true;
+        h.hud->timeBarValue = ratio;
+        h.rt->frame(1.f / 60.f);
+        EXPECT_FLOAT_EQ(bar.localScale().x, std::clamp(ratio, 0.f, 1.f)) << ratio;
+        EXPECT_EQ(h.hud->timeBarValue, ratio) << "the bands still see the ratio itself";
+    }
+}
+
 TEST(HudLevel, LevelEndsAndTheLastResultOfAFrameWins) {
     struct Case {
         bool end;
