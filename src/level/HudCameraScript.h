@@ -9,6 +9,7 @@
 namespace eng {
 class Camera;
 class UiText;
+class TweenSystem;
 template <class T>
 class TypeBuilder;
 } // namespace eng
@@ -112,6 +113,7 @@ public:
     void onFocus(bool hasFocus) override;
 
 private:
+    void selectTruck();
     void levelOneHints();
     void raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime, int after);
     void handleTouches();
@@ -121,6 +123,7 @@ private:
     void releaseHandler(const ButtonHit& h);
     void setButtonSprite(const eng::ObjectRef& button, const char* path);
     void endLevel(int earned, int seconds, const char* result);
+    eng::TweenSystem& tweens() const;
 
     // Made once and reused by every resume.
     std::function<void()> onResumeAdShown_, onResumeAdClosed_;
