@@ -125,8 +125,7 @@ TEST_F(FollowCamera, TheFinishShowsTheLoadAgain) {
 }
 
 TEST_F(FollowCamera, ShakeAfterACrashStaysNearThePlacedCamera) {
-    frame();
-    frame();
+    for (int i = 0; i < 4; ++i) frame(); // intro, then the follow view settles
     auto* shake = cam->getComponent<cameraShake>();
     glm::vec3 placed = cam->transform().position();
     store().setInt("shake", 1);

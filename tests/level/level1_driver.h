@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshHolder.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
 
 #include <glm/geometric.hpp>

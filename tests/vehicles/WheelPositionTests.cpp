@@ -98,15 +98,16 @@ TEST_F(Wheels, NotDrivingFreezesTheVisibleWheels) {
     frames(30);
     for (int selection : {0, 2}) {
         store().setInt("selection", selection);
-        glm::vec3 away = wp->wheelRRTrans->transform().position() + glm::vec3(0.f, 1.f, 0.f);
-        wp->wheelRRTrans->transform().setPosition(away);
+        // Moved on the truck (it may still settle on its springs meanwhile).
+        glm::vec3 away = wp->wheelRRTrans->transform().localPosition() + glm::vec3(0.f, 1.f, 0.f);
+        wp->wheelRRTrans->transform().setLocalPosition(away);
         frames(3);
-        EXPECT_EQ(wp->wheelRRTrans->transform().position(), away) << "selection " << selection;
+        EXPECT_EQ(wp->wheelRRTrans->transform().localPosition(), away) << "selection " << selection;
     }
     store().setInt("selection", 1);
-    glm::vec3 away = wp->wheelRRTrans->transform().position();
+    glm::vec3 away = wp->wheelRRTrans->transform().localPosition();
     frames(1);
-    EXPECT_NE(wp->wheelRRTrans->transform().position(), away);
+    EXPECT_LT(wp->wheelRRTrans->transform().localPosition().y, away.y - 0.5f);
 }
 
 } // namespace
