@@ -16,7 +16,8 @@ ROAD_WIDTH = 10.0
 SEGMENTS = [
     ("s", 160), ("r", 140, 50), ("s", 210), ("l", 120, 80), ("s", 120),
     ("s", 90),  # the bridge straight
-    ("r", 160, 60), ("s", 230), ("l", 130, 55), ("s", 170), ("r", 150, 35), ("s", 150),
+    ("r", 160, 60), ("s", 230), ("l", 130, 55), ("s", 170), ("r", 150, 35), ("s", 120),
+    ("r", 140, 40), ("s", 110), ("l", 150, 45), ("s", 140),
 ]
 BRIDGE_SEGMENT = 5
 STEP = 5.0
@@ -198,9 +199,12 @@ def bridge():
 def obstacles():
     objs = []
     # Barrels and barriers just off the asphalt, thicker on the outside of bends.
-    spots = [(70, 1), (120, -1), (240, 1), (300, 1), (330, 1), (420, -1), (520, -1), (560, -1),
-             (640, 1), (700, -1), (860, 1), (900, 1), (1000, -1), (1080, 1), (1150, -1), (1230, 1),
-             (1300, 1), (1380, -1), (1450, 1), (1500, -1), (1560, 1), (1620, -1)]
+    spots, d, k = [], 70.0, 0
+    gaps = [50, 60, 30, 90, 100, 40, 80, 70, 45]
+    while d < LENGTH - 40:
+        spots.append((d, 1 if (k * 5) % 3 != 1 else -1))
+        d += gaps[k % len(gaps)]
+        k += 1
     for i, (d, side) in enumerate(spots):
         if d > LENGTH - 30:
             continue
