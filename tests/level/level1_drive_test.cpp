@@ -55,6 +55,26 @@ TEST(Level1, DrivingToTheFinishCompletesTheLevel) {
     EXPECT_GT(time, 0);
 }
 
+TEST(Level1, EveryTruckModelDrivesTheRoadUprightWithinItsTopSpeed) {
+    for (int model : {1, 2, 3, 4}) {
+        Driver d(1, model);
+        ASSERT_TRUE(d.loaded) << d.rt->lastError();
+        ASSERT_NE(d.drive, nullptr) << "Truck " << model;
+        EXPECT_EQ(d.truck->name(), "Truck" + std::to_string(model));
+        float lowestUp = 1.f, fastest = 0.f;
+        d.beforeFrame = [&] {
+            lowestUp = std::min(lowestUp, d.truck->transform().up().y);
+            fastest = std::max(fastest, glm::length(d.truck->getComponent<eng::RigidBody>()->velocity()) * 3.6f);
+        };
+        EXPECT_TRUE(driveToFinish(d, 228 * 60)) << "Truck " << model << " stopped at road point " << d.lineIndex;
+        std::printf("Truck%d: %.1f s, top %.0f, lowest up %.3f\n", model, float(d.rt->time().time), fastest, lowestUp);
+        EXPECT_GT(lowestUp, 0.95f) << "Truck " << model << " leaned over in a turn";
+        // Road speed counts a turn of the wheel as six radii, a little short of its true circumference.
+        EXPECT_LT(fastest, d.drive->TopSpeed * 3.1416f / 3.f + 4.f) << "Truck " << model;
+        EXPECT_GT(fastest, 55.f) << "Truck " << model;
+    }
+}
+
 TEST(Level1, DrivingIntoAnObstacleEndsTheLevelAsCrash) {
     Driver d;
     ASSERT_TRUE(d.loaded) << d.rt->lastError();

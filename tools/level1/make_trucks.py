@@ -27,10 +27,10 @@ MODELS = {
     2: {"body": "TruckBody2", "color": [0.15, 0.35, 0.8, 1], "cargo": [0.85, 0.85, 0.85, 1], "mass": 1900,
         "TopSpeed": 72, "engineStart": 45, "track": 1.05, "front": 1.9, "rear": -1.8, "canopy": [0.9, 0.2, 0.2, 1]},
     3: {"body": "TruckBody3", "color": [0.95, 0.7, 0.1, 1], "cargo": [0.35, 0.35, 0.38, 1], "mass": 2300,
-        "TopSpeed": 80, "engineStart": 45, "track": 1.1, "front": 2.0, "rear": -1.8, "canopy": [0.2, 0.6, 0.9, 1],
+        "TopSpeed": 78, "engineStart": 45, "track": 1.1, "front": 2.0, "rear": -1.8, "canopy": [0.2, 0.6, 0.9, 1],
         "wheel": {"radius": 0.55}},
     4: {"body": "TruckBody4", "color": [0.2, 0.6, 0.3, 1], "cargo": [0.85, 0.88, 0.9, 1], "mass": 2200,
-        "TopSpeed": 88, "engineStart": 45, "track": 1.1, "front": 2.1, "rear": -1.9, "canopy": [0.95, 0.5, 0.1, 1]},
+        "TopSpeed": 84, "engineStart": 45, "track": 1.1, "front": 2.1, "rear": -1.9, "canopy": [0.95, 0.5, 0.1, 1]},
 }
 
 # The truck's origin sits inside its chassis, GROUND below it, so that the
