@@ -155,8 +155,12 @@ def markers():
     fx, fz, fh = at(LENGTH - 12.0)
     posts = []
     for side in (-1, 1):
-        posts.append(mesh_obj("Post", {"shape": "box", "size": [0.5, 6, 0.5]}, [0.9, 0.9, 0.9, 1],
+        posts.append(mesh_obj("Post", {"shape": "box", "size": [0.5, 6, 0.5]}, [0.85, 0.12, 0.1, 1],
                               (side * (ROAD_WIDTH / 2 + 0.6), 3, 0)))
+    # The red marker the level's first hint asks the player to drive to.
+    posts.append(mesh_obj("Marker", {"shape": "sphere", "radius": 1.2}, [0.9, 0.1, 0.1, 1], (0, 9.0, 0),
+                          children=[mesh_obj("Pin", {"shape": "cylinder", "radius": 0.25, "height": 2.2},
+                                             [0.9, 0.1, 0.1, 1], (0, -1.6, 0))]))
     # A chequered banner between the posts.
     cells = []
     n = 12
@@ -184,11 +188,11 @@ def bridge():
     for side in (-1, 1):
         rails.append(mesh_obj("Rail", {"shape": "box", "size": [0.3, 1.0, 50]}, [0.75, 0.35, 0.2, 1],
                               (side * (ROAD_WIDTH / 2 + 0.3), 0.5, 0)))
-    water = mesh_obj("River", {"shape": "plane", "size": [400, 36]}, [0.2, 0.45, 0.75, 1], (0, -0.02, 0),
+    # The river crosses under the bridge; it lies just above the ground, which is what the wheels roll on.
+    water = mesh_obj("River", {"shape": "plane", "size": [600, 36]}, [0.2, 0.45, 0.75, 1], (0, 0.01, 0),
                      shadows=False)
-    water["rotation"] = [0, 90, 0]
     deck = mesh_obj("Deck", {"shape": "box", "size": [ROAD_WIDTH + 1, 0.1, 50]}, [0.55, 0.5, 0.45, 1],
-                    (0, 0.01, 0), shadows=False)
+                    (0, 0.0, 0), shadows=False)
     # Inside this volume the game runs in slow motion and the event view shows.
     zone = {"name": "Bridge Zone", "position": [0, 2, 0],
             "components": [box_collider([ROAD_WIDTH + 2, 4, 14], trigger=True)]}
@@ -231,7 +235,7 @@ def scenery():
             if k % 5 == 0:
                 objs.append(mesh_obj("House", {"shape": "box", "size": [8, 5, 7]},
                                      [[0.85, 0.75, 0.6, 1], [0.7, 0.55, 0.5, 1], [0.9, 0.9, 0.85, 1]][k % 3],
-                                     (x + side * 6, 2.5, z), h,
+                                     (x + side * 6, 2.5, z), h, tag="Hardle", collider=box_collider([8, 5, 7]),
                                      children=[mesh_obj("Roof", {"shape": "ramp", "size": [8.4, 2.2, 3.7]},
                                                         [0.6, 0.2, 0.15, 1], (0, 3.6, 1.8)),
                                                mesh_obj("Roof", {"shape": "ramp", "size": [8.4, 2.2, 3.7]},
@@ -239,7 +243,8 @@ def scenery():
                 objs[-1]["children"][1]["rotation"] = [0, 180, 0]
             else:
                 objs.append(mesh_obj("Tree", {"shape": "cylinder", "radius": 0.25, "height": 2.4},
-                                     [0.45, 0.3, 0.15, 1], (x, 1.2, z), 0,
+                                     [0.45, 0.3, 0.15, 1], (x, 1.2, z), 0, tag="Hardle",
+                                     collider=box_collider([0.6, 2.4, 0.6]),
                                      children=[mesh_obj("Crown", {"shape": "sphere", "radius": 1.8 + (k % 3) * 0.4},
                                                         [0.2, 0.5 + (k % 4) * 0.05, 0.2, 1], (0, 2.2, 0))]))
             k += 1
@@ -256,10 +261,10 @@ def luggage():
 def cameras():
     sx, sz, sh = at(6.0)
     cam = {"name": "Main Camera", "tag": "MainCamera", "position": [rnd(sx), 12, rnd(sz - 35)],
-           "components": [{"type": "Camera", "fieldOfView": 55, "far": 1500, "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]},
+           "components": [{"type": "Camera", "fieldOfView": 55, "far": 1500, "backgroundColor": [0.56, 0.74, 0.93, 1], "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]},
                           {"type": "SmoothFollowLevel"}, {"type": "cameraShake"}]}
     cam2 = {"name": "Outside Camera 2", "active": False, "position": [rnd(sx), 12, rnd(sz - 35)],
-            "components": [{"type": "Camera", "fieldOfView": 55, "far": 1500, "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]}]}
+            "components": [{"type": "Camera", "fieldOfView": 55, "far": 1500, "backgroundColor": [0.56, 0.74, 0.93, 1], "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]}]}
     sun = {"name": "Sun", "rotation": [50, -30, 0],
            "components": [{"type": "Light", "intensity": 1.05, "ambient": [0.42, 0.44, 0.5]}]}
     return [sun, cam, cam2]
