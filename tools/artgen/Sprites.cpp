@@ -3,7 +3,10 @@
 #include "Style.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace artgen {
 
@@ -399,14 +402,14 @@ void ads(Output& out, const Text& text) {
 } // namespace
 
 void makeSprites(Output& out, const Text& text) {
-    gamePlay(out, text);
-    buttons(out, text);
-    levelSelection(out, text);
-    panels(out, text);
-    hints(out, text);
-    screens(out, text);
-    trucks(out);
-    ads(out, text);
+    // The groups share nothing but the output, so they are drawn side by side.
+    std::vector<std::function<void()>> groups = {
+        [&] { gamePlay(out, text); }, [&] { buttons(out, text); }, [&] { levelSelection(out, text); },
+        [&] { panels(out, text); },   [&] { hints(out, text); },   [&] { screens(out, text); },
+        [&] { trucks(out); },         [&] { ads(out, text); }};
+    std::vector<std::thread> threads;
+    for (auto& g : groups) threads.emplace_back(g);
+    for (auto& t : threads) t.join();
 }
 
 } // namespace artgen
