@@ -127,7 +127,7 @@ std::vector<float> horn() {
             for (int h = 1; h <= 6; ++h) v += std::sin(2 * kPi * f * float(h) * t) / float(h);
         s[i] = std::tanh(1.5f * v) * envelope(t, 0.02f, 0.8f, 0.08f);
     }
-    normalise(s, 0.7f);
+    normalise(s, 0.5f); // a dense tone: a lower peak keeps it as loud as the rest
     return s;
 }
 
@@ -176,7 +176,7 @@ std::vector<float> gameOver() {
             s[i0 + i] += v * envelope(t, 0.02f, lengths[k], 0.08f);
         }
     }
-    normalise(s, 0.7f);
+    normalise(s, 0.45f);
     return s;
 }
 
