@@ -53,11 +53,13 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
         return lamp;
     }
     if (n == "horn") {
-        Shape h = polygon({{cx - 0.42f * s, cy - 0.1f * s}, {cx - 0.18f * s, cy - 0.1f * s}, {cx + 0.04f * s, cy - 0.3f * s},
-                           {cx + 0.04f * s, cy + 0.3f * s}, {cx - 0.18f * s, cy + 0.1f * s}, {cx - 0.42f * s, cy + 0.1f * s}});
-        Shape right = rect(cx + 0.15f * s, cy - s, cx + s, cy + s);
-        h = unite(h, intersect(ring(cx - 0.02f * s, cy, 0.24f * s, 0.055f * s), right));
-        return unite(h, intersect(ring(cx - 0.02f * s, cy, 0.39f * s, 0.055f * s), right));
+        // A squeeze horn: bulb, tube and a flaring bell, so it is not taken for a volume button.
+        Shape bulb = circle(cx - 0.24f * s, cy, 0.19f * s);
+        Shape tube = rect(cx - 0.1f * s, cy - 0.075f * s, cx + 0.08f * s, cy + 0.075f * s);
+        Shape bell = grow(polygon({{cx + 0.04f * s, cy - 0.07f * s}, {cx + 0.36f * s, cy - 0.28f * s},
+                                   {cx + 0.36f * s, cy + 0.28f * s}, {cx + 0.04f * s, cy + 0.07f * s}}),
+                          0.03f * s);
+        return unite(unite(bulb, tube), bell);
     }
     if (n == "back") return arrow(cx, cy, s, -1);
     if (n == "next") return arrow(cx, cy, s, 1);
