@@ -123,6 +123,8 @@ private:
     bool isLive() const { return !isDemoAPK && !isEditor; }
     void call(const std::string& method, const eng::NativeArgs& args = {});
     void runPending(std::map<int, Action>& table, int key);
+    void requestInterstitial(int n, int param, Action onShow, Action onClose);
+    void payLog(const char* tag, const std::string& json);
     eng::Routine initDelay();
-    eng::Routine coolDown();
+    eng::Routine CoolDwon();
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Service.h"
+#include "platform/render/Image.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,8 @@ struct RendererStats {
     int drawCalls = 0;
     int meshes = 0;   // mesh renderers drawn (summed over cameras)
     int sprites = 0;  // sprites and world texts drawn
-    double cpuMilliseconds = 0.0; // the renderer's own CPU time of the last frame (render + present)
+    double cpuMilliseconds = 0.0; // CPU time of render + present, GL calls included, waits and swap excluded
+    double ownMilliseconds = 0.0; // of that, the renderer's own code: gathering, culling, sorting, batching
 };
 
 // Draws the runtime's scene with OpenGL: at the render step every enabled
@@ -30,10 +32,13 @@ public:
     void render(Runtime&) override;
     void present(Runtime&) override;
     void sceneUnloading(Runtime&) override;
+    // Frees every GL object while the context still exists; draws nothing after.
+    void shutdown(Runtime&) override;
 
-    // The last drawn frame as RGBA rows, top row first.
-    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
-    bool saveScreenshot(const std::string& pngPath);
+    // Keeps a copy of every presented frame for readPixels (tests).
+    void keepFrames(bool on) { keepFrames_ = on; }
+    // The last presented frame as RGBA rows, top row first; needs keepFrames.
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // Writes the next presented frame to a PNG (the screenshot key).
     void requestScreenshot(const std::string& pngPath) { pendingShot_ = pngPath; }
 
@@ -52,6 +57,8 @@ private:
     RendererStats stats_;
     std::string pendingShot_;
     bool overlay_ = false;
+    bool keepFrames_ = false;
+    Image lastFrame_;
 };
 
 } // namespace eng
