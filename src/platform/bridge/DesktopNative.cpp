@@ -52,6 +52,7 @@ DesktopNative& DesktopNative::install(Runtime& runtime, const std::string& setti
 }
 
 void DesktopNative::afterRoutines(Runtime& runtime, float) {
+    sdk_->setUnattended(!runtime.findService<ScreenDraw>());
     sdk_->advance(runtime.time().unscaledDeltaTime);
     Input* input = runtime.findService<Input>();
     if (input && input->mouseButtonDown(0)) sdk_->press(input->mousePosition(), runtime.service<Device>().screenSize());

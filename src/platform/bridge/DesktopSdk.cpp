@@ -192,6 +192,7 @@ void DesktopSdk::advance(float realSeconds) {
     for (auto& t : toasts_) t.left -= realSeconds;
     std::erase_if(toasts_, [](const Toast& t) { return t.left <= 0.f; });
 
+    const float autoClose = settings_.autoClose >= 0.f ? settings_.autoClose : unattended_ ? 0.f : -1.f;
     for (size_t i = 0; i < cards_.size();) {
         Card& c = cards_[i];
         c.age += realSeconds;
@@ -214,9 +215,9 @@ void DesktopSdk::advance(float realSeconds) {
                 answer("onAdComplete", c, "reward");
             }
         }
-        if (closeable(c) && settings_.autoClose >= 0.f) {
+        if (closeable(c) && autoClose >= 0.f) {
             float readyAt = c.kind == CardKind::Reward ? settings_.rewardSeconds : settings_.closeDelay;
-            if (c.shownFor >= readyAt + settings_.autoClose) {
+            if (c.shownFor >= readyAt + autoClose) {
                 closeAt(i);
                 continue;
             }
