@@ -14,11 +14,12 @@ using testing_support::runFrames;
 
 // Resumes a level as the HUD does: the interstitial stops game time while it is shown.
 class AdsResumeProbe : public eng::Behaviour {
-public:
+  public:
     static void describe(eng::TypeBuilder<AdsResumeProbe>& t) { t.op("resume", &AdsResumeProbe::resume); }
     void resume() {
         eng::Time& time = runtime().time();
-        AdsMgr::ins->RequestNativeInterstitialAd2([&time] { time.timeScale = 0.f; }, [&time] { time.timeScale = 1.f; });
+        AdsMgr::ins->RequestNativeInterstitialAd2([&time] { time.timeScale = 0.f; },
+                                                  [&time] { time.timeScale = 1.f; });
     }
 };
 ENG_REGISTER_COMPONENT(AdsResumeProbe, "AdsResumeProbe");
@@ -26,7 +27,7 @@ ENG_REGISTER_COMPONENT(AdsResumeProbe, "AdsResumeProbe");
 namespace {
 
 class Resume : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { AdsMgr::resetInstance(); }
     void TearDown() override { AdsMgr::resetInstance(); }
     void resume() { rt->find("Hud")->sendMessage("resume"); }
