@@ -12,8 +12,7 @@
 #include <vector>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // The bridge to the native advertising, analytics and dialog SDK. Lives on
@@ -26,7 +25,7 @@ class TypeBuilder;
 // carry a game action run it at once) and live (requests go to the SDK,
 // callbacks run the pending actions).
 class AdsMgr : public eng::Behaviour {
-public:
+  public:
     using Action = std::function<void()>;
 
     // The single live bridge; reads empty once its object is gone.
@@ -75,10 +74,10 @@ public:
 
     // --- requests to the SDK ---
     void RequestAds(AdsType type, int param);
-    void InitializeAds(const std::string& Method, const std::string& adId, const std::string& openId, int param,
-                       int limit);
-    void InitializeAds(const std::string& Method, const std::vector<std::string>& adIds, const std::string& openId,
+    void InitializeAds(const std::string& Method, const std::string& adId, const std::string& openId,
                        int param, int limit);
+    void InitializeAds(const std::string& Method, const std::vector<std::string>& adIds,
+                       const std::string& openId, int param, int limit);
     std::string GetChannel();
     std::string getWaterFallSetting(int param1, int param2);
     void ShowToast(const std::string& str);
@@ -119,7 +118,7 @@ public:
     // Tests start each case without a bridge.
     static void resetInstance() { ins.reset(); }
 
-private:
+  private:
     bool isLive() const { return !isDemoAPK && !isEditor; }
     void call(const std::string& method, const eng::NativeArgs& args = {});
     void runPending(std::map<int, Action>& table, int key);

@@ -6,8 +6,7 @@
 #include <string>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // Pays the free-cash offer that FreeCashScript records: while "FreeCashAdds"
@@ -15,7 +14,7 @@ class TypeBuilder;
 // screen; when the video has been watched to the end it adds `amount` to
 // "TotalEarning" and writes "FreeCashAdds" 0, so the offer pays once.
 class FreeCashReward : public eng::Behaviour {
-public:
+  public:
     int amount = 100;
     // The offer dialog's text; told what the player gets.
     eng::Ref<eng::UiText> offerText;
@@ -27,6 +26,6 @@ public:
 
     std::string offerLine() const;
 
-private:
+  private:
     bool requested_ = false;
 };

@@ -9,8 +9,7 @@
 #include <string>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // The free-cash offer: a button opens a dialog whose watch-now button takes
@@ -18,7 +17,7 @@ class TypeBuilder;
 // kept in the key "Time" (encoded date-time as decimal text), so it runs on
 // across scenes and restarts.
 class FreeCashScript : public eng::Behaviour {
-public:
+  public:
     DateTime oldTime;
     DateTime currentTime;
     TimeSpan diffenrce;
@@ -45,7 +44,7 @@ public:
     // A decimal 64-bit integer with optional sign and surrounding white space.
     static std::optional<int64_t> parseInt64(const std::string& text);
 
-private:
+  private:
     void setActive(eng::ObjectRef& o, bool active);
     void setRemaining(const std::string& text);
 };

@@ -15,7 +15,7 @@ namespace ads_test {
 // The game's activity as the tests see it: every call is written down as
 // "method(arg, ...)"; "getChannel" answers the channel.
 class RecordingActivity : public eng::NativeObject {
-public:
+  public:
     std::string channel = "xiaomi";
     std::vector<std::string> calls;
 
@@ -23,9 +23,12 @@ public:
         std::string s = method + "(";
         for (size_t i = 0; i < args.size(); ++i) {
             if (i) s += ", ";
-            if (auto* t = std::get_if<std::string>(&args[i])) s += "\"" + *t + "\"";
-            else if (auto* n = std::get_if<int>(&args[i])) s += std::to_string(*n);
-            else s += "[list]";
+            if (auto* t = std::get_if<std::string>(&args[i]))
+                s += "\"" + *t + "\"";
+            else if (auto* n = std::get_if<int>(&args[i]))
+                s += std::to_string(*n);
+            else
+                s += "[list]";
         }
         calls.push_back(s + ")");
         return method == "getChannel" ? channel : std::string();
@@ -41,7 +44,7 @@ public:
 };
 
 class PlayerStub : public eng::NativeObject {
-public:
+  public:
     explicit PlayerStub(std::shared_ptr<eng::NativeObject> a) : activity(std::move(a)) {}
     std::string call(const std::string&, const eng::NativeArgs&) override { return {}; }
     std::shared_ptr<eng::NativeObject> staticObject(const std::string& field) override {
@@ -50,7 +53,8 @@ public:
     std::shared_ptr<eng::NativeObject> activity;
 };
 
-inline std::shared_ptr<RecordingActivity> installActivity(eng::Runtime& rt, const std::string& channel = "xiaomi") {
+inline std::shared_ptr<RecordingActivity> installActivity(eng::Runtime& rt,
+                                                          const std::string& channel = "xiaomi") {
     auto activity = std::make_shared<RecordingActivity>();
     activity->channel = channel;
     rt.service<eng::NativeBridge>().registerClass(eng::NativeBridge::kPlayerClass,
@@ -58,7 +62,8 @@ inline std::shared_ptr<RecordingActivity> installActivity(eng::Runtime& rt, cons
     return activity;
 }
 
-inline std::string payload(const std::string& param, const std::string& type = "ad", const std::string& msg = "m") {
+inline std::string payload(const std::string& param, const std::string& type = "ad",
+                           const std::string& msg = "m") {
     return nlohmann::json{{"type", type}, {"param", param}, {"msg", msg}}.dump();
 }
 
@@ -71,7 +76,8 @@ inline void answer(eng::Runtime& rt, const std::string& callback, const std::str
 // Runs frames of 1/60 s until the given seconds of game time have passed.
 inline void runSeconds(eng::Runtime& rt, double seconds) {
     double end = rt.time().time + seconds - 1e-6;
-    while (rt.time().time < end) rt.frame(1.f / 60.f);
+    while (rt.time().time < end)
+        rt.frame(1.f / 60.f);
 }
 
 } // namespace ads_test

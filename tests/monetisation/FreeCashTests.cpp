@@ -23,7 +23,7 @@ namespace {
 using Clock = std::chrono::system_clock;
 
 class FreeCash : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { AdsMgr::resetInstance(); }
     void TearDown() override { AdsMgr::resetInstance(); }
 
@@ -161,7 +161,7 @@ TEST_F(FreeCash, ARestartFiveMinutesLaterShowsTheButtonAtTheFirstCheck) {
     ASSERT_TRUE(rt->loadNow("adsFreeCash"));
     rt->frame(1.f / 60.f);
     EXPECT_TRUE(rt->log().contains("slslsl")); // hidden at start
-    EXPECT_TRUE(buttonShown());                 // shown by the first frame's check
+    EXPECT_TRUE(buttonShown());                // shown by the first frame's check
     EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
     EXPECT_TRUE(rt->log().contains("Time Diffeence00:05:00"));
     // The end moment is stored in its place.
@@ -198,8 +198,9 @@ TEST(DateTimeText, SpansAndDates) {
         std::string text;
     };
     const int64_t s = TimeSpan::kTicksPerSecond;
-    for (const Case& c : {Case{0, "00:00:00"}, Case{1797 * s / 10, "00:02:59.7000000"}, Case{-120 * s, "-00:02:00"},
-                          Case{(86400 + 7200) * s, "1.02:00:00"}, Case{1, "00:00:00.0000001"}})
+    for (const Case& c :
+         {Case{0, "00:00:00"}, Case{1797 * s / 10, "00:02:59.7000000"}, Case{-120 * s, "-00:02:00"},
+          Case{(86400 + 7200) * s, "1.02:00:00"}, Case{1, "00:00:00.0000001"}})
         EXPECT_EQ(TimeSpan{c.ticks}.toString(), c.text);
     EXPECT_EQ(DateTime{}.toString(), "0001-01-01 00:00:00");
     EXPECT_EQ((DateTime{DateTime::kUnixEpochTicks}).toString(), "1970-01-01 00:00:00");

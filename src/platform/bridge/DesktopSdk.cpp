@@ -61,7 +61,8 @@ std::string describe(const NativeArg& a) {
 
 std::string describe(const std::string& method, const NativeArgs& args) {
     std::string s = "sdk: " + method + "(";
-    for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + describe(args[i]);
+    for (size_t i = 0; i < args.size(); ++i)
+        s += (i ? ", " : "") + describe(args[i]);
     return s + ")";
 }
 
@@ -87,11 +88,16 @@ bool persistent(DesktopSdk::CardKind k) {
 
 const char* DesktopSdk::kindName(CardKind kind) {
     switch (kind) {
-    case CardKind::Interstitial: return "interstitial";
-    case CardKind::Reward: return "reward";
-    case CardKind::Patch: return "patch";
-    case CardKind::Banner: return "banner";
-    case CardKind::FloatIcon: return "floatIcon";
+    case CardKind::Interstitial:
+        return "interstitial";
+    case CardKind::Reward:
+        return "reward";
+    case CardKind::Patch:
+        return "patch";
+    case CardKind::Banner:
+        return "banner";
+    case CardKind::FloatIcon:
+        return "floatIcon";
     }
     return "";
 }
@@ -106,8 +112,10 @@ std::string DesktopSdk::call(const std::string& method, const NativeArgs& args) 
     if (auto it = adMethods().find(method); it != adMethods().end()) {
         const int* param = intArg(args, 0);
         int p = param ? *param : 0;
-        if (it->second.verb == Verb::Show) show(it->second.kind, p);
-        else close(it->second.kind, p);
+        if (it->second.verb == Verb::Show)
+            show(it->second.kind, p);
+        else
+            close(it->second.kind, p);
         return {};
     }
     if (isInitMethod(method)) {
@@ -189,9 +197,11 @@ float DesktopSdk::rewardLeft(const Card& card) const {
 }
 
 void DesktopSdk::advance(float realSeconds) {
-    for (auto& t : toasts_) t.left -= realSeconds;
+    for (auto& t : toasts_)
+        t.left -= realSeconds;
     std::erase_if(toasts_, [](const Toast& t) { return t.left <= 0.f; });
 
+    const float autoClose = settings_.autoClose >= 0.f ? settings_.autoClose : unattended_ ? 0.f : -1.f;
     for (size_t i = 0; i < cards_.size();) {
         Card& c = cards_[i];
         c.age += realSeconds;
@@ -214,9 +224,9 @@ void DesktopSdk::advance(float realSeconds) {
                 answer("onAdComplete", c, "reward");
             }
         }
-        if (closeable(c) && settings_.autoClose >= 0.f) {
+        if (closeable(c) && autoClose >= 0.f) {
             float readyAt = c.kind == CardKind::Reward ? settings_.rewardSeconds : settings_.closeDelay;
-            if (c.shownFor >= readyAt + settings_.autoClose) {
+            if (c.shownFor >= readyAt + autoClose) {
                 closeAt(i);
                 continue;
             }
@@ -266,10 +276,14 @@ bool DesktopSdk::pressCard(glm::vec2 position, glm::vec2 screen) {
 DesktopSdk::Rect DesktopSdk::cardRect(CardKind kind, glm::vec2 s) {
     switch (kind) {
     case CardKind::Interstitial:
-    case CardKind::Reward: return {s.x * 0.15f, s.y * 0.15f, s.x * 0.7f, s.y * 0.7f};
-    case CardKind::Patch: return {s.x * 0.3f, s.y * 0.1f, s.x * 0.4f, s.y * 0.3f};
-    case CardKind::Banner: return {s.x * 0.25f, 0.f, s.x * 0.5f, s.y * 0.1f};
-    case CardKind::FloatIcon: return {s.x * 0.02f, s.y * 0.55f, s.y * 0.12f, s.y * 0.12f};
+    case CardKind::Reward:
+        return {s.x * 0.15f, s.y * 0.15f, s.x * 0.7f, s.y * 0.7f};
+    case CardKind::Patch:
+        return {s.x * 0.3f, s.y * 0.1f, s.x * 0.4f, s.y * 0.3f};
+    case CardKind::Banner:
+        return {s.x * 0.25f, 0.f, s.x * 0.5f, s.y * 0.1f};
+    case CardKind::FloatIcon:
+        return {s.x * 0.02f, s.y * 0.55f, s.y * 0.12f, s.y * 0.12f};
     }
     return {};
 }
@@ -280,7 +294,9 @@ DesktopSdk::Rect DesktopSdk::closeRect(CardKind kind, glm::vec2 s) {
     return {card.x + card.w - size * 1.2f, card.y + card.h - size * 1.2f, size, size};
 }
 
-DesktopSdk::Rect DesktopSdk::dialogRect(glm::vec2 s) { return {s.x * 0.25f, s.y * 0.3f, s.x * 0.5f, s.y * 0.4f}; }
+DesktopSdk::Rect DesktopSdk::dialogRect(glm::vec2 s) {
+    return {s.x * 0.25f, s.y * 0.3f, s.x * 0.5f, s.y * 0.4f};
+}
 
 DesktopSdk::Rect DesktopSdk::dialogButtonRect(const Dialog& dialog, int i, glm::vec2 s) {
     Rect d = dialogRect(s);

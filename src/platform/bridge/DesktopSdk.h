@@ -18,7 +18,7 @@ class Log;
 // callbacks. It does not draw: SdkOverlay draws its state. Time is real
 // (unscaled) time, given through advance(); presses come through press().
 class DesktopSdk : public NativeObject {
-public:
+  public:
     enum class CardKind { Interstitial, Reward, Patch, Banner, FloatIcon };
     struct Card {
         CardKind kind;
@@ -50,6 +50,10 @@ public:
     std::string call(const std::string& method, const NativeArgs& args = {}) override;
 
     void advance(float realSeconds);
+    // With nobody to see or close them (a run without a screen), cards
+    // close themselves as soon as they may be closed, unless the settings
+    // say otherwise.
+    void setUnattended(bool unattended) { unattended_ = unattended; }
     // A press of the player at a screen position; true when it landed on
     // something of the SDK's (the game should not see it then).
     bool press(glm::vec2 position, glm::vec2 screen);
@@ -73,7 +77,7 @@ public:
     static int dialogButtonCount(const Dialog& dialog) { return dialog.kind == DialogKind::Quit ? 2 : 1; }
     static const char* kindName(CardKind kind);
 
-private:
+  private:
     void show(CardKind kind, int param);
     void close(CardKind kind, int param);
     void closeAt(size_t index);
@@ -91,6 +95,7 @@ private:
     std::vector<Dialog> dialogs_;
     std::vector<Toast> toasts_;
     std::vector<int> initialised_;
+    bool unattended_ = false;
 };
 
 } // namespace eng
