@@ -36,6 +36,18 @@ void Output::wav(const std::string& path, const std::vector<float>& samples, boo
     lines_.push_back(path + ".wav  " + secs + (loop ? ", loop" : ""));
 }
 
+void Output::removePrevious() const {
+    std::ifstream in(std::filesystem::path(dir_) / "MANIFEST.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string path = line.substr(0, line.find("  "));
+        // Only files this tool writes: a damaged manifest must not reach outside the folder.
+        if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') continue;
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::path(dir_) / path, ec);
+    }
+}
+
 bool Output::writeManifest() const {
     std::vector<std::string> sorted;
     {

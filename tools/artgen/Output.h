@@ -17,6 +17,9 @@ class Output {
     void png(const std::string& path, const Canvas& c);
     void wav(const std::string& path, const std::vector<float>& samples, bool loop);
     bool ok() const { return ok_.load(); }
+    // Removes what the last run listed in its manifest, so that a picture
+    // that is no longer made does not linger and hide a missing resource.
+    void removePrevious() const;
     // "path  WxH" and "path  seconds" lines, sorted.
     bool writeManifest() const;
 

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     artgen::Output out(argv[1]);
+    out.removePrevious();
     artgen::makeSprites(out, text);
     artgen::makeTextures(out);
     for (const artgen::Sound& s : artgen::makeSounds())
