@@ -23,7 +23,7 @@ namespace {
 using Clock = std::chrono::system_clock;
 
 class FreeCash : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { AdsMgr::resetInstance(); }
     void TearDown() override { AdsMgr::resetInstance(); }
 
