@@ -88,6 +88,11 @@ FontAtlas::Font* FontAtlas::fontFor(uint32_t cp, int& index) {
     return fonts_.front()->ok ? fonts_.front().get() : nullptr;
 }
 
+bool FontAtlas::covers(uint32_t cp) {
+    int index = 0;
+    return fontFor(cp, index) && index != 0;
+}
+
 void FontAtlas::reset() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
     glyphs_.clear();

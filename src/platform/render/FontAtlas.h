@@ -33,6 +33,8 @@ public:
 
     // False when not even the first font can be read; text is then not drawn.
     bool ready() const;
+    // Whether some font of the chain has a glyph for the character.
+    bool covers(uint32_t codepoint);
 
     // Lays out UTF-8 text ("\n" separates lines) at a pixel height.
     TextLayout layout(const std::string& utf8, int pixelHeight, TextAlignment alignment);
