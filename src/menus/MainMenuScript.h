@@ -4,13 +4,14 @@
 #include <string>
 
 namespace eng {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 // The main menu. For now it holds the two operations that reach the native
 // side; the buttons and the rest of the screen join it later.
 class MainMenuScript : public eng::Behaviour {
-  public:
+public:
     // Where feedback mail goes; a scene value.
     std::string supportAddress = "support@trundlo.example";
 
@@ -21,6 +22,6 @@ class MainMenuScript : public eng::Behaviour {
     // Opens the feedback mail compose screen.
     void SendFeedbackMail();
 
-  private:
+private:
     void showPriByName(const std::string& type);
 };

@@ -3,7 +3,7 @@
 // The advertisement mediator the pause button and the results screen call.
 // The bridge (AdsMgr) shows every advertisement, so these do nothing.
 class AdMediator {
-  public:
+public:
     static void showInterstitial() {}
     static void cacheInterstitial() {}
 };

@@ -83,10 +83,8 @@ void AdsMgr::RequestAds(AdsType type, int param) {
     if (isEditor || !ao) return;
     std::string method = adsTypeMethod(type);
     if (method.empty()) return;
-    if (type == AdsType::ShowSplashAd)
-        call(method);
-    else
-        call(method, {param});
+    if (type == AdsType::ShowSplashAd) call(method);
+    else call(method, {param});
 }
 
 void AdsMgr::InitializeAds(const std::string& Method, const std::string& adId, const std::string& openId,

@@ -12,7 +12,8 @@
 #include <vector>
 
 namespace eng {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 // The bridge to the native advertising, analytics and dialog SDK. Lives on
@@ -25,7 +26,7 @@ template <class T> class TypeBuilder;
 // carry a game action run it at once) and live (requests go to the SDK,
 // callbacks run the pending actions).
 class AdsMgr : public eng::Behaviour {
-  public:
+public:
     using Action = std::function<void()>;
 
     // The single live bridge; reads empty once its object is gone.
@@ -118,7 +119,7 @@ class AdsMgr : public eng::Behaviour {
     // Tests start each case without a bridge.
     static void resetInstance() { ins.reset(); }
 
-  private:
+private:
     bool isLive() const { return !isDemoAPK && !isEditor; }
     void call(const std::string& method, const eng::NativeArgs& args = {});
     void runPending(std::map<int, Action>& table, int key);

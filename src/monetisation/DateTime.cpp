@@ -58,12 +58,9 @@ DateTime DateTime::nowLocal(const eng::Device& device) {
 
 int64_t DateTime::toBinary(const eng::Device& device) const {
     switch (kind) {
-    case Kind::Unspecified:
-        return ticks;
-    case Kind::Utc:
-        return int64_t(uint64_t(ticks) | kUtcBit);
-    case Kind::Local:
-        break;
+    case Kind::Unspecified: return ticks;
+    case Kind::Utc: return int64_t(uint64_t(ticks) | kUtcBit);
+    case Kind::Local: break;
     }
     // The offset belongs to the instant, which the offset itself decides:
     // guess with the offset at the local reading, then correct once.

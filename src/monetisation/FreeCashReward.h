@@ -6,7 +6,8 @@
 #include <string>
 
 namespace eng {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 // Pays the free-cash offer that FreeCashScript records: while "FreeCashAdds"
@@ -14,7 +15,7 @@ template <class T> class TypeBuilder;
 // screen; when the video has been watched to the end it adds `amount` to
 // "TotalEarning" and writes "FreeCashAdds" 0, so the offer pays once.
 class FreeCashReward : public eng::Behaviour {
-  public:
+public:
     int amount = 100;
     // The offer dialog's text; told what the player gets.
     eng::Ref<eng::UiText> offerText;
@@ -26,6 +27,6 @@ class FreeCashReward : public eng::Behaviour {
 
     std::string offerLine() const;
 
-  private:
+private:
     bool requested_ = false;
 };

@@ -9,7 +9,8 @@
 #include <string>
 
 namespace eng {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 // The free-cash offer: a button opens a dialog whose watch-now button takes
@@ -17,7 +18,7 @@ template <class T> class TypeBuilder;
 // kept in the key "Time" (encoded date-time as decimal text), so it runs on
 // across scenes and restarts.
 class FreeCashScript : public eng::Behaviour {
-  public:
+public:
     DateTime oldTime;
     DateTime currentTime;
     TimeSpan diffenrce;
@@ -44,7 +45,7 @@ class FreeCashScript : public eng::Behaviour {
     // A decimal 64-bit integer with optional sign and surrounding white space.
     static std::optional<int64_t> parseInt64(const std::string& text);
 
-  private:
+private:
     void setActive(eng::ObjectRef& o, bool active);
     void setRemaining(const std::string& text);
 };

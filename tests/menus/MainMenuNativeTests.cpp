@@ -11,7 +11,7 @@ using testing_support::makeTestRuntime;
 namespace {
 
 class MainMenuNative : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         AdsMgr::resetInstance();
         activity = installActivity(*rt, "other");

@@ -12,7 +12,7 @@ using testing_support::runFrames;
 namespace {
 
 class Bridge : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { AdsMgr::resetInstance(); }
     void TearDown() override { AdsMgr::resetInstance(); }
 

@@ -14,7 +14,7 @@ using testing_support::runFrames;
 
 // Resumes a level as the HUD does: the interstitial stops game time while it is shown.
 class AdsResumeProbe : public eng::Behaviour {
-  public:
+public:
     static void describe(eng::TypeBuilder<AdsResumeProbe>& t) { t.op("resume", &AdsResumeProbe::resume); }
     void resume() {
         eng::Time& time = runtime().time();
@@ -27,7 +27,7 @@ ENG_REGISTER_COMPONENT(AdsResumeProbe, "AdsResumeProbe");
 namespace {
 
 class Resume : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { AdsMgr::resetInstance(); }
     void TearDown() override { AdsMgr::resetInstance(); }
     void resume() { rt->find("Hud")->sendMessage("resume"); }

@@ -15,7 +15,7 @@ namespace ads_test {
 // The game's activity as the tests see it: every call is written down as
 // "method(arg, ...)"; "getChannel" answers the channel.
 class RecordingActivity : public eng::NativeObject {
-  public:
+public:
     std::string channel = "xiaomi";
     std::vector<std::string> calls;
 
@@ -23,12 +23,9 @@ class RecordingActivity : public eng::NativeObject {
         std::string s = method + "(";
         for (size_t i = 0; i < args.size(); ++i) {
             if (i) s += ", ";
-            if (auto* t = std::get_if<std::string>(&args[i]))
-                s += "\"" + *t + "\"";
-            else if (auto* n = std::get_if<int>(&args[i]))
-                s += std::to_string(*n);
-            else
-                s += "[list]";
+            if (auto* t = std::get_if<std::string>(&args[i])) s += "\"" + *t + "\"";
+            else if (auto* n = std::get_if<int>(&args[i])) s += std::to_string(*n);
+            else s += "[list]";
         }
         calls.push_back(s + ")");
         return method == "getChannel" ? channel : std::string();
@@ -44,7 +41,7 @@ class RecordingActivity : public eng::NativeObject {
 };
 
 class PlayerStub : public eng::NativeObject {
-  public:
+public:
     explicit PlayerStub(std::shared_ptr<eng::NativeObject> a) : activity(std::move(a)) {}
     std::string call(const std::string&, const eng::NativeArgs&) override { return {}; }
     std::shared_ptr<eng::NativeObject> staticObject(const std::string& field) override {

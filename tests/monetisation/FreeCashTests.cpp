@@ -2,6 +2,7 @@
 
 #include "monetisation/DateTime.h"
 #include "monetisation/FreeCashScript.h"
+#include "platform/bridge/DesktopNative.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/UiButton.h"
@@ -23,7 +24,7 @@ namespace {
 using Clock = std::chrono::system_clock;
 
 class FreeCash : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { AdsMgr::resetInstance(); }
     void TearDown() override { AdsMgr::resetInstance(); }
 
@@ -248,6 +249,25 @@ TEST_F(FreeCash, WatchingTheVideoToTheEndPaysOnce) {
     answer(*rt, "onAdComplete", payload("101"));
     answer(*rt, "onAdComplete", payload("101"));
     EXPECT_EQ(keys().getInt("TotalEarning"), 350);
+    EXPECT_EQ(keys().getInt("FreeCashAdds"), 0);
+}
+
+// With the desktop SDK: the video plays its countdown, then the cash is there.
+TEST_F(FreeCash, TheDesktopVideoPaysWhenItEnds) {
+    eng::SdkSettings settings;
+    settings.channel = "other";
+    settings.rewardSeconds = 2.f;
+    auto& native = eng::DesktopNative::install(*rt, settings);
+    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    rt->frame(1.f / 60.f);
+    tap("FreeCashButton");
+    tap("WatchNow");
+    runFrames(*rt, 60);
+    ASSERT_EQ(native.sdk().cards().size(), 1u);
+    EXPECT_EQ(native.sdk().cards()[0].kind, eng::DesktopSdk::CardKind::Reward);
+    EXPECT_EQ(keys().getInt("TotalEarning"), 0);
+    runFrames(*rt, 120);
+    EXPECT_EQ(keys().getInt("TotalEarning"), 100);
     EXPECT_EQ(keys().getInt("FreeCashAdds"), 0);
 }
 

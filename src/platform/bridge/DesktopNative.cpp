@@ -13,14 +13,14 @@ namespace {
 
 // The engine's player class: its static field holds the game's activity.
 class PlayerClass : public NativeObject {
-  public:
+public:
     explicit PlayerClass(std::shared_ptr<NativeObject> activity) : activity_(std::move(activity)) {}
     std::string call(const std::string&, const NativeArgs&) override { return {}; }
     std::shared_ptr<NativeObject> staticObject(const std::string& field) override {
         return field == NativeBridge::kActivityField ? activity_ : nullptr;
     }
 
-  private:
+private:
     std::shared_ptr<NativeObject> activity_;
 };
 
@@ -55,13 +55,11 @@ void DesktopNative::afterRoutines(Runtime& runtime, float) {
     sdk_->setUnattended(!runtime.findService<ScreenDraw>());
     sdk_->advance(runtime.time().unscaledDeltaTime);
     Input* input = runtime.findService<Input>();
-    if (input && input->mouseButtonDown(0))
-        sdk_->press(input->mousePosition(), device_.screenSize());
+    if (input && input->mouseButtonDown(0)) sdk_->press(input->mousePosition(), device_.screenSize());
 }
 
 void DesktopNative::present(Runtime& runtime) {
-    if (auto* draw = runtime.findService<ScreenDraw>())
-        SdkOverlay::draw(*sdk_, device_.screenSize(), *draw);
+    if (auto* draw = runtime.findService<ScreenDraw>()) SdkOverlay::draw(*sdk_, device_.screenSize(), *draw);
 }
 
 } // namespace eng

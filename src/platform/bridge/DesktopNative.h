@@ -17,7 +17,7 @@ class Runtime;
 // with the bridge, runs the SDK on real time and gives it the player's
 // presses, and draws what the SDK shows.
 class DesktopNative : public Service {
-  public:
+public:
     // The object the native side sends its answers to.
     static constexpr const char* kAnswerObject = "SDKManager";
 
@@ -34,7 +34,7 @@ class DesktopNative : public Service {
     // that the list is still open when this runs.
     void present(Runtime& runtime) override;
 
-  private:
+private:
     Device& device_; // taken at construction: services must not be created while the frame walks them
     std::shared_ptr<DesktopSdk> sdk_;
     std::shared_ptr<MailComposer> mail_;

@@ -88,16 +88,11 @@ bool persistent(DesktopSdk::CardKind k) {
 
 const char* DesktopSdk::kindName(CardKind kind) {
     switch (kind) {
-    case CardKind::Interstitial:
-        return "interstitial";
-    case CardKind::Reward:
-        return "reward";
-    case CardKind::Patch:
-        return "patch";
-    case CardKind::Banner:
-        return "banner";
-    case CardKind::FloatIcon:
-        return "floatIcon";
+    case CardKind::Interstitial: return "interstitial";
+    case CardKind::Reward: return "reward";
+    case CardKind::Patch: return "patch";
+    case CardKind::Banner: return "banner";
+    case CardKind::FloatIcon: return "floatIcon";
     }
     return "";
 }
@@ -112,10 +107,8 @@ std::string DesktopSdk::call(const std::string& method, const NativeArgs& args) 
     if (auto it = adMethods().find(method); it != adMethods().end()) {
         const int* param = intArg(args, 0);
         int p = param ? *param : 0;
-        if (it->second.verb == Verb::Show)
-            show(it->second.kind, p);
-        else
-            close(it->second.kind, p);
+        if (it->second.verb == Verb::Show) show(it->second.kind, p);
+        else close(it->second.kind, p);
         return {};
     }
     if (isInitMethod(method)) {
@@ -276,14 +269,10 @@ bool DesktopSdk::pressCard(glm::vec2 position, glm::vec2 screen) {
 DesktopSdk::Rect DesktopSdk::cardRect(CardKind kind, glm::vec2 s) {
     switch (kind) {
     case CardKind::Interstitial:
-    case CardKind::Reward:
-        return {s.x * 0.15f, s.y * 0.15f, s.x * 0.7f, s.y * 0.7f};
-    case CardKind::Patch:
-        return {s.x * 0.3f, s.y * 0.1f, s.x * 0.4f, s.y * 0.3f};
-    case CardKind::Banner:
-        return {s.x * 0.25f, 0.f, s.x * 0.5f, s.y * 0.1f};
-    case CardKind::FloatIcon:
-        return {s.x * 0.02f, s.y * 0.55f, s.y * 0.12f, s.y * 0.12f};
+    case CardKind::Reward: return {s.x * 0.15f, s.y * 0.15f, s.x * 0.7f, s.y * 0.7f};
+    case CardKind::Patch: return {s.x * 0.3f, s.y * 0.1f, s.x * 0.4f, s.y * 0.3f};
+    case CardKind::Banner: return {s.x * 0.25f, 0.f, s.x * 0.5f, s.y * 0.1f};
+    case CardKind::FloatIcon: return {s.x * 0.02f, s.y * 0.55f, s.y * 0.12f, s.y * 0.12f};
     }
     return {};
 }

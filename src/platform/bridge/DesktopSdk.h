@@ -18,7 +18,7 @@ class Log;
 // callbacks. It does not draw: SdkOverlay draws its state. Time is real
 // (unscaled) time, given through advance(); presses come through press().
 class DesktopSdk : public NativeObject {
-  public:
+public:
     enum class CardKind { Interstitial, Reward, Patch, Banner, FloatIcon };
     struct Card {
         CardKind kind;
@@ -77,7 +77,7 @@ class DesktopSdk : public NativeObject {
     static int dialogButtonCount(const Dialog& dialog) { return dialog.kind == DialogKind::Quit ? 2 : 1; }
     static const char* kindName(CardKind kind);
 
-  private:
+private:
     void show(CardKind kind, int param);
     void close(CardKind kind, int param);
     void closeAt(size_t index);

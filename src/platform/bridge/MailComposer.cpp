@@ -51,10 +51,8 @@ std::string MailComposer::mailtoLink(const std::string& appName, const std::stri
                                      const std::string& version, const std::string& address) {
     std::string to;
     size_t at = address.rfind('@');
-    if (at == std::string::npos)
-        to = percentEncode(address);
-    else
-        to = percentEncode(address.substr(0, at)) + "@" + percentEncode(address.substr(at + 1));
+    if (at == std::string::npos) to = percentEncode(address);
+    else to = percentEncode(address.substr(0, at)) + "@" + percentEncode(address.substr(at + 1));
     std::string subject = appName + " feedback";
     std::string body = "App: " + appName + "\nPackage: " + package + "\nVersion:" + version + "\n\n";
     return "mailto:" + to + "?subject=" + percentEncode(subject) + "&body=" + percentEncode(body);

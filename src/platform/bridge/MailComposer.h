@@ -14,7 +14,7 @@ class Log;
 // address) opens the user's mail client on a prepared feedback mail
 // through a mailto: link, started without a shell.
 class MailComposer : public NativeObject, public std::enable_shared_from_this<MailComposer> {
-  public:
+public:
     static constexpr const char* kClassName = "com.kpz.emailcompose.EmailActivity";
 
     // Starts a program with its arguments; true when it started.
@@ -30,7 +30,7 @@ class MailComposer : public NativeObject, public std::enable_shared_from_this<Ma
                                   const std::string& version, const std::string& address);
     static std::string percentEncode(const std::string& text);
 
-  private:
+private:
     Log& log_;
     Launch launch_;
 };

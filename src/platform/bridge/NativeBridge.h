@@ -13,7 +13,7 @@ namespace eng {
 // frames on the main thread. On Android the classes are reached through
 // JNI; on the desktop, stand-ins are registered here.
 class NativeBridge : public Service {
-  public:
+public:
     explicit NativeBridge(Runtime& runtime) : runtime_(runtime) {}
 
     // The engine's player class and its static field holding the game's activity.
@@ -27,7 +27,7 @@ class NativeBridge : public Service {
     // Queues a message for the named object's operation; any thread.
     void sendMessage(const std::string& object, const std::string& operation, const std::string& text);
 
-  private:
+private:
     Runtime& runtime_;
     std::map<std::string, std::shared_ptr<NativeObject>> classes_;
 };

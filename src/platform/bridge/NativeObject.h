@@ -15,7 +15,7 @@ using NativeArgs = std::vector<NativeArg>;
 // instance calls. Every call runs on the main thread; answers that come
 // later arrive as messages through the bridge.
 class NativeObject {
-  public:
+public:
     virtual ~NativeObject() = default;
     // Calls a method; returns its text result, empty when it has none.
     virtual std::string call(const std::string& method, const NativeArgs& args = {}) = 0;

@@ -21,7 +21,7 @@ const glm::vec4 kButton{0.25f, 0.5f, 0.85f, 1.f};
 
 // Draws in the SDK's bottom-left pixels onto the top-left drawing surface.
 class Painter {
-  public:
+public:
     Painter(ScreenDraw& out, glm::vec2 screen) : out_(out), screen_(screen) {}
     void box(Rect r, glm::vec4 colour) { out_.drawTexture("", flip(r), 0.f, {0.f, 0.f}, depth(), colour); }
     // Text from the top-left corner of the rectangle, inset a little.
@@ -37,7 +37,7 @@ class Painter {
         out_.drawText(s, flip(in), int(size), colour, depth());
     }
 
-  private:
+private:
     DrawRect flip(Rect r) const { return {r.x, screen_.y - r.y - r.h, r.w, r.h}; }
     // Later calls lie over earlier ones.
     float depth() { return SdkOverlay::kDepth - float(++layer_) * 0.01f; }
@@ -66,12 +66,9 @@ void drawCard(Painter& p, const DesktopSdk& sdk, const DesktopSdk::Card& c, glm:
         p.text(placement, {r.x, r.y, r.w, small * 2.f}, small, kMuted);
         Rect close = DesktopSdk::closeRect(c.kind, screen);
         std::string corner;
-        if (sdk.closeable(c))
-            corner = "X";
-        else if (reward)
-            corner = seconds(sdk.rewardLeft(c));
-        else
-            corner = seconds(sdk.settings().closeDelay - c.shownFor);
+        if (sdk.closeable(c)) corner = "X";
+        else if (reward) corner = seconds(sdk.rewardLeft(c));
+        else corner = seconds(sdk.settings().closeDelay - c.shownFor);
         p.box(close, sdk.closeable(c) ? kText : kMuted);
         p.centred(corner, close, close.h * 0.6f, kPanel);
         if (reward) {

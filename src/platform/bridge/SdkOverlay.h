@@ -10,7 +10,7 @@ class ScreenDraw;
 // Draws what the desktop SDK shows (cards, strip, icon, toasts, dialogs)
 // over everything else, from its state and its layout.
 class SdkOverlay {
-  public:
+public:
     static void draw(const DesktopSdk& sdk, glm::vec2 screen, ScreenDraw& out);
     // Above anything the game draws.
     static constexpr float kDepth = -10000.f;

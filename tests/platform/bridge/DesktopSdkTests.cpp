@@ -15,7 +15,7 @@ struct Sent {
 };
 
 class Sdk : public ::testing::Test {
-  protected:
+protected:
     Sdk() { log.setEcho(false); }
     DesktopSdk& make(eng::SdkSettings s = {}) {
         sdk = std::make_unique<DesktopSdk>(
