@@ -332,7 +332,8 @@ void hints(Output& out, const Text& text) {
 void screens(Output& out, const Text& text) {
     Canvas splash(1280, 720);
     landscape(splash, 0, 3);
-    truckSide(splash, 420, 690, 1.3f, 0, orange, light);
+    // The truck keeps to the right: the lower middle is left free for a progress bar.
+    truckSide(splash, 900, 700, 0.95f, 0, orange, light);
     text.draw(splash, "TRUNDLO", 640, 150, 170, yellow, 12, ink);
     text.draw(splash, "TRUCK DRIVING", 640, 268, 54, white, 6, ink);
     out.png("2D/Screens/Splash", splash);
