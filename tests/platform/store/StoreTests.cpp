@@ -231,6 +231,22 @@ TEST(Store, MissingFileIsAFirstRun) {
     EXPECT_TRUE(rt->log().recent().empty());
 }
 
+TEST(Store, FailedFlushIsReportedOnceAndKeepsTheChanges) {
+    TempDir dir;
+    writeFile(dir.file("blocker"), "a file where the save folder should be");
+    auto rt = testing_support::makeTestRuntime();
+    auto& store = rt->service<eng::Store>();
+    store.setFile(dir.file("blocker/save.json"));
+    store.setInt("TotalEarning", 900);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(store.getInt("TotalEarning"), 900);
+    int errors = 0;
+    for (auto& line : rt->log().recent()) errors += line.level == eng::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+}
+
 // A process that is killed at any moment, even in the middle of a flush,
 // leaves a save that reads back as one of its complete flushes.
 TEST(Store, KilledWhileSavingLeavesTheLastCompleteSave) {
