@@ -246,7 +246,7 @@ SceneObject* Runtime::instantiatePrefab(const std::string& name, SceneObject* pa
         if (parent) root->transform().setParent(&parent->transform(), false);
         adopt(objects);
         return root;
-    } catch (const SceneError& e) {
+    } catch (const std::exception& e) {
         log_.error(e.what());
         return nullptr;
     }
@@ -285,7 +285,7 @@ bool Runtime::loadFromText(const std::string& label, const std::string& text, co
     try {
         SceneLoader loader(*this);
         objects = loader.parseScene(label, text);
-    } catch (const SceneError& e) {
+    } catch (const std::exception& e) { // a SceneError, or anything a field's reader throws
         lastError_ = e.what();
         log_.error(std::string("scene '") + (name.empty() ? label : name) + "' not loaded: " + e.what());
         return false;
