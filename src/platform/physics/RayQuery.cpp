@@ -40,6 +40,43 @@ bool contains(const Part& p, const btVector3& worldPoint) {
     }
 }
 
+// Bullet's convex ray test loses precision on large boxes (a ground slab),
+// so box hits are recomputed exactly: slabs in the box's own frame.
+bool exactBoxHit(const Part& p, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal) {
+    btTransform w = partWorld(p);
+    btVector3 a = w.invXform(from), b = w.invXform(to);
+    btVector3 h = static_cast<const btBoxShape*>(p.shape.get())->getHalfExtentsWithMargin();
+    btVector3 d = b - a;
+    float enter = 0.f, leave = 1.f;
+    int axis = -1;
+    float sign = 0.f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (a[i] < -h[i] || a[i] > h[i]) return false;
+            continue;
+        }
+        float t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+        float s = -1.f;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1.f;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            sign = s;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false; // starts inside
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    fraction = enter;
+    normal = w.getBasis() * n;
+    return true;
+}
+
 struct Callback : btCollisionWorld::RayResultCallback {
     explicit Callback(const RayRequest& r) : req(r) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
@@ -59,19 +96,25 @@ struct Callback : btCollisionWorld::RayResultCallback {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         Part* part = partOf(o, partId, index, point);
         if (!part || !((req.layers >> part->layer) & 1u)) return m_closestHitFraction;
+        float fraction = r.m_hitFraction;
+        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (part->shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (!exactBoxHit(*part, req.from, req.to, fraction, normal) || fraction >= m_closestHitFraction)
+                return m_closestHitFraction;
+            point = req.from.lerp(req.to, fraction);
+        }
         if (req.gameRay) {
             if (!part->collider->raycastTarget()) return m_closestHitFraction;
-            float along = r.m_hitFraction * (req.to - req.from).length();
+            float along = fraction * (req.to - req.from).length();
             if (along < 1e-4f || contains(*part, req.from)) return m_closestHitFraction;
         }
-        m_closestHitFraction = r.m_hitFraction;
+        m_closestHitFraction = fraction;
         m_collisionObject = o;
         best.part = part;
         best.point = point;
-        best.normal = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        best.normal.safeNormalize();
-        best.fraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        best.normal = normal.safeNormalize();
+        best.fraction = fraction;
+        return fraction;
     }
 
     const RayRequest& req;
