@@ -77,44 +77,79 @@ bool exactBoxHit(const Part& p, const btVector3& from, const btVector3& to, floa
     return true;
 }
 
-struct Callback : btCollisionWorld::RayResultCallback {
-    explicit Callback(const RayRequest& r) : req(r) {
-        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+bool exactSphereHit(const Part& p, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal) {
+    btVector3 c = partWorld(p).getOrigin();
+    float r = static_cast<const btSphereShape*>(p.shape.get())->getRadius();
+    btVector3 d = to - from, m = from - c;
+    float a = d.dot(d), b = m.dot(d), k = m.dot(m) - r * r;
+    if (k <= 0.f) return false; // starts inside
+    float disc = b * b - a * k;
+    if (disc < 0.f || b > 0.f) return false;
+    float t = (-b - std::sqrt(disc)) / a;
+    if (t < 0.f || t > 1.f) return false;
+    fraction = t;
+    normal = (from + d * t - c).normalized();
+    return true;
+}
+
+// Walks the broadphase along the ray and tests each candidate's parts:
+// boxes and spheres exactly, other shapes through Bullet.
+struct Caster : btBroadphaseRayCallback {
+    explicit Caster(const RayRequest& r) : req(r) {
+        btVector3 dir = (r.to - r.from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.f ? BT_LARGE_FLOAT : 1.f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.f;
+        }
+        m_lambda_max = dir.dot(r.to - r.from);
     }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (best.fraction <= 0.f) return false;
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == req.exclude || !entityOf(o)) return false;
-        if (!req.hitTriggers && triggerOf(o)) return false;
-        return (uint32_t(proxy->m_collisionFilterGroup) & req.layers) != 0;
+        if (o == req.exclude || !entityOf(o)) return true;
+        if (!req.hitTriggers && triggerOf(o)) return true;
+        if (!(uint32_t(proxy->m_collisionFilterGroup) & req.layers)) return true;
+        if (Part* t = triggerOf(o)) {
+            testPart(*t, o);
+            return true;
+        }
+        for (Part* p : entityOf(o)->solids) testPart(*p, o);
+        return true;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const btCollisionObject* o = r.m_collisionObject;
-        btVector3 point = req.from.lerp(req.to, r.m_hitFraction);
-        int partId = r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1;
-        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        Part* part = partOf(o, partId, index, point);
-        if (!part || !((req.layers >> part->layer) & 1u)) return m_closestHitFraction;
-        float fraction = r.m_hitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (part->shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            if (!exactBoxHit(*part, req.from, req.to, fraction, normal) || fraction >= m_closestHitFraction)
-                return m_closestHitFraction;
-            point = req.from.lerp(req.to, fraction);
+    void testPart(Part& p, const btCollisionObject* o) {
+        if (!((req.layers >> p.layer) & 1u)) return;
+        if (req.gameRay && !p.collider->raycastTarget()) return;
+        if (req.gameRay && contains(p, req.from)) return;
+        float fraction = 1.f;
+        btVector3 normal;
+        int type = p.shape->getShapeType();
+        if (type == BOX_SHAPE_PROXYTYPE) {
+            if (!exactBoxHit(p, req.from, req.to, fraction, normal)) return;
+        } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+            if (!exactSphereHit(p, req.from, req.to, fraction, normal)) return;
+        } else if (!bulletHit(p, o, fraction, normal)) {
+            return;
         }
-        if (req.gameRay) {
-            if (!part->collider->raycastTarget()) return m_closestHitFraction;
-            float along = fraction * (req.to - req.from).length();
-            if (along < 1e-4f || contains(*part, req.from)) return m_closestHitFraction;
-        }
-        m_closestHitFraction = fraction;
-        m_collisionObject = o;
-        best.part = part;
-        best.point = point;
-        best.normal = normal.safeNormalize();
+        if (fraction >= best.fraction) return;
+        if (req.gameRay && fraction * (req.to - req.from).length() < 1e-4f) return;
+        best.part = &p;
         best.fraction = fraction;
-        return fraction;
+        best.point = req.from.lerp(req.to, fraction);
+        best.normal = normal.safeNormalize();
+    }
+
+    bool bulletHit(Part& p, const btCollisionObject* o, float& fraction, btVector3& normal) {
+        btCollisionWorld::ClosestRayResultCallback cb(req.from, req.to);
+        cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+        cb.m_closestHitFraction = best.fraction;
+        btTransform from(btQuaternion::getIdentity(), req.from), to(btQuaternion::getIdentity(), req.to);
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), p.shape.get(), partWorld(p), cb);
+        if (!cb.hasHit()) return false;
+        fraction = cb.m_closestHitFraction;
+        normal = cb.m_hitNormalWorld;
+        return true;
     }
 
     const RayRequest& req;
@@ -142,10 +177,10 @@ Part* partOf(const btCollisionObject* o, int partId, int index, const btVector3&
 }
 
 bool castRay(const btCollisionWorld& world, const RayRequest& request, RayResult& result) {
-    Callback cb(request);
-    world.rayTest(request.from, request.to, cb);
-    if (!cb.hasHit()) return false;
-    result = cb.best;
+    Caster caster(request);
+    const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(request.from, request.to, caster);
+    if (!caster.best.part) return false;
+    result = caster.best;
     return true;
 }
 
