@@ -13,6 +13,7 @@ namespace {
 btTransform partWorld(const Part& p) {
     if (p.trigger) return p.trigger->getWorldTransform();
     const Entity& e = *p.entity;
+    if (!e.compound) return e.rb->getWorldTransform();
     return e.rb->getWorldTransform() * e.compound->getChildTransform(p.child);
 }
 
