@@ -18,6 +18,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <filesystem>
@@ -183,11 +184,12 @@ struct Level {
     void frame() { rt->frame(1.f / 60.f); }
 };
 
-double peakMiB() {
+// VmHWM: the peak resident size; VmRSS: the current one.
+double statusMiB(const char* key) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
     return 0.0;
 }
 
@@ -197,6 +199,8 @@ void BM_LevelFrame(benchmark::State& state) {
         state.SkipWithError("no OpenGL context");
         return;
     }
+    // What the window, GL context and software rasteriser cost before any level exists.
+    double beforeLevel = statusMiB("VmRSS:");
     Level level(*gpu.window, assetDir(), levelScene());
     for (int i = 0; i < 70; ++i) level.frame(); // uploads, glyphs, and still geometry merged
     // TRUNDLO_BENCH_SHOT=file.png writes what the benchmark draws, to look at.
@@ -218,7 +222,9 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["renderer_cpu_ms"] = cpu / n;
     state.counters["renderer_own_ms"] = own / n;
     state.counters["draw_calls"] = draws;
-    state.counters["peak_MiB"] = peakMiB();
+    state.counters["peak_MiB"] = statusMiB("VmHWM:");
+    state.counters["context_MiB"] = beforeLevel;
+    state.counters["level_MiB"] = statusMiB("VmRSS:") - beforeLevel;
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
