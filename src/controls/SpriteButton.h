@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/core/Ray.h"
+#include "platform/core/SceneObject.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace eng {
+class Camera;
+class Collider;
+} // namespace eng
+
+// What a sprite-button ray cast found: the collider and its object, where
+// and how far along the ray. Empty when the ray hit nothing.
+struct ButtonHit {
+    eng::Ref<eng::Collider> collider;
+    eng::ObjectRef object;
+    glm::vec3 point{0.f};
+    float distance = 0.f;
+
+    explicit operator bool() const { return bool(object); }
+    // True when the hit collider belongs to the given object.
+    bool is(const eng::SceneObject* o) const { return o && object.get() == o; }
+    bool is(const eng::ObjectRef& o) const { return is(o.get()); }
+    bool isNamed(const char* name) const;
+};
+
+// The game-wide hit test of sprite buttons: a ray from the camera through a
+// screen point (pixels, origin bottom left), cast at any distance on every
+// layer but the one that ignores ray casts. The ray and the hit go to the
+// caller's own fields; the hit is only replaced when something was hit, so
+// a later release can still consult the last one. Returns whether it hit.
+bool spriteButtonHit(const eng::Camera* camera, glm::vec2 screenPoint, eng::Ray& ray, ButtonHit& hit);

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/PhysicsHandle.h"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+class RigidBody;
+
+// Holds the body on this object rigidly to a partner body, in the relative
+// pose they have when the joint is made (on enable or when the partner is
+// set). Without a partner the joint holds nothing: the body moves freely.
+// When the partner is destroyed or disabled the joint lets go for good.
+// Scene field: "connectedBody" (path of an object with a RigidBody).
+class FixedJoint : public Component {
+public:
+    FixedJoint() = default;
+    FixedJoint(const FixedJoint&) = default;
+
+    RigidBody* connectedBody() const { return connectedBody_.get(); }
+    void setConnectedBody(RigidBody* partner);
+    // Lets go of the partner for good (the partner left the world).
+    void release() { connectedBody_.reset(); }
+    // True while the joint holds the two bodies together.
+    bool connected() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    static void describe(TypeBuilder<FixedJoint>& t);
+
+    // The physics world's bookkeeping of this component.
+    PhysicsHandle& physicsHandle() { return handle_; }
+    const PhysicsHandle& physicsHandle() const { return handle_; }
+
+private:
+    Ref<RigidBody> connectedBody_;
+    PhysicsHandle handle_;
+};
+
+} // namespace eng
