@@ -38,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kShadowSize = 1024;
 constexpr float kShadowDistance = 50.f;
+constexpr float kShadowStep = 6.f; // metres the shadow box moves at a time
 constexpr uint64_t kMeshKeepFrames = 120; // unused GPU meshes are freed after this many frames
 
 struct Instance {
@@ -133,7 +134,11 @@ struct Renderer::Impl {
     std::vector<GLuint> streamBuffers;
     size_t streamUsed = 0;
     size_t quadCapacity = 0;
-    GLuint shadowFbo = 0, shadowTexture = 0;
+    // The shadows of still geometry are drawn into their own map and kept while neither
+    // they nor the light's box change; moving casters are added on a copy each frame.
+    GLuint shadowFbo = 0, shadowTexture = 0, staticFbo = 0, staticTexture = 0;
+    GLuint sampledShadow = 0;
+    uint64_t staticShadowKey = 0;
     GLsync fence = nullptr;
     uint64_t frame = 0;
 
@@ -230,6 +235,8 @@ struct Renderer::Impl {
         glDeleteBuffers(1, &quadIbo);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTexture);
+        glDeleteFramebuffers(1, &staticFbo);
+        glDeleteTextures(1, &staticTexture);
         glDeleteTextures(1, &fontTexture);
         if (fence) glDeleteSync(fence);
     }
@@ -254,26 +261,10 @@ struct Renderer::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
         glBindVertexArray(0);
 
-        glGenTextures(1, &shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        bool complete = makeShadowMap(shadowTexture, shadowFbo) && makeShadowMap(staticTexture, staticFbo);
         if (!complete) rt.log().warning("renderer: no shadow framebuffer; drawing without shadows");
         if (!complete) glDeleteFramebuffers(1, &shadowFbo), shadowFbo = 0;
+        sampledShadow = shadowTexture;
 
         glGenTextures(1, &fontTexture);
         glBindTexture(GL_TEXTURE_2D, fontTexture);
@@ -286,6 +277,28 @@ struct Renderer::Impl {
         for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
         if (!font.ready()) rt.log().warning("renderer: no font found; text is not drawn");
         return true;
+    }
+
+    static bool makeShadowMap(GLuint& texture, GLuint& fbo) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return complete;
     }
 
     // A buffer for this frame's next upload, filled with the data and bound to GL_ARRAY_BUFFER.
@@ -587,6 +600,7 @@ struct Renderer::Impl {
     }
 
     void clearBatches() {
+        staticShadowKey = 0;
         for (auto& [key, b] : batches) freeMesh(b.gpu);
         batches.clear();
         tracks.clear();
@@ -679,42 +693,68 @@ struct Renderer::Impl {
         glm::vec3 dir = sunDirection;
         glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.f), dir, up);
-        // Snap the centre to whole shadow texels so the shadows do not crawl as the camera moves.
+        // The box moves in steps of whole texels, a few metres at a time: shadows do not crawl
+        // as the camera moves, and the still shadows stay valid between the steps.
+        float step = kShadowStep;
+        radius += step;
         float texel = 2.f * radius / float(kShadowSize);
+        step = std::max(texel, std::round(step / texel) * texel);
         glm::vec3 lc = glm::vec3(lightView * glm::vec4(centre, 1.f));
-        lc.x = std::floor(lc.x / texel) * texel;
-        lc.y = std::floor(lc.y / texel) * texel;
+        lc.x = std::floor(lc.x / step) * step;
+        lc.y = std::floor(lc.y / step) * step;
+        lc.z = std::floor(lc.z / step) * step;
         const float behind = 150.f; // casters up to this far towards the sun still cast
         glm::mat4 lightProj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
                                               lc.z - radius - behind, lc.z + radius);
         lightViewProj = lightProj * lightView;
         auto planes = frustumPlanes(lightViewProj);
+
+        // Still geometry: redrawn only when the box or the batches changed.
+        uint64_t key = fnv(14695981039346656037ull, &lightViewProj, sizeof lightViewProj);
         draws.clear();
-        for (const MeshItem& m : meshes) {
-            if (m.batched || !m.renderer->castShadows || m.renderer->material.transparent || !view->seesLayer(m.layer))
+        for (uint64_t k : pendingOrder) {
+            const Batch& b = batches[k];
+            if (!b.castShadows || !view->seesLayer(b.layer) || !sphereVisible(planes, b.gpu.center, b.gpu.radius))
                 continue;
-            if (!sphereVisible(planes, m.center, m.radius)) continue;
-            draws.push_back({m.gpu, 0, 0.f, instanceOf(m)});
+            draws.push_back(batchDraw(b, 0.f));
+            key = fnv(key, &b.members, sizeof b.members);
         }
-        for (uint64_t key : pendingOrder) {
-            const Batch& b = batches[key];
-            if (b.castShadows && view->seesLayer(b.layer) && sphereVisible(planes, b.gpu.center, b.gpu.radius))
-                draws.push_back(batchDraw(b, 0.f));
-        }
-        sortDraws();
         ownNs += double((Clock::now() - t0).count());
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, kShadowSize, kShadowSize);
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.f);
         shadow.use();
         glUniformMatrix4fv(shadow.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        submit(false);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        if (key != staticShadowKey) {
+            glBindFramebuffer(GL_FRAMEBUFFER, staticFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            submit(false);
+            staticShadowKey = key;
+        }
+        // Moving geometry, on a copy of the still shadows.
+        t0 = Clock::now();
+        draws.clear();
+        for (const MeshItem& m : meshes) {
+            if (m.batched || !m.renderer->castShadows || m.renderer->material.transparent || !view->seesLayer(m.layer))
+                continue;
+            if (sphereVisible(planes, m.center, m.radius)) draws.push_back({m.gpu, 0, 0.f, instanceOf(m)});
+        }
+        sortDraws();
+        ownNs += double((Clock::now() - t0).count());
+        sampledShadow = staticTexture;
+        if (!draws.empty()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+            glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            submit(false);
+            sampledShadow = shadowTexture;
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         shadowsOn = true;
@@ -758,7 +798,7 @@ struct Renderer::Impl {
         ownNs += double((Clock::now() - t0).count());
         setLitUniforms(lit, vp);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, sampledShadow);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);

@@ -194,6 +194,8 @@ TEST_F(RenderPixels, StillGeometryThatMovesAgainIsDrawnWhereItIs) {
     int drawsWhileNew = renderer->stats().drawCalls;
     for (int i = 0; i < 70; ++i) frame();
     EXPECT_LT(renderer->stats().drawCalls, drawsWhileNew - 4) << "still meshes were not merged";
+    // Merged geometry still casts its shadow.
+    EXPECT_LT(atWorld({-1.5f, 0.f, 0.5f}).luminance(), atWorld({-4.f, 0.f, -3.f}).luminance() * 0.8f);
     auto& ball = rt->find("Ball")->transform();
     glm::vec3 old = ball.position(), moved = old + glm::vec3(0.f, 1.6f, 0.f);
     Rgb before = atWorld(old);
