@@ -609,8 +609,8 @@ struct Renderer::Impl {
     }
 
     // Batches are already in the world: an identity instance draws them.
-    Draw batchDraw(const Batch& b, float distance) const {
-        return {const_cast<GpuMesh*>(&b.gpu), b.texture, distance, {glm::mat4(1.f), glm::vec4(1.f), b.params}};
+    static Draw batchDraw(Batch& b, float distance) {
+        return {&b.gpu, b.texture, distance, {glm::mat4(1.f), glm::vec4(1.f), b.params}};
     }
 
     // ------------------------------------------------------------ meshes and shadows
@@ -713,7 +713,7 @@ struct Renderer::Impl {
         uint64_t key = fnv(14695981039346656037ull, &lightViewProj, sizeof lightViewProj);
         draws.clear();
         for (uint64_t k : pendingOrder) {
-            const Batch& b = batches[k];
+            Batch& b = batches[k];
             if (!b.castShadows || !view->seesLayer(b.layer) || !sphereVisible(planes, b.gpu.center, b.gpu.radius))
                 continue;
             draws.push_back(batchDraw(b, 0.f));
@@ -781,7 +781,7 @@ struct Renderer::Impl {
         draws.clear();
         std::vector<Draw> transparent;
         for (uint64_t key : pendingOrder) {
-            const Batch& b = batches[key];
+            Batch& b = batches[key];
             if (!cam.seesLayer(b.layer) || !sphereVisible(planes, b.gpu.center, b.gpu.radius)) continue;
             draws.push_back(batchDraw(b, std::max(0.f, glm::length(b.gpu.center - eye) - b.gpu.radius)));
             stats.meshes += b.count;
