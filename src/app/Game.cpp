@@ -118,20 +118,21 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
         if (!runtime.loadNow(scene)) status = 1;
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
-        for (long long i = 0; status == 0 && (options.frames < 0 || i < options.frames) && !runtime.quitRequested();
-             ++i) {
+        // A screenshot without a frame count is of the first frame.
+        const long long frames = shot && options.frames < 0 ? 1 : options.frames;
+        for (long long i = 0; status == 0 && (frames < 0 || i < frames) && !runtime.quitRequested(); ++i) {
             if (!events.pump()) break;
             auto now = Clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             // A screenshot shows the same moment on every machine: fixed frame time.
             if (shot) dt = 1.f / 60.f;
-            if (shot && i + 1 == options.frames) renderer.requestScreenshot(options.screenshot);
+            if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
             runtime.frame(dt);
         }
         runtime.shutdown();
         if (shot && !std::filesystem::exists(options.screenshot)) {
-            std::fprintf(stderr, "trundlo: no screenshot written (need --frames of at least 1)\n");
+            std::fprintf(stderr, "trundlo: no screenshot written to %s\n", options.screenshot.c_str());
             status = 1;
         }
     }
