@@ -1,6 +1,7 @@
 #include "level/HudCameraScript.h"
 
 #include "cameras/SmoothFollowLevel.h"
+#include "controls/TouchPedal.h"
 #include "monetisation/AdMediator.h"
 #include "monetisation/AdsMgr.h"
 #include "vehicles/DriveScript.h"
@@ -358,6 +359,13 @@ void HudCameraScript::touchEnded(const ButtonHit& h) {
     }
 }
 
+void HudCameraScript::releasePedals() {
+    touchEnded(ButtonHit{});
+    for (const eng::ObjectRef* pedal : {&raceButton, &breakButton})
+        if (*pedal)
+            if (auto* p = (*pedal)->getComponent<TouchPedal>()) p->release();
+}
+
 void HudCameraScript::handleMouse() {
     const eng::Input& in = input();
     if (!spriteButtonHit(HudCamera.get(), in.mousePosition(), ray, hit)) return;
@@ -385,6 +393,9 @@ void HudCameraScript::pauseFunction() {
         ads->RequestWaterFallPatchAd(AdsMgr::m_PatchAdParam1);
         ads->RequestNativeInterstitialAd2();
     }
+    // A finger lifted while the pedals are hidden is never seen: let go now,
+    // or the truck would drive off by itself on resume.
+    releasePedals();
     isPause = true;
     setActive(hudObj, false);
     setActive(pauseMenu, true);

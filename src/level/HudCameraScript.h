@@ -120,6 +120,7 @@ private:
     void handleMouse();
     void touchBegan(const ButtonHit& h);
     void touchEnded(const ButtonHit& h);
+    void releasePedals();
     void releaseHandler(const ButtonHit& h);
     void setButtonSprite(const eng::ObjectRef& button, const char* path);
     void endLevel(int earned, int seconds, const char* result);

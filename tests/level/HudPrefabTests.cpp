@@ -4,6 +4,7 @@
 #include "level/HudCameraScript.h"
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,27 @@ TEST(HudPrefab, DrivesTheSelectedTruckFromItsControls) {
     f.frame();
     EXPECT_EQ(rt->time().timeScale, 1.f);
     EXPECT_TRUE(rt->findAny("Hud/Controls")->activeSelf());
+}
+
+TEST(HudPrefab, PausingLetsGoOfAHeldPedal) {
+    auto rt = prefabLevel(2);
+    DriveScript* truck = rt->find("Truck2")->getComponent<DriveScript>();
+    Fingers f{*rt};
+    auto at = [&](const std::string& path) { return screenOf(*rt, "Hud/Controls/" + path, kCam); };
+    f.tap(1, at("Driving/Gear Button"));
+    f.down(1, at("Driving/Race Pedal"));
+    f.frame();
+    ASSERT_EQ(truck->accelerator, 1.f);
+    f.tap(2, at("Pause"));
+    glm::vec2 empty{640.f, 600.f};
+    f.up(1, empty); // the pedal finger leaves during the pause, over nothing
+    f.frame();
+    EXPECT_EQ(truck->accelerator, 0.f);
+    EXPECT_FALSE(truck->raceOn);
+    f.down(1, screenOf(*rt, "Hud/Pause Menu/Resume Button", kCam));
+    f.frame();
+    EXPECT_EQ(truck->accelerator, 0.f) << "nothing drives after the resume";
+    EXPECT_FLOAT_EQ(rt->find("Hud/Controls/Driving/Race Pedal")->getComponent<eng::SpriteRenderer>()->color.a, 1.f);
 }
 
 struct Box {
