@@ -84,7 +84,8 @@ TEST(HudPrefab, PausingLetsGoOfAHeldPedal) {
     f.down(1, at("Driving/Race Pedal"));
     f.frame();
     ASSERT_EQ(truck->accelerator, 1.f);
-    f.tap(2, at("Pause"));
+    // Paused by a control that acts on press (the pad's "Pause Button", a bound UI button).
+    rt->find(kCam)->getComponent<HudCameraScript>()->pauseFunction();
     glm::vec2 empty{640.f, 600.f};
     f.up(1, empty); // the pedal finger leaves during the pause, over nothing
     f.frame();
