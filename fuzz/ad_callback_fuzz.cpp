@@ -25,7 +25,7 @@ public:
     std::shared_ptr<eng::NativeObject> activity = std::make_shared<QuietActivity>();
 };
 
-const char* const kCallbacks[] = {"onAdReady", "onAdShow",   "onAdClose", "onAdFailed", "onAdClick",
+const char* const kCallbacks[] = {"onAdReady",    "onAdShow",   "onAdClose", "onAdFailed", "onAdClick",
                                   "onAdComplete", "paySuccess", "payFailed", "payCancel"};
 
 eng::Runtime& runtime() {
@@ -33,8 +33,10 @@ eng::Runtime& runtime() {
         eng::RuntimeConfig config;
         config.echoLog = false;
         auto r = std::make_unique<eng::Runtime>(config);
-        r->service<eng::NativeBridge>().registerClass(eng::NativeBridge::kPlayerClass, std::make_shared<Player>());
-        r->loadFromText("fuzz.json", R"({"objects":[{"name":"Bridge","components":[{"type":"AdsMgr"}]}]})", "Fuzz");
+        r->service<eng::NativeBridge>().registerClass(eng::NativeBridge::kPlayerClass,
+                                                      std::make_shared<Player>());
+        r->loadFromText("fuzz.json", R"({"objects":[{"name":"Bridge","components":[{"type":"AdsMgr"}]}]})",
+                        "Fuzz");
         r->frame(1.f / 60.f);
         return r;
     }();

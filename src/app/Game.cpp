@@ -53,10 +53,18 @@ int runHeadless(eng::Runtime& runtime, const Options& options) {
     const std::string scene = options.scene.empty() ? kSplashScene : options.scene;
     if (!runtime.loadNow(scene)) return 1;
     constexpr float kFrame = 1.f / 60.f;
-    for (long long i = 0; (options.frames < 0 || i < options.frames) && !runtime.quitRequested(); ++i)
+    // A headless run is a check: a later scene that fails to load fails it too.
+    const std::string loadErrorBefore = runtime.lastError();
+    int status = 0;
+    for (long long i = 0; (options.frames < 0 || i < options.frames) && !runtime.quitRequested(); ++i) {
         runtime.frame(kFrame);
+        if (runtime.lastError() != loadErrorBefore) {
+            status = 1;
+            break;
+        }
+    }
     runtime.shutdown();
-    return 0;
+    return status;
 }
 
 int runWindowed(eng::Runtime& runtime, const Options& options) {

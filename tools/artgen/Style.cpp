@@ -53,11 +53,11 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
         return lamp;
     }
     if (n == "horn") {
-        Shape h = polygon({{cx - 0.38f * s, cy - 0.1f * s}, {cx - 0.12f * s, cy - 0.1f * s}, {cx + 0.1f * s, cy - 0.3f * s},
-                           {cx + 0.1f * s, cy + 0.3f * s}, {cx - 0.12f * s, cy + 0.1f * s}, {cx - 0.38f * s, cy + 0.1f * s}});
-        Shape right = rect(cx + 0.17f * s, cy - s, cx + s, cy + s);
-        h = unite(h, intersect(ring(cx + 0.02f * s, cy, 0.24f * s, 0.055f * s), right));
-        return unite(h, intersect(ring(cx + 0.02f * s, cy, 0.37f * s, 0.055f * s), right));
+        Shape h = polygon({{cx - 0.42f * s, cy - 0.1f * s}, {cx - 0.18f * s, cy - 0.1f * s}, {cx + 0.04f * s, cy - 0.3f * s},
+                           {cx + 0.04f * s, cy + 0.3f * s}, {cx - 0.18f * s, cy + 0.1f * s}, {cx - 0.42f * s, cy + 0.1f * s}});
+        Shape right = rect(cx + 0.15f * s, cy - s, cx + s, cy + s);
+        h = unite(h, intersect(ring(cx - 0.02f * s, cy, 0.24f * s, 0.055f * s), right));
+        return unite(h, intersect(ring(cx - 0.02f * s, cy, 0.39f * s, 0.055f * s), right));
     }
     if (n == "back") return arrow(cx, cy, s, -1);
     if (n == "next") return arrow(cx, cy, s, 1);

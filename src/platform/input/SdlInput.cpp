@@ -65,8 +65,11 @@ void feedFinger(Input& input, const SDL_TouchFingerEvent& e, glm::vec2 window) {
 
 } // namespace
 
-void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 window) {
-    auto flip = [&](int x, int y) { return glm::vec2(float(x), window.y - float(y)); };
+void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 window) { feedSdlEvent(input, ev, window, window); }
+
+void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 windowSize, glm::vec2 window) {
+    glm::vec2 scale(windowSize.x > 0 ? window.x / windowSize.x : 1.f, windowSize.y > 0 ? window.y / windowSize.y : 1.f);
+    auto flip = [&](int x, int y) { return glm::vec2(float(x) * scale.x, window.y - float(y) * scale.y); };
     switch (ev.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:

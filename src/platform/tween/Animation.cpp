@@ -87,7 +87,7 @@ void Animation::advance(float dt) {
     fresh_ = false;
 
     if (c.wrap == AnimationClip::Wrap::Once || length <= 0.0) {
-        bool ended = to >= length;
+        bool ended = to >= length - 1e-5; // frame times add up in floats
         to = std::min(to, length);
         time_ = to;
         c.sample(object(), float(to));

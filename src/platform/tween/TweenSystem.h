@@ -15,7 +15,7 @@ enum class LoopType { None, Loop, PingPong };
 
 // Target values of a tween; axes left empty are not touched.
 struct Axes {
-    std::optional<float> x, y, z;
+    std::optional<float> x{}, y{}, z{};
 };
 
 struct TweenOptions {
@@ -26,8 +26,8 @@ struct TweenOptions {
     bool local = false; // position tweens: local instead of world position
     // When a tween without loop ends: this operation is called by name on
     // onCompleteTarget (the tweened object when empty).
-    std::string onComplete;
-    ObjectRef onCompleteTarget;
+    std::string onComplete{};
+    ObjectRef onCompleteTarget{};
 };
 
 using TweenId = uint64_t;

@@ -259,6 +259,12 @@ TEST(SdlInput, MouseIsFlippedAndTouchMadeMouseEventsAreDropped) {
     ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.touch(0).position, glm::vec2(100, 580));
     EXPECT_TRUE(in.mouseButtonDown(0));
+
+    // On a display with twice the pixels the same click lands on drawable pixels.
+    Input hidpi;
+    eng::feedSdlEvent(hidpi, down, {800, 600}, {1600, 1200});
+    hidpi.sample(kFrame);
+    EXPECT_EQ(hidpi.mousePosition(), glm::vec2(200, 1160));
 }
 
 TEST(SdlInput, KeysIgnoreRepeatsAndFocusLossReleases) {
