@@ -6,7 +6,8 @@
 #include "platform/render/SpriteRenderer.h"
 
 void BtnScript::describe(eng::TypeBuilder<BtnScript>& t) {
-    t.field("normalBtnSprite", &BtnScript::normalBtnSprite).field("pressBtnSprite", &BtnScript::pressBtnSprite);
+    t.field("normalBtnSprite", &BtnScript::normalBtnSprite)
+        .field("pressBtnSprite", &BtnScript::pressBtnSprite);
 }
 ENG_REGISTER_COMPONENT(BtnScript, "BtnScript");
 

@@ -132,9 +132,15 @@ struct LevelValues {
 
 // Time limit and lives by level number, 0 to 20.
 constexpr LevelValues kLevelTable[21] = {
-    {300, 1}, {228, 1}, {221, 1}, {221, 1}, {221, 1}, {251, 1}, {351, 1}, {351, 1}, {351, 1}, {381, 1}, {381, 1},
-    {261, 1}, {261, 1}, {291, 1}, {291, 1}, {291, 1}, {291, 1}, {331, 1}, {331, 1}, {330, 1}, {330, 1},
+    {300, 1}, {228, 1}, {221, 1}, {221, 1}, {221, 1}, {251, 1}, {351, 1}, {351, 1}, {351, 1}, {381, 1},
+    {381, 1}, {261, 1}, {261, 1}, {291, 1}, {291, 1}, {291, 1}, {291, 1}, {331, 1}, {331, 1}, {330, 1},
+    {330, 1},
 };
+
+// A one-second slide of a HUD object within its parent.
+eng::TweenOptions slide(eng::Ease ease, float delay) {
+    return {.time = 1.f, .delay = delay, .ease = ease, .local = true};
+}
 
 } // namespace
 
@@ -157,7 +163,7 @@ void HudCameraScript::start() {
     if (levelStrip) {
         if (auto* sprite = levelStrip->getComponent<eng::SpriteRenderer>())
             sprite->setSprite("2D/LevelSelection/Levels Text/l" + std::to_string(s.getInt("Level")));
-        tweens().moveTo(*levelStrip, {.x = 0.f}, {.time = 1.f, .delay = 1.f, .ease = eng::Ease::OutBack, .local = true});
+        tweens().moveTo(*levelStrip, {.x = 0.f}, slide(eng::Ease::OutBack, 1.f));
         runtime().destroy(levelStrip.get(), 4.f);
     }
 
@@ -286,9 +292,10 @@ void HudCameraScript::levelOneHints() {
     setActive(Attached, s.getInt("attached") == 1);
 }
 
-void HudCameraScript::raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime, int after) {
+void HudCameraScript::raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime,
+                                int after) {
     if (sign) {
-        tweens().moveTo(*sign, {.y = 0.8f}, {.time = 1.f, .delay = delay, .ease = eng::Ease::OutBack, .local = true});
+        tweens().moveTo(*sign, {.y = 0.8f}, slide(eng::Ease::OutBack, delay));
         runtime().destroy(sign.get(), lifetime);
     }
     store().setInt(key, after);
@@ -409,7 +416,8 @@ void HudCameraScript::resumeFunction() {
     isPause = false;
     setActive(hudObj, true);
     setActive(pauseMenu, false);
-    if (AdsMgr* ads = AdsMgr::ins.get()) ads->RequestNativeInterstitialAd2(onResumeAdShown_, onResumeAdClosed_);
+    if (AdsMgr* ads = AdsMgr::ins.get())
+        ads->RequestNativeInterstitialAd2(onResumeAdShown_, onResumeAdClosed_);
 }
 
 void HudCameraScript::CameraFun() { switchCameraFunction(); }
@@ -452,7 +460,8 @@ void HudCameraScript::stopBusSound() {
 void HudCameraScript::showObjectiveBar() {
     if (!objectiveDialog) return;
     float y = objectiveDialog->transform().localPosition().y;
-    eng::TweenOptions up{.time = 1.f, .ease = eng::Ease::OutBack, .local = true, .onComplete = "hideObjectiveBar"};
+    eng::TweenOptions up = slide(eng::Ease::OutBack, 0.f);
+    up.onComplete = "hideObjectiveBar";
     up.onCompleteTarget.reset(&object());
     tweens().moveTo(*objectiveDialog, {.y = y + 5.f}, up);
 }
@@ -460,7 +469,7 @@ void HudCameraScript::showObjectiveBar() {
 void HudCameraScript::hideObjectiveBar() {
     if (!objectiveDialog) return;
     float y = objectiveDialog->transform().localPosition().y;
-    tweens().moveTo(*objectiveDialog, {.y = y - 5.f}, {.time = 1.f, .delay = 1.f, .ease = eng::Ease::InBack, .local = true});
+    tweens().moveTo(*objectiveDialog, {.y = y - 5.f}, slide(eng::Ease::InBack, 1.f));
 }
 
 void HudCameraScript::showProgressBar() {

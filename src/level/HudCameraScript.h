@@ -24,8 +24,8 @@ public:
     static void describe(eng::TypeBuilder<HudCameraScript>& t);
 
     eng::Ref<eng::Camera> HudCamera;
-    eng::ObjectRef pauseButton, hornButton, lightButton, cameraButton, startButtonHelp, startButton, raceButton,
-        breakButton, gearButton;
+    eng::ObjectRef pauseButton, hornButton, lightButton, cameraButton, startButtonHelp, startButton,
+        raceButton, breakButton, gearButton;
     eng::ObjectRef timeBar;
     eng::Ref<eng::UiText> timeText;
     eng::Ref<eng::UiText> Altitude;
