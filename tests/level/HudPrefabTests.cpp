@@ -98,6 +98,36 @@ TEST(HudPrefab, PausingLetsGoOfAHeldPedal) {
     EXPECT_FLOAT_EQ(pedal->color.a, 1.f);
 }
 
+TEST(HudPrefab, DesktopHostReachesCameraAndPauseByMouseAndKeys) {
+    auto rt = prefabLevel(1);
+    eng::Input& in = rt->service<eng::Input>();
+    in.setProfile(eng::InputProfile::DesktopHost);
+    eng::Store& s = rt->service<eng::Store>();
+    auto* hud = rt->find(kCam)->getComponent<HudCameraScript>();
+    auto key = [&](eng::Key k) {
+        in.feedKey(k, true);
+        rt->frame(1.f / 60.f);
+        in.feedKey(k, false);
+        rt->frame(1.f / 60.f);
+    };
+    key(eng::keys::C);
+    EXPECT_EQ(s.getInt("cam"), 1);
+    glm::vec2 button = screenOf(*rt, "Hud/Controls/Camera Button", kCam);
+    in.feedPointerDown(-1, button);
+    rt->frame(1.f / 60.f);
+    in.feedPointerUp(-1, button);
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(s.getInt("cam"), 2);
+    key(eng::keys::P);
+    EXPECT_TRUE(hud->pauseMenu->activeSelf());
+    EXPECT_EQ(rt->time().timeScale, 0.f);
+    key(eng::keys::C);
+    EXPECT_EQ(s.getInt("cam"), 2) << "no camera change while paused";
+    key(eng::keys::P);
+    EXPECT_FALSE(hud->pauseMenu->activeSelf());
+    EXPECT_EQ(rt->time().timeScale, 1.f);
+}
+
 struct Box {
     std::string name;
     glm::vec4 rect; // x0, y0, x1, y1 pixels from the bottom left
