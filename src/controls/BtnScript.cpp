@@ -19,7 +19,8 @@ void BtnScript::setSprite(const std::string& path) {
 
 void BtnScript::update() {
     const eng::Input& in = input();
-    if (spriteButtonHit(buttonCamera(), in.mousePosition(), myRay, hit) && in.mouseButtonDown(0) &&
+    // The hit only matters in the frame of a press, so only then is a ray cast.
+    if (in.mouseButtonDown(0) && spriteButtonHit(buttonCamera(), in.mousePosition(), myRay, hit) &&
         hit.is(&object()))
         setSprite(pressBtnSprite);
     if (in.mouseButtonUp(0)) setSprite(normalBtnSprite);

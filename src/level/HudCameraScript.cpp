@@ -375,6 +375,8 @@ void HudCameraScript::releasePedals() {
 
 void HudCameraScript::handleMouse() {
     const eng::Input& in = input();
+    // Only a press or a release acts on the hit; other frames cast no ray.
+    if (!in.mouseButtonUp(0) && !in.mouseButtonDown(0)) return;
     if (!spriteButtonHit(HudCamera.get(), in.mousePosition(), ray, hit)) return;
     // A press only meets the horn button, which does nothing here.
     if (in.mouseButtonUp(0) && !isPause) releaseHandler(hit);
