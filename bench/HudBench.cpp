@@ -2,6 +2,7 @@
 // wheel, buttons, anchors) with no finger down, and with a finger holding the
 // race pedal and another turning the wheel, against an empty scene.
 #include "controls/Rotation.h"
+#include "level/HudCameraScript.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
@@ -40,6 +41,7 @@ void BM_HudFrame(benchmark::State& state) {
     eng::Input& in = rt->service<eng::Input>();
     auto* cam = rt->find("Hud/Hud Camera")->getComponent<eng::Camera>();
     auto* wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<Rotation>();
+    auto* hud = rt->find("Hud/Hud Camera")->getComponent<HudCameraScript>();
     glm::vec3 pedal = cam->worldToScreenPoint(rt->find("Hud/Controls/Driving/Race Pedal")->transform().position());
     if (fingers) {
         in.feedPointerDown(1, {pedal.x, pedal.y});
@@ -48,6 +50,7 @@ void BM_HudFrame(benchmark::State& state) {
     }
     float a = 0.f;
     for (auto _ : state) {
+        hud->totalTime = 100.f; // the level must not time out and leave the scene
         if (fingers) {
             a += 0.05f;
             in.feedPointerMove(2, wheel->centre() + 100.f * glm::vec2(std::sin(a), std::cos(a)));
