@@ -6,7 +6,8 @@
 #include "platform/render/SpriteRenderer.h"
 
 void BtnScript::describe(eng::TypeBuilder<BtnScript>& t) {
-    t.field("normalBtnSprite", &BtnScript::normalBtnSprite).field("pressBtnSprite", &BtnScript::pressBtnSprite);
+    t.field("normalBtnSprite", &BtnScript::normalBtnSprite)
+        .field("pressBtnSprite", &BtnScript::pressBtnSprite);
 }
 ENG_REGISTER_COMPONENT(BtnScript, "BtnScript");
 
@@ -18,7 +19,8 @@ void BtnScript::setSprite(const std::string& path) {
 
 void BtnScript::update() {
     const eng::Input& in = input();
-    if (spriteButtonHit(buttonCamera(), in.mousePosition(), myRay, hit) && in.mouseButtonDown(0) &&
+    // The hit only matters in the frame of a press, so only then is a ray cast.
+    if (in.mouseButtonDown(0) && spriteButtonHit(buttonCamera(), in.mousePosition(), myRay, hit) &&
         hit.is(&object()))
         setSprite(pressBtnSprite);
     if (in.mouseButtonUp(0)) setSprite(normalBtnSprite);

@@ -176,5 +176,6 @@ void Rotation::returnToCentre() {
 void Rotation::onScreenDraw() {
     clampTotal();
     glm::vec2 pivot{stx + steeringRect.width / 2.f, sty + steeringRect.height / 2.f};
-    eng::ScreenDraw::texture(runtime(), touchRectTexture, steeringRect, total, pivot, /*depth*/ 2.f, glm::vec4(1.f));
+    constexpr float kDepth = 2.f;
+    eng::ScreenDraw::texture(runtime(), touchRectTexture, steeringRect, total, pivot, kDepth, glm::vec4(1.f));
 }

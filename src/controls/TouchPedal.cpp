@@ -42,7 +42,8 @@ void TouchPedal::update() {
 }
 
 void TouchPedal::setAlpha(float alpha) {
-    if (auto* sprite = object().getComponent<eng::SpriteRenderer>()) sprite->color = glm::vec4(1.f, 1.f, 1.f, alpha);
+    if (auto* sprite = object().getComponent<eng::SpriteRenderer>())
+        sprite->color = glm::vec4(1.f, 1.f, 1.f, alpha);
 }
 
 void TouchPedal::press() {

@@ -28,6 +28,8 @@ public:
 
     void start() override;
     void update() override;
+    // Lets go of the truck and shows the pedal unpressed.
+    void release();
 
 protected:
     // What a press does to the truck after the common part of the press.
@@ -35,6 +37,5 @@ protected:
 
 private:
     void press();
-    void release();
     void setAlpha(float alpha);
 };

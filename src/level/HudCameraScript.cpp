@@ -1,6 +1,7 @@
 #include "level/HudCameraScript.h"
 
 #include "cameras/SmoothFollowLevel.h"
+#include "controls/TouchPedal.h"
 #include "monetisation/AdMediator.h"
 #include "monetisation/AdsMgr.h"
 #include "vehicles/DriveScript.h"
@@ -131,9 +132,15 @@ struct LevelValues {
 
 // Time limit and lives by level number, 0 to 20.
 constexpr LevelValues kLevelTable[21] = {
-    {300, 1}, {228, 1}, {221, 1}, {221, 1}, {221, 1}, {251, 1}, {351, 1}, {351, 1}, {351, 1}, {381, 1}, {381, 1},
-    {261, 1}, {261, 1}, {291, 1}, {291, 1}, {291, 1}, {291, 1}, {331, 1}, {331, 1}, {330, 1}, {330, 1},
+    {300, 1}, {228, 1}, {221, 1}, {221, 1}, {221, 1}, {251, 1}, {351, 1}, {351, 1}, {351, 1}, {381, 1},
+    {381, 1}, {261, 1}, {261, 1}, {291, 1}, {291, 1}, {291, 1}, {291, 1}, {331, 1}, {331, 1}, {330, 1},
+    {330, 1},
 };
+
+// A one-second slide of a HUD object within its parent.
+eng::TweenOptions slide(eng::Ease ease, float delay) {
+    return {.time = 1.f, .delay = delay, .ease = ease, .local = true};
+}
 
 } // namespace
 
@@ -156,7 +163,7 @@ void HudCameraScript::start() {
     if (levelStrip) {
         if (auto* sprite = levelStrip->getComponent<eng::SpriteRenderer>())
             sprite->setSprite("2D/LevelSelection/Levels Text/l" + std::to_string(s.getInt("Level")));
-        tweens().moveTo(*levelStrip, {.x = 0.f}, {.time = 1.f, .delay = 1.f, .ease = eng::Ease::OutBack, .local = true});
+        tweens().moveTo(*levelStrip, {.x = 0.f}, slide(eng::Ease::OutBack, 1.f));
         runtime().destroy(levelStrip.get(), 4.f);
     }
 
@@ -285,9 +292,10 @@ void HudCameraScript::levelOneHints() {
     setActive(Attached, s.getInt("attached") == 1);
 }
 
-void HudCameraScript::raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime, int after) {
+void HudCameraScript::raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime,
+                                int after) {
     if (sign) {
-        tweens().moveTo(*sign, {.y = 0.8f}, {.time = 1.f, .delay = delay, .ease = eng::Ease::OutBack, .local = true});
+        tweens().moveTo(*sign, {.y = 0.8f}, slide(eng::Ease::OutBack, delay));
         runtime().destroy(sign.get(), lifetime);
     }
     store().setInt(key, after);
@@ -358,8 +366,17 @@ void HudCameraScript::touchEnded(const ButtonHit& h) {
     }
 }
 
+void HudCameraScript::releasePedals() {
+    touchEnded(ButtonHit{});
+    for (const eng::ObjectRef* pedal : {&raceButton, &breakButton})
+        if (*pedal)
+            if (auto* p = (*pedal)->getComponent<TouchPedal>()) p->release();
+}
+
 void HudCameraScript::handleMouse() {
     const eng::Input& in = input();
+    // Only a press or a release acts on the hit; other frames cast no ray.
+    if (!in.mouseButtonUp(0) && !in.mouseButtonDown(0)) return;
     if (!spriteButtonHit(HudCamera.get(), in.mousePosition(), ray, hit)) return;
     // A press only meets the horn button, which does nothing here.
     if (in.mouseButtonUp(0) && !isPause) releaseHandler(hit);
@@ -385,6 +402,9 @@ void HudCameraScript::pauseFunction() {
         ads->RequestWaterFallPatchAd(AdsMgr::m_PatchAdParam1);
         ads->RequestNativeInterstitialAd2();
     }
+    // A finger lifted while the pedals are hidden is never seen: let go now,
+    // or the truck would drive off by itself on resume.
+    releasePedals();
     isPause = true;
     setActive(hudObj, false);
     setActive(pauseMenu, true);
@@ -398,7 +418,8 @@ void HudCameraScript::resumeFunction() {
     isPause = false;
     setActive(hudObj, true);
     setActive(pauseMenu, false);
-    if (AdsMgr* ads = AdsMgr::ins.get()) ads->RequestNativeInterstitialAd2(onResumeAdShown_, onResumeAdClosed_);
+    if (AdsMgr* ads = AdsMgr::ins.get())
+        ads->RequestNativeInterstitialAd2(onResumeAdShown_, onResumeAdClosed_);
 }
 
 void HudCameraScript::CameraFun() { switchCameraFunction(); }
@@ -441,7 +462,8 @@ void HudCameraScript::stopBusSound() {
 void HudCameraScript::showObjectiveBar() {
     if (!objectiveDialog) return;
     float y = objectiveDialog->transform().localPosition().y;
-    eng::TweenOptions up{.time = 1.f, .ease = eng::Ease::OutBack, .local = true, .onComplete = "hideObjectiveBar"};
+    eng::TweenOptions up = slide(eng::Ease::OutBack, 0.f);
+    up.onComplete = "hideObjectiveBar";
     up.onCompleteTarget.reset(&object());
     tweens().moveTo(*objectiveDialog, {.y = y + 5.f}, up);
 }
@@ -449,7 +471,7 @@ void HudCameraScript::showObjectiveBar() {
 void HudCameraScript::hideObjectiveBar() {
     if (!objectiveDialog) return;
     float y = objectiveDialog->transform().localPosition().y;
-    tweens().moveTo(*objectiveDialog, {.y = y - 5.f}, {.time = 1.f, .delay = 1.f, .ease = eng::Ease::InBack, .local = true});
+    tweens().moveTo(*objectiveDialog, {.y = y - 5.f}, slide(eng::Ease::InBack, 1.f));
 }
 
 void HudCameraScript::showProgressBar() {

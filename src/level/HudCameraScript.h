@@ -24,8 +24,8 @@ public:
     static void describe(eng::TypeBuilder<HudCameraScript>& t);
 
     eng::Ref<eng::Camera> HudCamera;
-    eng::ObjectRef pauseButton, hornButton, lightButton, cameraButton, startButtonHelp, startButton, raceButton,
-        breakButton, gearButton;
+    eng::ObjectRef pauseButton, hornButton, lightButton, cameraButton, startButtonHelp, startButton,
+        raceButton, breakButton, gearButton;
     eng::ObjectRef timeBar;
     eng::Ref<eng::UiText> timeText;
     eng::Ref<eng::UiText> Altitude;
@@ -120,6 +120,7 @@ private:
     void handleMouse();
     void touchBegan(const ButtonHit& h);
     void touchEnded(const ButtonHit& h);
+    void releasePedals();
     void releaseHandler(const ButtonHit& h);
     void setButtonSprite(const eng::ObjectRef& button, const char* path);
     void endLevel(int earned, int seconds, const char* result);

@@ -23,9 +23,9 @@ void PauseMenuScript::start() {
 
 void PauseMenuScript::update() {
     const eng::Input& in = input();
-    if (!spriteButtonHit(HudCamera.get(), in.mousePosition(), myRay, hit)) return;
     // The menu acts on press, unlike the HUD buttons.
     if (!in.mouseButtonDown(0)) return;
+    if (!spriteButtonHit(HudCamera.get(), in.mousePosition(), myRay, hit)) return;
     log().info(hit.object->name());
     menuHandler(hit);
 }

@@ -4,8 +4,9 @@
 #include "platform/render/Camera.h"
 
 void HudEdgeAnchor::describe(eng::TypeBuilder<HudEdgeAnchor>& t) {
-    t.field("camera", &HudEdgeAnchor::camera).field("anchor", &HudEdgeAnchor::anchor).field("offset",
-                                                                                              &HudEdgeAnchor::offset);
+    t.field("camera", &HudEdgeAnchor::camera)
+        .field("anchor", &HudEdgeAnchor::anchor)
+        .field("offset", &HudEdgeAnchor::offset);
 }
 ENG_REGISTER_COMPONENT(HudEdgeAnchor, "HudEdgeAnchor");
 

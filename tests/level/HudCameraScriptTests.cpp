@@ -40,7 +40,8 @@ TEST(HudLevel, TimeLimitAndLivesComeFromTheLevelNumber) {
         int lifes;
         const char* objective;
     };
-    for (Case c : {Case{1, 228.f, 1, " 228 Sec"}, Case{20, 330.f, 1, " 330 Sec"}, Case{0, 300.f, 1, " 300 Sec"},
+    for (Case c : {Case{1, 228.f, 1, " 228 Sec"}, Case{20, 330.f, 1, " 330 Sec"},
+                   Case{0, 300.f, 1, " 300 Sec"},
                    Case{21, 99.f, 3, " 99 Sec"}, Case{-1, 99.f, 3, " 99 Sec"}}) {
         auto rt = touchRuntime("hudLevel");
         rt->service<eng::Store>().setInt("Level", c.level);

@@ -4,6 +4,7 @@
 #include "level/HudCameraScript.h"
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,59 @@ TEST(HudPrefab, DrivesTheSelectedTruckFromItsControls) {
     EXPECT_TRUE(rt->findAny("Hud/Controls")->activeSelf());
 }
 
+TEST(HudPrefab, PausingLetsGoOfAHeldPedal) {
+    auto rt = prefabLevel(2);
+    DriveScript* truck = rt->find("Truck2")->getComponent<DriveScript>();
+    Fingers f{*rt};
+    auto at = [&](const std::string& path) { return screenOf(*rt, "Hud/Controls/" + path, kCam); };
+    f.tap(1, at("Driving/Gear Button"));
+    f.down(1, at("Driving/Race Pedal"));
+    f.frame();
+    ASSERT_EQ(truck->accelerator, 1.f);
+    // Paused by a control that acts on press (the pad's "Pause Button", a bound UI button).
+    rt->find(kCam)->getComponent<HudCameraScript>()->pauseFunction();
+    glm::vec2 empty{640.f, 600.f};
+    f.up(1, empty); // the pedal finger leaves during the pause, over nothing
+    f.frame();
+    EXPECT_EQ(truck->accelerator, 0.f);
+    EXPECT_FALSE(truck->raceOn);
+    f.down(1, screenOf(*rt, "Hud/Pause Menu/Resume Button", kCam));
+    f.frame();
+    EXPECT_EQ(truck->accelerator, 0.f) << "nothing drives after the resume";
+    auto* pedal = rt->find("Hud/Controls/Driving/Race Pedal")->getComponent<eng::SpriteRenderer>();
+    EXPECT_FLOAT_EQ(pedal->color.a, 1.f);
+}
+
+TEST(HudPrefab, DesktopHostReachesCameraAndPauseByMouseAndKeys) {
+    auto rt = prefabLevel(1);
+    eng::Input& in = rt->service<eng::Input>();
+    in.setProfile(eng::InputProfile::DesktopHost);
+    eng::Store& s = rt->service<eng::Store>();
+    auto* hud = rt->find(kCam)->getComponent<HudCameraScript>();
+    auto key = [&](eng::Key k) {
+        in.feedKey(k, true);
+        rt->frame(1.f / 60.f);
+        in.feedKey(k, false);
+        rt->frame(1.f / 60.f);
+    };
+    key(eng::keys::C);
+    EXPECT_EQ(s.getInt("cam"), 1);
+    glm::vec2 button = screenOf(*rt, "Hud/Controls/Camera Button", kCam);
+    in.feedPointerDown(-1, button);
+    rt->frame(1.f / 60.f);
+    in.feedPointerUp(-1, button);
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(s.getInt("cam"), 2);
+    key(eng::keys::P);
+    EXPECT_TRUE(hud->pauseMenu->activeSelf());
+    EXPECT_EQ(rt->time().timeScale, 0.f);
+    key(eng::keys::C);
+    EXPECT_EQ(s.getInt("cam"), 2) << "no camera change while paused";
+    key(eng::keys::P);
+    EXPECT_FALSE(hud->pauseMenu->activeSelf());
+    EXPECT_EQ(rt->time().timeScale, 1.f);
+}
+
 struct Box {
     std::string name;
     glm::vec4 rect; // x0, y0, x1, y1 pixels from the bottom left
@@ -99,7 +153,8 @@ bool overlap(const glm::vec4& a, const glm::vec4& b) {
 }
 
 TEST(HudPrefab, ButtonsStayOnScreenApartAndClearOfTheWheelOnAnyScreenShape) {
-    for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(2400, 1080), glm::vec2(800, 480)}) {
+    for (glm::vec2 screen :
+         {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(2400, 1080), glm::vec2(800, 480)}) {
         auto rt = prefabLevel(1, screen);
         std::vector<Box> boxes = buttonBoxes(*rt);
         auto* wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<Rotation>();
@@ -107,7 +162,8 @@ TEST(HudPrefab, ButtonsStayOnScreenApartAndClearOfTheWheelOnAnyScreenShape) {
         glm::vec4 wheelBox{w.x, screen.y - (w.y + w.height), w.x + w.width, screen.y - w.y};
         for (size_t i = 0; i < boxes.size(); ++i) {
             const Box& a = boxes[i];
-            std::string where = a.name + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+            std::string where =
+                a.name + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
             EXPECT_GE(a.rect.x, 0.f) << where;
             EXPECT_GE(a.rect.y, 0.f) << where;
             EXPECT_LE(a.rect.z, screen.x) << where;

@@ -37,7 +37,8 @@ namespace hud_test {
 
 // The screen point (pixels, origin bottom left) where the camera of the
 // named object sees the named object.
-inline glm::vec2 screenOf(eng::Runtime& rt, const std::string& path, const std::string& camera = "Hud Camera") {
+inline glm::vec2 screenOf(eng::Runtime& rt, const std::string& path,
+                          const std::string& camera = "Hud Camera") {
     eng::SceneObject* cam = rt.findAny(camera);
     eng::SceneObject* o = rt.findAny(path);
     if (!cam || !o) return {-1.f, -1.f};

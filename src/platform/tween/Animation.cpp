@@ -16,7 +16,8 @@ void Animation::describe(TypeBuilder<Animation>& t) {
                     if (!j.is_array()) ctx.fail("expected an array of clips");
                     a.clips.clear();
                     for (const json& c : j)
-                        a.clips.push_back(std::make_shared<const AnimationClip>(AnimationClip::fromJson(c, ctx)));
+                        a.clips.push_back(
+                            std::make_shared<const AnimationClip>(AnimationClip::fromJson(c, ctx)));
                 })
         .field("clip", &Animation::clip)
         .field("playAutomatically", &Animation::playAutomatically)
@@ -59,7 +60,9 @@ void Animation::start() {
     if (playAutomatically && !clip.empty() && !playing_) play(clip);
 }
 
-void Animation::update() { advance(time().deltaTime); }
+void Animation::update() {
+    advance(time().deltaTime);
+}
 
 bool Animation::fire(float from, float to, bool first) {
     unsigned serial = serial_;
@@ -87,7 +90,7 @@ void Animation::advance(float dt) {
     fresh_ = false;
 
     if (c.wrap == AnimationClip::Wrap::Once || length <= 0.0) {
-        bool ended = to >= length;
+        bool ended = to >= length - 1e-5; // frame times add up in floats
         to = std::min(to, length);
         time_ = to;
         c.sample(object(), float(to));

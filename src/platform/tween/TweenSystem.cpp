@@ -9,6 +9,9 @@
 namespace eng {
 
 namespace {
+// Frame times add up in floats; a tween this close to its end has reached it.
+constexpr float kEpsilon = 1e-5f;
+
 bool overlaps(const Axes& a, const Axes& b) {
     return (a.x && b.x) || (a.y && b.y) || (a.z && b.z);
 }
@@ -46,7 +49,8 @@ bool TweenSystem::isTweening(const SceneObject& object) const {
 }
 
 size_t TweenSystem::running() const {
-    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead && t.object; }));
+    return size_t(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead && t.object; }));
 }
 
 glm::vec3 TweenSystem::read(const Tween& t) {
@@ -57,9 +61,12 @@ glm::vec3 TweenSystem::read(const Tween& t) {
 
 void TweenSystem::write(const Tween& t, const glm::vec3& v) {
     Transform& tr = t.object->transform();
-    if (t.kind == Kind::Scale) tr.setLocalScale(v);
-    else if (t.options.local) tr.setLocalPosition(v);
-    else tr.setPosition(v);
+    if (t.kind == Kind::Scale)
+        tr.setLocalScale(v);
+    else if (t.options.local)
+        tr.setLocalPosition(v);
+    else
+        tr.setPosition(v);
 }
 
 void TweenSystem::begin(Tween& t) {
@@ -75,11 +82,11 @@ void TweenSystem::begin(Tween& t) {
 
 bool TweenSystem::advance(Tween& t, float dt) {
     if (!t.started) {
-        if (t.delayLeft > dt) {
+        if (t.delayLeft > dt + kEpsilon) {
             t.delayLeft -= dt;
             return false;
         }
-        dt -= t.delayLeft;
+        dt = std::max(0.f, dt - t.delayLeft);
         t.delayLeft = 0.f;
         begin(t);
     }
@@ -89,8 +96,8 @@ bool TweenSystem::advance(Tween& t, float dt) {
     bool done = false;
     switch (t.options.loop) {
     case LoopType::None:
-        phase = d > 0.f ? std::min(1.f, t.elapsed / d) : 1.f;
-        done = phase >= 1.f;
+        done = t.elapsed >= d - kEpsilon;
+        phase = done ? 1.f : t.elapsed / d;
         break;
     case LoopType::Loop:
         phase = d > 0.f ? std::fmod(t.elapsed, d) / d : 1.f;
@@ -106,14 +113,16 @@ bool TweenSystem::advance(Tween& t, float dt) {
     glm::vec3 v = read(t);
     const std::optional<float>* axes[3] = {&t.target.x, &t.target.y, &t.target.z};
     for (int i = 0; i < 3; ++i)
-        if (*axes[i]) v[i] = t.from[i] + (**axes[i] - t.from[i]) * k;
+        if (*axes[i]) v[i] = k == 1.f ? **axes[i] : t.from[i] + (**axes[i] - t.from[i]) * k;
     write(t, v);
     return done;
 }
 
 void TweenSystem::complete(Runtime& runtime, const Tween& t) {
     if (t.options.onComplete.empty()) return;
-    SceneObject* target = t.options.onCompleteTarget ? t.options.onCompleteTarget.get() : t.object.get();
+    // A target that was named but has gone takes no call.
+    bool named = t.options.onCompleteTarget.rawUnchecked() != nullptr;
+    SceneObject* target = named ? t.options.onCompleteTarget.get() : t.object.get();
     if (!target) return;
     try {
         if (!target->sendMessage(t.options.onComplete))

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/Service.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Service.h"
 #include "platform/tween/Ease.h"
 
 #include <cstdint>
@@ -15,7 +15,7 @@ enum class LoopType { None, Loop, PingPong };
 
 // Target values of a tween; axes left empty are not touched.
 struct Axes {
-    std::optional<float> x, y, z;
+    std::optional<float> x{}, y{}, z{};
 };
 
 struct TweenOptions {
@@ -26,8 +26,8 @@ struct TweenOptions {
     bool local = false; // position tweens: local instead of world position
     // When a tween without loop ends: this operation is called by name on
     // onCompleteTarget (the tweened object when empty).
-    std::string onComplete;
-    ObjectRef onCompleteTarget;
+    std::string onComplete{};
+    ObjectRef onCompleteTarget{};
 };
 
 using TweenId = uint64_t;
@@ -41,7 +41,7 @@ using TweenId = uint64_t;
 // the same kind on the same axes of that object. A tween whose object is
 // destroyed ends silently. A looping tween never completes.
 class TweenSystem : public Service {
-public:
+  public:
     TweenSystem() = default;
     explicit TweenSystem(Runtime&) {}
 
@@ -56,7 +56,7 @@ public:
 
     void afterRoutines(Runtime& runtime, float dt) override;
 
-private:
+  private:
     enum class Kind { Move, Scale };
     struct Tween {
         TweenId id;
