@@ -261,10 +261,10 @@ def luggage():
 def cameras():
     sx, sz, sh = at(6.0)
     cam = {"name": "Main Camera", "tag": "MainCamera", "position": [rnd(sx), 12, rnd(sz - 35)],
-           "components": [{"type": "Camera", "fieldOfView": 55, "far": 1500, "backgroundColor": [0.56, 0.74, 0.93, 1], "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]},
+           "components": [{"type": "Camera", "fieldOfView": 45, "far": 1500, "backgroundColor": [0.56, 0.74, 0.93, 1], "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]},
                           {"type": "SmoothFollowLevel"}, {"type": "cameraShake"}]}
     cam2 = {"name": "Outside Camera 2", "active": False, "position": [rnd(sx), 12, rnd(sz - 35)],
-            "components": [{"type": "Camera", "fieldOfView": 55, "far": 1500, "backgroundColor": [0.56, 0.74, 0.93, 1], "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]}]}
+            "components": [{"type": "Camera", "fieldOfView": 45, "far": 1500, "backgroundColor": [0.56, 0.74, 0.93, 1], "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]}]}
     sun = {"name": "Sun", "rotation": [50, -30, 0],
            "components": [{"type": "Light", "intensity": 1.05, "ambient": [0.42, 0.44, 0.5]}]}
     return [sun, cam, cam2]
