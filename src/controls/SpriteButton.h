@@ -1,28 +1,22 @@
 #pragma once
 #include "platform/core/Ray.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/RaycastHit.h"
 
 #include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 namespace eng {
 class Camera;
-class Collider;
 } // namespace eng
 
-// What a sprite-button ray cast found: the collider and its object, where
-// and how far along the ray. Empty when the ray hit nothing.
-struct ButtonHit {
-    eng::Ref<eng::Collider> collider;
-    eng::ObjectRef object;
-    glm::vec3 point{0.f};
-    float distance = 0.f;
-
+// What a sprite-button ray cast found, with the comparisons the buttons make.
+// Empty when nothing was hit yet; it reads empty too once the hit object is gone.
+struct ButtonHit : eng::RaycastHit {
     explicit operator bool() const { return bool(object); }
     // True when the hit collider belongs to the given object.
     bool is(const eng::SceneObject* o) const { return o && object.get() == o; }
     bool is(const eng::ObjectRef& o) const { return is(o.get()); }
-    bool isNamed(const char* name) const;
+    bool isNamed(const char* name) const { return object && object->name() == name; }
 };
 
 // The game-wide hit test of sprite buttons: a ray from the camera through a

@@ -9,6 +9,7 @@
 namespace eng {
 class Camera;
 class UiText;
+class TweenSystem;
 template <class T>
 class TypeBuilder;
 } // namespace eng
@@ -23,8 +24,8 @@ public:
     static void describe(eng::TypeBuilder<HudCameraScript>& t);
 
     eng::Ref<eng::Camera> HudCamera;
-    eng::ObjectRef pauseButton, hornButton, lightButton, cameraButton, startButtonHelp, startButton, raceButton,
-        breakButton, gearButton;
+    eng::ObjectRef pauseButton, hornButton, lightButton, cameraButton, startButtonHelp, startButton,
+        raceButton, breakButton, gearButton;
     eng::ObjectRef timeBar;
     eng::Ref<eng::UiText> timeText;
     eng::Ref<eng::UiText> Altitude;
@@ -112,15 +113,18 @@ public:
     void onFocus(bool hasFocus) override;
 
 private:
+    void selectTruck();
     void levelOneHints();
     void raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime, int after);
     void handleTouches();
     void handleMouse();
     void touchBegan(const ButtonHit& h);
     void touchEnded(const ButtonHit& h);
+    void releasePedals();
     void releaseHandler(const ButtonHit& h);
     void setButtonSprite(const eng::ObjectRef& button, const char* path);
     void endLevel(int earned, int seconds, const char* result);
+    eng::TweenSystem& tweens() const;
 
     // Made once and reused by every resume.
     std::function<void()> onResumeAdShown_, onResumeAdClosed_;

@@ -87,8 +87,8 @@ void AdsMgr::RequestAds(AdsType type, int param) {
     else call(method, {param});
 }
 
-void AdsMgr::InitializeAds(const std::string& Method, const std::string& adId, const std::string& openId, int param,
-                           int limit) {
+void AdsMgr::InitializeAds(const std::string& Method, const std::string& adId, const std::string& openId,
+                           int param, int limit) {
     if (!isDemoAPK) call(Method, {adId, openId, param, limit});
 }
 
@@ -97,7 +97,9 @@ void AdsMgr::InitializeAds(const std::string& Method, const std::vector<std::str
     if (!isDemoAPK) call(Method, {adIds, openId, param, limit});
 }
 
-std::string AdsMgr::GetChannel() { return isDemoAPK || !ao ? std::string() : ao->call("getChannel"); }
+std::string AdsMgr::GetChannel() {
+    return isDemoAPK || !ao ? std::string() : ao->call("getChannel");
+}
 
 std::string AdsMgr::getWaterFallSetting(int param1, int param2) {
     return isDemoAPK || !ao ? std::string() : ao->call("getWaterFallSetting", {param1, param2});
@@ -140,9 +142,13 @@ void AdsMgr::ReportTalkingDataEvent(TDDataType type, const std::string& desc) {
         }
 }
 
-void AdsMgr::ReportTalkingDataEvent(TDDataType type) { ReportTalkingDataEvent(type, "1:1"); }
+void AdsMgr::ReportTalkingDataEvent(TDDataType type) {
+    ReportTalkingDataEvent(type, "1:1");
+}
 
-void AdsMgr::Clear() { store().deleteAll(); }
+void AdsMgr::Clear() {
+    store().deleteAll();
+}
 
 // --- placements ---
 
@@ -200,8 +206,12 @@ void AdsMgr::OnUpdateBannerPaused(bool pause, int param) {
     }
 }
 
-void AdsMgr::ShowBanner(int param) { OnUpdateBannerPaused(false, param); }
-void AdsMgr::CloseBanner(int param) { OnUpdateBannerPaused(true, param); }
+void AdsMgr::ShowBanner(int param) {
+    OnUpdateBannerPaused(false, param);
+}
+void AdsMgr::CloseBanner(int param) {
+    OnUpdateBannerPaused(true, param);
+}
 
 void AdsMgr::ShowFloatIcon() {
     if (isDemoAPK) return;
@@ -279,7 +289,9 @@ void AdsMgr::runPending(std::map<int, Action>& table, int key) {
     action();
 }
 
-void AdsMgr::onAdReady(const std::string& json) { (void)CallBackJson::read(json); }
+void AdsMgr::onAdReady(const std::string& json) {
+    (void)CallBackJson::read(json);
+}
 
 void AdsMgr::onAdShow(const std::string& json) {
     log().info("QKsdk_onAdShow:" + json);
@@ -306,7 +318,9 @@ void AdsMgr::onAdFailed(const std::string& json) {
     if (auto key = placementOf(payload)) runPending(onAdFailedDic, *key);
 }
 
-void AdsMgr::onAdClick(const std::string& json) { log().info("QKsdk_onAdClick:" + json); }
+void AdsMgr::onAdClick(const std::string& json) {
+    log().info("QKsdk_onAdClick:" + json);
+}
 
 void AdsMgr::onAdComplete(const std::string& json) {
     log().info("QKsdk_onAdComplete:" + json);
@@ -336,6 +350,12 @@ void AdsMgr::payLog(const char* tag, const std::string& json) {
     log().info("QK :" + payload->msg);
 }
 
-void AdsMgr::paySuccess(const std::string& json) { payLog("QK_LOG_paySuccess : ", json); }
-void AdsMgr::payFailed(const std::string& json) { payLog("QK_LOG_payFailed : ", json); }
-void AdsMgr::payCancel(const std::string& json) { payLog("QK_LOG_payCancel : ", json); }
+void AdsMgr::paySuccess(const std::string& json) {
+    payLog("QK_LOG_paySuccess : ", json);
+}
+void AdsMgr::payFailed(const std::string& json) {
+    payLog("QK_LOG_payFailed : ", json);
+}
+void AdsMgr::payCancel(const std::string& json) {
+    payLog("QK_LOG_payCancel : ", json);
+}

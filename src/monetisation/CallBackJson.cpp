@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
 namespace {
 
@@ -20,7 +20,9 @@ std::string member(const json& j, const char* name) {
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-bool space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool space(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 } // namespace
 
@@ -38,8 +40,10 @@ std::optional<payCallBackInfo> payCallBackInfo::read(const std::string& text) {
 
 std::optional<int> parseDecimalInt(const std::string& text) {
     size_t b = 0, e = text.size();
-    while (b < e && space(text[b])) ++b;
-    while (e > b && space(text[e - 1])) --e;
+    while (b < e && space(text[b]))
+        ++b;
+    while (e > b && space(text[e - 1]))
+        --e;
     if (b < e && text[b] == '+' && b + 1 < e && text[b + 1] != '-') ++b;
     int value = 0;
     auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, value);

@@ -56,16 +56,20 @@ TEST_F(Bridge, OnlyChannelXiaomiInitialisesThePlacementsAndShowsIconAndBannerThr
         std::string channel;
         bool initialises;
     };
-    for (const Case& c : {Case{"xiaomi", true}, Case{"Xiaomi", false}, Case{"huawei", false}, Case{"", false}}) {
+    for (const Case& c :
+         {Case{"xiaomi", true}, Case{"Xiaomi", false}, Case{"huawei", false}, Case{"", false}}) {
         SCOPED_TRACE(c.channel);
         AdsMgr::resetInstance();
         rt = makeTestRuntime();
         AdsMgr& ads = live(c.channel);
         EXPECT_EQ(ads.channel, c.channel);
         std::vector<std::string> inits = {
-            R"(initWaterFallBannerAd("Banner1", "", 1200, -1))",   R"(initWaterFallPatchAd("Patch1", "", 10001, -1))",
-            R"(initWaterFallFloatIconAd("Float", "", 1400, -1))",  R"(initWaterFallInterstitialAd("Insert1", "", 16, -1))",
-            R"(initWaterFallInterstitialAd("Insert2", "", 17, -1))", R"(initWaterFallInterstitialAd("Insert3", "", 18, -1))",
+            R"(initWaterFallBannerAd("Banner1", "", 1200, -1))",
+            R"(initWaterFallPatchAd("Patch1", "", 10001, -1))",
+            R"(initWaterFallFloatIconAd("Float", "", 1400, -1))",
+            R"(initWaterFallInterstitialAd("Insert1", "", 16, -1))",
+            R"(initWaterFallInterstitialAd("Insert2", "", 17, -1))",
+            R"(initWaterFallInterstitialAd("Insert3", "", 18, -1))",
         };
         std::vector<std::string> want = {"getChannel()"};
         if (c.initialises) want.insert(want.end(), inits.begin(), inits.end());
@@ -109,7 +113,8 @@ TEST_F(Bridge, RequestsAreLoggedAtErrorLevelAndDispatchedByType) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back().text, c.line);
         EXPECT_EQ(lines.back().level, eng::LogLevel::Error);
-        EXPECT_EQ(activity->calls, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
+        EXPECT_EQ(activity->calls,
+                  c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
     }
 }
 
@@ -140,7 +145,8 @@ TEST_F(Bridge, ARequestWithoutActionsReplacesThePendingOnes) {
     int runs = 0;
     ads.RequestNativeInterstitialAd2([&] { ++runs; }, [&] { ++runs; });
     ads.RequestNativeInterstitialAd2();
-    for (const char* cb : {"onAdShow", "onAdFailed", "onAdClose"}) answer(*rt, cb, payload("17"));
+    for (const char* cb : {"onAdShow", "onAdFailed", "onAdClose"})
+        answer(*rt, cb, payload("17"));
     EXPECT_EQ(runs, 0);
 }
 
@@ -159,15 +165,30 @@ TEST_F(Bridge, BadPayloadsRunNothingAndNeverCrash) {
     auto count = [&] { ++runs; };
     ads.RequestNativeInterstitialAd2(count, count);
     ads.RequestWaterFallPatchAd(AdsMgr::m_PatchAdParam1, count);
-    const char* callbacks[] = {"onAdReady", "onAdShow", "onAdClose", "onAdFailed", "onAdClick", "onAdComplete",
-                               "paySuccess", "payFailed", "payCancel"};
+    const char* callbacks[] = {"onAdReady",    "onAdShow",   "onAdClose", "onAdFailed", "onAdClick",
+                               "onAdComplete", "paySuccess", "payFailed", "payCancel"};
     const std::string payloads[] = {
-        "", "not json", "[\"17\"]", "17", "{\"param\":17}", "{\"type\":\"ad\"}", "{\"param\":\"abc\"}",
-        "{\"param\":\"17x\"}", "{\"param\":\"\"}", "{\"param\":\"99999999999\"}", "{\"param\":\"1e1\"}",
-        "{\"param\":\"+-17\"}", "{\"param\":null}", "{\"param\":\"17\"", std::string("{\"param\":\"1\0" "7\"}", 15),
+        "",
+        "not json",
+        "[\"17\"]",
+        "17",
+        "{\"param\":17}",
+        "{\"type\":\"ad\"}",
+        "{\"param\":\"abc\"}",
+        "{\"param\":\"17x\"}",
+        "{\"param\":\"\"}",
+        "{\"param\":\"99999999999\"}",
+        "{\"param\":\"1e1\"}",
+        "{\"param\":\"+-17\"}",
+        "{\"param\":null}",
+        "{\"param\":\"17\"",
+        std::string("{\"param\":\"1\0"
+                    "7\"}",
+                    15),
     };
     for (const char* cb : callbacks)
-        for (const auto& p : payloads) answer(*rt, cb, p);
+        for (const auto& p : payloads)
+            answer(*rt, cb, p);
     EXPECT_EQ(runs, 0);
     // The toast follows the text of the placement, not whether a video was asked for.
     EXPECT_FALSE(rt->log().contains("ShowToast暂无广告资源"));
@@ -195,10 +216,14 @@ struct GuardCase {
 
 TEST_F(Bridge, TheRewardedVideoGuard) {
     const GuardCase cases[] = {
-        {"second request 3 s later is ignored; 10 s after the first is accepted", {0, 3, 10.05}, -1,
+        {"second request 3 s later is ignored; 10 s after the first is accepted",
+         {0, 3, 10.05},
+         -1,
          {true, false, true}},
         {"completion at 4 s opens it at once", {0, 3, 4.5}, 4, {true, false, true}},
-        {"a request accepted at 5 s starts no cool-down of its own", {0, 5, 9.9, 10.05}, 4,
+        {"a request accepted at 5 s starts no cool-down of its own",
+         {0, 5, 9.9, 10.05},
+         4,
          {true, true, false, true}},
     };
     for (const GuardCase& c : cases) {

@@ -4,6 +4,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/render/ScreenDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ public:
     static void describe(eng::TypeBuilder<AdsResumeProbe>& t) { t.op("resume", &AdsResumeProbe::resume); }
     void resume() {
         eng::Time& time = runtime().time();
-        AdsMgr::ins->RequestNativeInterstitialAd2([&time] { time.timeScale = 0.f; }, [&time] { time.timeScale = 1.f; });
+        AdsMgr::ins->RequestNativeInterstitialAd2([&time] { time.timeScale = 0.f; },
+                                                  [&time] { time.timeScale = 1.f; });
     }
 };
 ENG_REGISTER_COMPONENT(AdsResumeProbe, "AdsResumeProbe");
@@ -74,6 +76,7 @@ TEST_F(Resume, TheDesktopCardStopsTheGameUntilThePlayerClosesIt) {
     eng::SdkSettings settings;
     settings.channel = "other";
     auto& native = eng::DesktopNative::install(*rt, settings);
+    rt->service<eng::ScreenDraw>(); // a screen: someone to close the card
     auto& input = rt->service<eng::Input>();
     ASSERT_TRUE(rt->loadNow("adsResume"));
     rt->frame(1.f / 60.f);
@@ -101,6 +104,21 @@ TEST_F(Resume, TheDesktopCardStopsTheGameUntilThePlayerClosesIt) {
     EXPECT_TRUE(native.sdk().cards().empty());
     EXPECT_EQ(rt->time().timeScale, 1.f);
     EXPECT_GT(rt->time().time, frozen);
+}
+
+// A run without a screen (headless) has nobody to close the card: it goes
+// by itself once it may, so a resumed level never stays stopped.
+TEST_F(Resume, WithoutAScreenTheCardClosesItself) {
+    eng::SdkSettings settings;
+    settings.channel = "other";
+    eng::DesktopNative::install(*rt, settings);
+    ASSERT_TRUE(rt->loadNow("adsResume"));
+    rt->frame(1.f / 60.f);
+    resume();
+    runFrames(*rt, 30);
+    EXPECT_EQ(rt->time().timeScale, 0.f);
+    runFrames(*rt, 150);
+    EXPECT_EQ(rt->time().timeScale, 1.f);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "monetisation/DateTime.h"
 #include "monetisation/FreeCashScript.h"
+#include "platform/bridge/DesktopNative.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/UiButton.h"
@@ -161,7 +162,7 @@ TEST_F(FreeCash, ARestartFiveMinutesLaterShowsTheButtonAtTheFirstCheck) {
     ASSERT_TRUE(rt->loadNow("adsFreeCash"));
     rt->frame(1.f / 60.f);
     EXPECT_TRUE(rt->log().contains("slslsl")); // hidden at start
-    EXPECT_TRUE(buttonShown());                 // shown by the first frame's check
+    EXPECT_TRUE(buttonShown());                // shown by the first frame's check
     EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
     EXPECT_TRUE(rt->log().contains("Time Diffeence00:05:00"));
     // The end moment is stored in its place.
@@ -198,8 +199,9 @@ TEST(DateTimeText, SpansAndDates) {
         std::string text;
     };
     const int64_t s = TimeSpan::kTicksPerSecond;
-    for (const Case& c : {Case{0, "00:00:00"}, Case{1797 * s / 10, "00:02:59.7000000"}, Case{-120 * s, "-00:02:00"},
-                          Case{(86400 + 7200) * s, "1.02:00:00"}, Case{1, "00:00:00.0000001"}})
+    for (const Case& c :
+         {Case{0, "00:00:00"}, Case{1797 * s / 10, "00:02:59.7000000"}, Case{-120 * s, "-00:02:00"},
+          Case{(86400 + 7200) * s, "1.02:00:00"}, Case{1, "00:00:00.0000001"}})
         EXPECT_EQ(TimeSpan{c.ticks}.toString(), c.text);
     EXPECT_EQ(DateTime{}.toString(), "0001-01-01 00:00:00");
     EXPECT_EQ((DateTime{DateTime::kUnixEpochTicks}).toString(), "1970-01-01 00:00:00");
@@ -247,6 +249,25 @@ TEST_F(FreeCash, WatchingTheVideoToTheEndPaysOnce) {
     answer(*rt, "onAdComplete", payload("101"));
     answer(*rt, "onAdComplete", payload("101"));
     EXPECT_EQ(keys().getInt("TotalEarning"), 350);
+    EXPECT_EQ(keys().getInt("FreeCashAdds"), 0);
+}
+
+// With the desktop SDK: the video plays its countdown, then the cash is there.
+TEST_F(FreeCash, TheDesktopVideoPaysWhenItEnds) {
+    eng::SdkSettings settings;
+    settings.channel = "other";
+    settings.rewardSeconds = 2.f;
+    auto& native = eng::DesktopNative::install(*rt, settings);
+    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    rt->frame(1.f / 60.f);
+    tap("FreeCashButton");
+    tap("WatchNow");
+    runFrames(*rt, 60);
+    ASSERT_EQ(native.sdk().cards().size(), 1u);
+    EXPECT_EQ(native.sdk().cards()[0].kind, eng::DesktopSdk::CardKind::Reward);
+    EXPECT_EQ(keys().getInt("TotalEarning"), 0);
+    runFrames(*rt, 120);
+    EXPECT_EQ(keys().getInt("TotalEarning"), 100);
     EXPECT_EQ(keys().getInt("FreeCashAdds"), 0);
 }
 

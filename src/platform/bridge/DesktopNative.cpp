@@ -26,15 +26,15 @@ private:
 
 } // namespace
 
-DesktopNative::DesktopNative(Runtime& runtime, SdkSettings settings) {
+DesktopNative::DesktopNative(Runtime& runtime, SdkSettings settings) : device_(runtime.service<Device>()) {
     NativeBridge& bridge = runtime.service<NativeBridge>();
-    Runtime* rt = &runtime;
+    Device* device = &device_;
     sdk_ = std::make_shared<DesktopSdk>(
         std::move(settings), runtime.log(),
         [&bridge](const std::string& callback, const std::string& json) {
             bridge.sendMessage(kAnswerObject, callback, json);
         },
-        [rt] { rt->service<Device>().quit(); });
+        [device] { device->quit(); });
     mail_ = std::make_shared<MailComposer>(runtime.log());
     bridge.registerClass(NativeBridge::kPlayerClass, std::make_shared<PlayerClass>(sdk_));
     bridge.registerClass(MailComposer::kClassName, mail_);
@@ -52,13 +52,14 @@ DesktopNative& DesktopNative::install(Runtime& runtime, const std::string& setti
 }
 
 void DesktopNative::afterRoutines(Runtime& runtime, float) {
+    sdk_->setUnattended(!runtime.findService<ScreenDraw>());
     sdk_->advance(runtime.time().unscaledDeltaTime);
     Input* input = runtime.findService<Input>();
-    if (input && input->mouseButtonDown(0)) sdk_->press(input->mousePosition(), runtime.service<Device>().screenSize());
+    if (input && input->mouseButtonDown(0)) sdk_->press(input->mousePosition(), device_.screenSize());
 }
 
 void DesktopNative::present(Runtime& runtime) {
-    if (auto* draw = runtime.findService<ScreenDraw>()) SdkOverlay::draw(*sdk_, runtime.service<Device>().screenSize(), *draw);
+    if (auto* draw = runtime.findService<ScreenDraw>()) SdkOverlay::draw(*sdk_, device_.screenSize(), *draw);
 }
 
 } // namespace eng

@@ -9,6 +9,7 @@
 
 namespace eng {
 
+class Device;
 class Runtime;
 
 // The native side on the desktop: registers the stand-ins of the SDK (as
@@ -34,6 +35,7 @@ public:
     void present(Runtime& runtime) override;
 
 private:
+    Device& device_; // taken at construction: services must not be created while the frame walks them
     std::shared_ptr<DesktopSdk> sdk_;
     std::shared_ptr<MailComposer> mail_;
 };

@@ -61,7 +61,8 @@ std::string describe(const NativeArg& a) {
 
 std::string describe(const std::string& method, const NativeArgs& args) {
     std::string s = "sdk: " + method + "(";
-    for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + describe(args[i]);
+    for (size_t i = 0; i < args.size(); ++i)
+        s += (i ? ", " : "") + describe(args[i]);
     return s + ")";
 }
 
@@ -189,9 +190,11 @@ float DesktopSdk::rewardLeft(const Card& card) const {
 }
 
 void DesktopSdk::advance(float realSeconds) {
-    for (auto& t : toasts_) t.left -= realSeconds;
+    for (auto& t : toasts_)
+        t.left -= realSeconds;
     std::erase_if(toasts_, [](const Toast& t) { return t.left <= 0.f; });
 
+    const float autoClose = settings_.autoClose >= 0.f ? settings_.autoClose : unattended_ ? 0.f : -1.f;
     for (size_t i = 0; i < cards_.size();) {
         Card& c = cards_[i];
         c.age += realSeconds;
@@ -214,9 +217,9 @@ void DesktopSdk::advance(float realSeconds) {
                 answer("onAdComplete", c, "reward");
             }
         }
-        if (closeable(c) && settings_.autoClose >= 0.f) {
+        if (closeable(c) && autoClose >= 0.f) {
             float readyAt = c.kind == CardKind::Reward ? settings_.rewardSeconds : settings_.closeDelay;
-            if (c.shownFor >= readyAt + settings_.autoClose) {
+            if (c.shownFor >= readyAt + autoClose) {
                 closeAt(i);
                 continue;
             }
@@ -280,7 +283,9 @@ DesktopSdk::Rect DesktopSdk::closeRect(CardKind kind, glm::vec2 s) {
     return {card.x + card.w - size * 1.2f, card.y + card.h - size * 1.2f, size, size};
 }
 
-DesktopSdk::Rect DesktopSdk::dialogRect(glm::vec2 s) { return {s.x * 0.25f, s.y * 0.3f, s.x * 0.5f, s.y * 0.4f}; }
+DesktopSdk::Rect DesktopSdk::dialogRect(glm::vec2 s) {
+    return {s.x * 0.25f, s.y * 0.3f, s.x * 0.5f, s.y * 0.4f};
+}
 
 DesktopSdk::Rect DesktopSdk::dialogButtonRect(const Dialog& dialog, int i, glm::vec2 s) {
     Rect d = dialogRect(s);

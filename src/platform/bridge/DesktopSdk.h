@@ -50,6 +50,10 @@ public:
     std::string call(const std::string& method, const NativeArgs& args = {}) override;
 
     void advance(float realSeconds);
+    // With nobody to see or close them (a run without a screen), cards
+    // close themselves as soon as they may be closed, unless the settings
+    // say otherwise.
+    void setUnattended(bool unattended) { unattended_ = unattended; }
     // A press of the player at a screen position; true when it landed on
     // something of the SDK's (the game should not see it then).
     bool press(glm::vec2 position, glm::vec2 screen);
@@ -91,6 +95,7 @@ private:
     std::vector<Dialog> dialogs_;
     std::vector<Toast> toasts_;
     std::vector<int> initialised_;
+    bool unattended_ = false;
 };
 
 } // namespace eng

@@ -25,7 +25,8 @@ std::string MailComposer::call(const std::string& method, const NativeArgs& args
     }
     std::string link = mailtoLink(texts[0], texts[1], texts[2], texts[3]);
     log_.info("mail: opening " + link);
-    if (!launch_({"xdg-open", link})) log_.warning("mail: no mail client could be opened (xdg-open failed to start)");
+    if (!launch_({"xdg-open", link}))
+        log_.warning("mail: no mail client could be opened (xdg-open failed to start)");
     return {};
 }
 
@@ -33,8 +34,8 @@ std::string MailComposer::percentEncode(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved) {
             out += char(c);
         } else {

@@ -46,7 +46,9 @@ private:
     int layer_ = 0;
 };
 
-std::string seconds(float s) { return std::to_string(int(std::ceil(std::max(0.f, s)))); }
+std::string seconds(float s) {
+    return std::to_string(int(std::ceil(std::max(0.f, s))));
+}
 
 void drawCard(Painter& p, const DesktopSdk& sdk, const DesktopSdk::Card& c, glm::vec2 screen) {
     Rect r = DesktopSdk::cardRect(c.kind, screen);
@@ -70,7 +72,9 @@ void drawCard(Painter& p, const DesktopSdk& sdk, const DesktopSdk::Card& c, glm:
         p.box(close, sdk.closeable(c) ? kText : kMuted);
         p.centred(corner, close, close.h * 0.6f, kPanel);
         if (reward) {
-            float done = sdk.settings().rewardSeconds > 0 ? 1.f - sdk.rewardLeft(c) / sdk.settings().rewardSeconds : 1.f;
+            float done = sdk.settings().rewardSeconds > 0
+                             ? 1.f - sdk.rewardLeft(c) / sdk.settings().rewardSeconds
+                             : 1.f;
             p.box({r.x, r.y, r.w * done, small * 0.4f}, kAccent);
         }
         break;
@@ -100,7 +104,7 @@ void drawDialog(Painter& p, const DesktopSdk::Dialog& d, glm::vec2 screen) {
     p.box(r, kPanel);
     bool quit = d.kind == DesktopSdk::DialogKind::Quit;
     std::string title = quit ? "Quit Trundlo?" : d.type == 0 ? "Privacy agreement" : "Age rating notice";
-    std::string body = quit ? "Your progress is saved."
+    std::string body = quit          ? "Your progress is saved."
                        : d.type == 0 ? "We store your progress on this device only."
                                      : "Suitable for players aged 8 and over.";
     p.text(title, {r.x, r.y, r.w, r.h - big * 0.5f}, big);
@@ -129,7 +133,8 @@ void SdkOverlay::draw(const DesktopSdk& sdk, glm::vec2 screen, ScreenDraw& out) 
         p.centred(t.text, r, size);
         y += size * 2.2f;
     }
-    for (auto& d : sdk.dialogs()) drawDialog(p, d, screen);
+    for (auto& d : sdk.dialogs())
+        drawDialog(p, d, screen);
 }
 
 } // namespace eng

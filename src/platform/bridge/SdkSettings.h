@@ -15,8 +15,8 @@ struct SdkSettings {
     float closeDelay = 2.f;         // display to the close control appearing
     float rewardSeconds = 5.f;      // length of a rewarded video
     float toastSeconds = 2.f;
-    float autoClose = -1.f;         // closes a closeable card by itself after this long; < 0 never
-    uint64_t seed = 1;              // of the fill decisions
+    float autoClose = -1.f; // closes a closeable card by itself after this long; < 0 never
+    uint64_t seed = 1;      // of the fill decisions
 
     // Reads the file (when it exists) and the environment over the defaults.
     // A bad file or value is reported in `problems` and skipped.

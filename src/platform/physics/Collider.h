@@ -46,6 +46,10 @@ public:
 
     static void describe(TypeBuilder<Collider>& t);
 
+    // The physics world's bookkeeping of this component.
+    PhysicsHandle& physicsHandle() { return handle_; }
+    const PhysicsHandle& physicsHandle() const { return handle_; }
+
 protected:
     Collider() = default;
     // The shape must be rebuilt (a size changed).
@@ -57,7 +61,6 @@ protected:
     glm::vec3 center_{0.f};
 
 private:
-    friend class PhysicsWorld;
     PhysicsHandle handle_;
 };
 

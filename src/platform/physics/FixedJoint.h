@@ -20,6 +20,8 @@ public:
 
     RigidBody* connectedBody() const { return connectedBody_.get(); }
     void setConnectedBody(RigidBody* partner);
+    // Lets go of the partner for good (the partner left the world).
+    void release() { connectedBody_.reset(); }
     // True while the joint holds the two bodies together.
     bool connected() const;
 
@@ -29,8 +31,11 @@ public:
 
     static void describe(TypeBuilder<FixedJoint>& t);
 
+    // The physics world's bookkeeping of this component.
+    PhysicsHandle& physicsHandle() { return handle_; }
+    const PhysicsHandle& physicsHandle() const { return handle_; }
+
 private:
-    friend class PhysicsWorld;
     Ref<RigidBody> connectedBody_;
     PhysicsHandle handle_;
 };

@@ -28,12 +28,16 @@ public:
     btCollisionShape* createShape(const glm::vec3& scale) const override;
     static void describe(TypeBuilder<MeshCollider>& t);
 
+    // Used by the world: whether the mesh was replaced or touched since the
+    // shape was built, and what the world needs (a hull on dynamic bodies).
+    bool meshChanged() const;
+    void setNeedsHull(bool hull) { needsHull_ = hull; }
+
 private:
-    friend class PhysicsWorld;
     // The mesh and version the current shape was built from.
-    const Mesh* builtMesh_ = nullptr;
-    uint64_t builtVersion_ = 0;
-    bool forceConvex_ = false;
+    mutable const Mesh* builtMesh_ = nullptr;
+    mutable uint64_t builtVersion_ = 0;
+    bool needsHull_ = false;
 
     std::shared_ptr<Mesh> mesh_;
     bool convex_ = false;

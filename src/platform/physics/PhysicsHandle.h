@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace eng {
 
@@ -6,6 +7,8 @@ namespace eng {
 // start unregistered: the world's objects are never shared between copies.
 struct PhysicsHandle {
     void* entry = nullptr;
+    bool registered = false; // enabled in the world
+    uint64_t serial = 0;     // registration order, for a stable event order
 
     PhysicsHandle() = default;
     PhysicsHandle(const PhysicsHandle&) {}

@@ -52,8 +52,9 @@ struct WheelHit {
 //
 // Model, per step of dt (s):
 //  - load Fz = spring · (x − targetPosition · suspensionDistance) + damper ·
-//    compression speed, never negative, pushed along the mount's up axis at
-//    the contact;
+//    compression speed, never negative, pushed at the contact along the
+//    ground normal (along the strut, a tilted body would roll away on level
+//    ground: the tyre cannot hold the strut's sideways share);
 //  - spin ω (rad/s, positive rolling forward along the object's +z):
 //    I · dω/dt = motorTorque − brake − dampingRate · ω − Fx · radius with
 //    I = ½ · mass · radius² (N·m, kg);
@@ -126,11 +127,9 @@ public:
         WheelHit hit;
     };
     const State& state() const { return state_; }
+    State& simulationState() { return state_; }
 
 private:
-    friend class PhysicsWorld;
-    friend class WheelSolver;
-
     float radius_ = 0.5f;
     float mass_ = 20.f;
     float width_ = 0.25f;

@@ -31,8 +31,8 @@ enum class TriggerHits { Default, Hit, Ignore };
 //     behaviour on the objects involved.
 // Layers: which layer pairs meet decides collisions and triggers alike. By
 // default every pair meets, except that the HUD layer meets nothing, route
-// markers meet only traffic and objective targets meet only the default and
-// objective layers.
+// markers meet only traffic and objective targets meet only the objective
+// layer (what must reach them lives there too).
 class PhysicsWorld : public Service {
 public:
     static constexpr float kUnlimited = std::numeric_limits<float>::infinity();

@@ -4,6 +4,8 @@
 
 #include <glm/vec3.hpp>
 
+class btRigidBody;
+
 namespace eng {
 template <class T>
 class TypeBuilder;
@@ -43,11 +45,14 @@ public:
     bool isKinematic() const { return isKinematic_; }
     void setKinematic(bool kinematic);
 
-    // Centre of mass in the object's local frame. Setting it (even every
+    // Centre of mass in the object's local frame (unscaled, m). Setting it (even every
     // frame) moves neither the object nor its velocity at the old centre.
     glm::vec3 centerOfMass() const;
     void setCenterOfMass(const glm::vec3& local);
     void resetCenterOfMass();
+    // Whether the centre was set (else it is the centre of the colliders' bounds).
+    bool hasCustomCenter() const { return customCenter_; }
+    const glm::vec3& requestedCenter() const { return centerOfMass_; }
     glm::vec3 worldCenterOfMass() const;
 
     // World velocities (at the centre of mass). Kinematic bodies report the
@@ -72,8 +77,14 @@ public:
 
     static void describe(TypeBuilder<RigidBody>& t);
 
+    // The physics world's bookkeeping of this component.
+    PhysicsHandle& physicsHandle() { return handle_; }
+    const PhysicsHandle& physicsHandle() const { return handle_; }
+
+    // The body in the world (building it when it is pending), or nullptr.
+    btRigidBody* bulletBody() const;
+
 private:
-    friend class PhysicsWorld;
     PhysicsWorld* world() const;
 
     float mass_ = 1.f;

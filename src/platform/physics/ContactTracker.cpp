@@ -1,0 +1,207 @@
+#include "platform/physics/ContactTracker.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PartLookup.h"
+#include "platform/physics/RigidBody.h"
+
+#include <functional>
+
+namespace eng {
+
+namespace {
+
+// A contact counts as touching once the colliders are this close (m); Bullet
+// keeps points a little longer, which holds a pair together without flicker.
+constexpr float kTouch = 0.002f;
+
+struct PairScan {
+    Entity* a = nullptr; // the entity whose object was created first
+    Entity* b = nullptr;
+    std::vector<ContactPoint> forA;
+    bool touching = false;
+};
+
+struct CollisionEvent {
+    Ref<SceneObject> receiver;
+    std::vector<SceneObject*> extra; // objects of the receiver's colliders in the contacts
+    Collision collision;
+};
+
+struct TriggerEvent {
+    Ref<SceneObject> receiver;
+    SceneObject* alsoTo = nullptr;
+    Ref<Collider> argument;
+    bool enter = true;
+};
+
+uint64_t idOf(Entity* e) { return e->object->id(); }
+
+void deliver(Runtime& rt, SceneObject* o, const char* what, const std::function<void(Behaviour&)>& f) {
+    if (!o || o->destroyed() || !o->activeInHierarchy()) return;
+    std::vector<Behaviour*> behaviours;
+    for (auto& c : o->components())
+        if (c->isBehaviour()) behaviours.push_back(static_cast<Behaviour*>(c.get()));
+    for (Behaviour* b : behaviours)
+        if (!o->destroyed() && b->isActiveAndEnabled()) rt.guarded(what, *b, [&] { f(*b); });
+}
+
+void deliverOnce(Runtime& rt, SceneObject* first, const std::vector<SceneObject*>& more, const char* what,
+                 const std::function<void(Behaviour&)>& f) {
+    deliver(rt, first, what, f);
+    std::vector<SceneObject*> done{first};
+    for (SceneObject* o : more) {
+        if (std::find(done.begin(), done.end(), o) != done.end()) continue;
+        done.push_back(o);
+        deliver(rt, o, what, f);
+    }
+}
+
+SceneObject* bodyObjectOf(Collider& c) {
+    RigidBody* b = c.attachedRigidBody();
+    return b ? &b->object() : &c.object();
+}
+
+ContactPoint contactFor(const btManifoldPoint& cp, Part* mine, Part* other, bool mineIsA) {
+    ContactPoint p;
+    p.point = bt::vec((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+    glm::vec3 n = bt::vec(cp.m_normalWorldOnB); // from B towards A
+    p.normal = mineIsA ? n : -n;
+    p.separation = cp.getDistance();
+    p.thisCollider = mine->collider;
+    p.otherCollider = other->collider;
+    return p;
+}
+
+ContactPoint mirrored(const ContactPoint& c) {
+    ContactPoint m = c;
+    m.normal = -c.normal;
+    std::swap(m.thisCollider, m.otherCollider);
+    return m;
+}
+
+Collision collisionFor(Entity* self, Entity* other, std::vector<ContactPoint> contacts) {
+    Collision c;
+    c.object = other->object;
+    c.rigidBody = other->body;
+    c.collider = contacts.empty() ? nullptr : contacts.front().otherCollider;
+    c.relativeVelocity = bt::vec(other->preVelocity - self->preVelocity);
+    c.contacts = std::move(contacts);
+    return c;
+}
+
+CollisionEvent eventFor(Entity* self, Entity* other, std::vector<ContactPoint> contacts) {
+    CollisionEvent e;
+    e.receiver.reset(self->object);
+    for (auto& p : contacts) e.extra.push_back(&p.thisCollider->object());
+    e.collision = collisionFor(self, other, std::move(contacts));
+    return e;
+}
+
+} // namespace
+
+void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint32_t* meet) {
+    auto layersMeet = [meet](int a, int b) { return (meet[a & 31] >> (b & 31)) & 1u; };
+    std::map<Key, PairScan> pairs;
+    std::map<Key, TriggerPair> overlaps;
+
+    auto addOverlap = [&](Part* trigger, Part* other) {
+        Key key{trigger->collider->physicsHandle().serial, idOf(other->entity)};
+        if (overlaps.count(key)) return;
+        TriggerPair& t = overlaps[key];
+        t.trigger.reset(trigger->collider);
+        t.other.reset(other->entity->object);
+        t.otherCollider.reset(other->collider);
+    };
+
+    int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int n = m->getNumContacts();
+        if (n == 0) continue;
+        const btCollisionObject* oa = m->getBody0();
+        const btCollisionObject* ob = m->getBody1();
+        Entity* ea = entityOf(oa);
+        Entity* eb = entityOf(ob);
+        if (!ea || !eb || ea == eb) continue;
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& cp = m->getContactPoint(j);
+            Part* pa = partOf(oa, cp.m_partId0, cp.m_index0, cp.getPositionWorldOnA());
+            Part* pb = partOf(ob, cp.m_partId1, cp.m_index1, cp.getPositionWorldOnB());
+            if (!pa || !pb || !layersMeet(pa->layer, pb->layer)) continue;
+            if (pa->trigger || pb->trigger) {
+                if (cp.getDistance() > 0.f) continue;
+                if (pa->trigger) addOverlap(pa, pb);
+                if (pb->trigger) addOverlap(pb, pa);
+                continue;
+            }
+            bool aFirst = idOf(ea) < idOf(eb);
+            Key key = aFirst ? Key{idOf(ea), idOf(eb)} : Key{idOf(eb), idOf(ea)};
+            PairScan& p = pairs[key];
+            p.a = aFirst ? ea : eb;
+            p.b = aFirst ? eb : ea;
+            p.forA.push_back(aFirst ? contactFor(cp, pa, pb, true) : contactFor(cp, pb, pa, false));
+            if (cp.getDistance() <= kTouch) p.touching = true;
+        }
+    }
+
+    // Collect every event before delivering any: handlers may change the world.
+    std::vector<TriggerEvent> triggerEvents;
+    auto queueTrigger = [&](const TriggerPair& t, bool enter) {
+        Collider* trig = t.trigger.get();
+        Collider* other = t.otherCollider.get();
+        // The trigger's side hears about the other collider, the other side about the trigger.
+        if (trig && other) {
+            triggerEvents.push_back({Ref<SceneObject>(&trig->object()), bodyObjectOf(*trig), t.otherCollider, enter});
+        }
+        if (trig && t.other) {
+            triggerEvents.push_back(
+                {t.other, other ? &other->object() : nullptr, t.trigger, enter});
+        }
+    };
+    for (auto& [key, t] : triggers_)
+        if (!overlaps.count(key) || !t.trigger || !t.other) queueTrigger(t, false);
+    for (auto& [key, t] : overlaps)
+        if (!triggers_.count(key)) queueTrigger(t, true);
+    for (auto& [key, t] : overlaps) {
+        auto old = triggers_.find(key);
+        if (old != triggers_.end() && old->second.otherCollider) t.otherCollider = old->second.otherCollider;
+    }
+    triggers_ = std::move(overlaps);
+
+    std::vector<CollisionEvent> collisions;
+    std::set<Key> touching;
+    for (auto& [key, p] : pairs) {
+        bool was = touching_.count(key) > 0;
+        if (was || p.touching) touching.insert(key);
+        if (was || !p.touching) continue;
+        std::vector<ContactPoint> forB;
+        for (auto& c : p.forA) forB.push_back(mirrored(c));
+        collisions.push_back(eventFor(p.a, p.b, p.forA));
+        collisions.push_back(eventFor(p.b, p.a, std::move(forB)));
+    }
+    touching_ = std::move(touching);
+
+    for (auto& e : triggerEvents) {
+        Collider* arg = e.argument.get();
+        SceneObject* receiver = e.receiver.get();
+        if (!arg || !receiver) continue;
+        std::vector<SceneObject*> more;
+        if (e.alsoTo) more.push_back(e.alsoTo);
+        if (e.enter)
+            deliverOnce(rt, receiver, more, "onTriggerEnter", [arg](Behaviour& b) { b.onTriggerEnter(*arg); });
+        else
+            deliverOnce(rt, receiver, more, "onTriggerExit", [arg](Behaviour& b) { b.onTriggerExit(*arg); });
+    }
+    for (auto& e : collisions) {
+        SceneObject* receiver = e.receiver.get();
+        if (!receiver) continue;
+        const Collision& c = e.collision;
+        deliverOnce(rt, receiver, e.extra, "onCollisionEnter", [&c](Behaviour& b) { b.onCollisionEnter(c); });
+    }
+}
+
+} // namespace eng
