@@ -13,13 +13,15 @@
 namespace {
 
 class BenchIdle : public eng::Behaviour {
-public:
+  public:
     float speed = 0.f;
     std::string label;
     eng::ObjectRef target;
     void update() override {}
     static void describe(eng::TypeBuilder<BenchIdle>& t) {
-        t.field("speed", &BenchIdle::speed).field("label", &BenchIdle::label).field("target", &BenchIdle::target);
+        t.field("speed", &BenchIdle::speed)
+            .field("label", &BenchIdle::label)
+            .field("target", &BenchIdle::target);
     }
 };
 ENG_REGISTER_COMPONENT(BenchIdle, "BenchIdle");
@@ -54,13 +56,15 @@ void BM_FrameWithIdleBehaviours(benchmark::State& state) {
     const int n = int(state.range(0));
     eng::Runtime rt(quiet());
     std::string text = R"({"objects":[)";
-    for (int i = 0; i < n; ++i) text += std::string(i ? "," : "") + R"({"name":"b","components":[{"type":"BenchIdle"}]})";
+    for (int i = 0; i < n; ++i)
+        text += std::string(i ? "," : "") + R"({"name":"b","components":[{"type":"BenchIdle"}]})";
     text += "]}";
     rt.loadFromText("bench", text, "Bench");
     rt.frame(1.f / 60.f); // starts them
-    for (auto _ : state) rt.frame(1.f / 60.f);
-    state.counters["ns_per_behaviour"] =
-        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        rt.frame(1.f / 60.f);
+    state.counters["ns_per_behaviour"] = benchmark::Counter(
+        double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -12,14 +12,14 @@
 namespace {
 
 class QuietActivity : public eng::NativeObject {
-public:
+  public:
     std::string call(const std::string& method, const eng::NativeArgs&) override {
         return method == "getChannel" ? "xiaomi" : "";
     }
 };
 
 class Player : public eng::NativeObject {
-public:
+  public:
     std::string call(const std::string&, const eng::NativeArgs&) override { return {}; }
     std::shared_ptr<eng::NativeObject> staticObject(const std::string&) override { return activity; }
     std::shared_ptr<eng::NativeObject> activity = std::make_shared<QuietActivity>();

@@ -92,6 +92,10 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             return std::nullopt;
         }
     }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot draws, so it cannot be --headless (SDL_VIDEODRIVER=offscreen needs no display)";
+        return std::nullopt;
+    }
     return o;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <SDL.h>
 #include <glm/vec2.hpp>
-#include <map>
 #include <string>
 
 namespace eng {
@@ -12,9 +11,9 @@ class Renderer;
 
 namespace app {
 
-// Turns the window's SDL events into the game's input, focus, screen size
-// and quit. One event at a time goes through handle(), so other devices
-// (gamepads, scripted input) can be added beside the cases here.
+// Turns the window's SDL events into the game's focus, screen size and quit,
+// the F3 (frame-time overlay), F12 (screenshot) and Alt+Enter (full screen)
+// keys, and, through feedSdlEvent, its input.
 class EventPump {
 public:
     EventPump(eng::Runtime& runtime, eng::Window& window, eng::Renderer& renderer, std::string screenshotDir);
@@ -24,9 +23,6 @@ public:
     void handle(const SDL_Event& e);
 
 private:
-    glm::vec2 mousePixels(int x, int y) const;
-    glm::vec2 fingerPixels(float x, float y) const;
-    int fingerIndex(SDL_FingerID id, bool add);
     void onKey(const SDL_KeyboardEvent& k, bool down);
     void screenSizeChanged();
 
@@ -34,7 +30,6 @@ private:
     eng::Window& window_;
     eng::Renderer& renderer_;
     std::string screenshotDir_;
-    std::map<SDL_FingerID, int> fingers_;
     bool closed_ = false;
 };
 

@@ -4,7 +4,10 @@
 #include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenDraw.h"
 #include "platform/render/Window.h"
@@ -49,7 +52,23 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     return runtime;
 }
 
+namespace {
+// --script: timed input played from the first frame on.
+bool attachScript(eng::Runtime& runtime, const Options& options) {
+    if (options.script.empty()) return true;
+    std::string error;
+    auto script = eng::InputScript::load(options.script, error);
+    if (!script) {
+        std::fprintf(stderr, "trundlo: input script %s: %s\n", options.script.c_str(), error.c_str());
+        return false;
+    }
+    script->attach(runtime.service<eng::Input>());
+    return true;
+}
+} // namespace
+
 int runHeadless(eng::Runtime& runtime, const Options& options) {
+    if (!attachScript(runtime, options)) return 2;
     const std::string scene = options.scene.empty() ? kSplashScene : options.scene;
     if (!runtime.loadNow(scene)) return 1;
     constexpr float kFrame = 1.f / 60.f;
@@ -68,7 +87,9 @@ int runHeadless(eng::Runtime& runtime, const Options& options) {
 }
 
 int runWindowed(eng::Runtime& runtime, const Options& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!attachScript(runtime, options)) return 2;
+    constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
         std::fprintf(stderr, "trundlo: no video: %s\n", SDL_GetError());
         return 1;
     }
@@ -83,11 +104,13 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
     if (!window) {
         std::fprintf(stderr, "trundlo: %s\n", error.c_str());
         runtime.log().error("window: " + error);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(kSubsystems);
         return 1;
     }
     int status = 0;
     {
+        runtime.service<eng::Device>().rumble = eng::rumbleGamepads;
+        runtime.service<eng::Audio>().openDevice();
         runtime.service<eng::ScreenDraw>();
         auto& renderer = runtime.addService(std::make_unique<eng::Renderer>(runtime, [&] { window->swap(); }));
         EventPump events(runtime, *window, renderer, dataDirectory(options));
@@ -95,25 +118,26 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
         if (!runtime.loadNow(scene)) status = 1;
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
-        for (long long i = 0; status == 0 && (options.frames < 0 || i < options.frames) && !runtime.quitRequested();
-             ++i) {
+        // A screenshot without a frame count is of the first frame.
+        const long long frames = shot && options.frames < 0 ? 1 : options.frames;
+        for (long long i = 0; status == 0 && (frames < 0 || i < frames) && !runtime.quitRequested(); ++i) {
             if (!events.pump()) break;
             auto now = Clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             // A screenshot shows the same moment on every machine: fixed frame time.
             if (shot) dt = 1.f / 60.f;
-            if (shot && i + 1 == options.frames) renderer.requestScreenshot(options.screenshot);
+            if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
             runtime.frame(dt);
         }
         runtime.shutdown();
         if (shot && !std::filesystem::exists(options.screenshot)) {
-            std::fprintf(stderr, "trundlo: no screenshot written (need --frames of at least 1)\n");
+            std::fprintf(stderr, "trundlo: no screenshot written to %s\n", options.screenshot.c_str());
             status = 1;
         }
     }
     window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(kSubsystems);
     return status;
 }
 

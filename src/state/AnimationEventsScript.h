@@ -3,13 +3,12 @@
 #include "platform/core/SceneObject.h"
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // Shows and hides a progress bar when an animation's events say so.
 class AnimationEventsScript : public eng::Behaviour {
-public:
+  public:
     eng::ObjectRef progressBar;
 
     void showProgressBar();

@@ -30,9 +30,9 @@ inline constexpr Text TimeText{"Time"};              // free-cash timer start, e
 
 // The result of the level just played, for the results screen.
 inline constexpr Int Earning{"Earning"};
-inline constexpr Int TimeInt{"Time"};        // whole seconds left when the level was completed
-inline constexpr Text GameOver{"GameOver"};  // "LevelComplete", "TimeUp" or "Crash"
-inline constexpr Int star{"star"};           // star rating 0..3 (written, never read)
+inline constexpr Int TimeInt{"Time"};       // whole seconds left when the level was completed
+inline constexpr Text GameOver{"GameOver"}; // "LevelComplete", "TimeUp" or "Crash"
+inline constexpr Int star{"star"};          // star rating 0..3 (written, never read)
 
 // Read, never written: they always give the default.
 inline constexpr Int RateUs{"RateUs"};
@@ -41,17 +41,18 @@ inline constexpr Float left{"left"};
 inline constexpr Float right{"right"};
 
 // Signals between the objects of a scene.
-inline constexpr Int cam{"cam"};                 // follow camera view 0..3, 4 the event view
-inline constexpr Int selection{"selection"};     // 0 out of the player's hands, 1 driving, 2 driving after the hint
+inline constexpr Int cam{"cam"}; // follow camera view 0..3, 4 the event view
+inline constexpr Int selection{
+    "selection"}; // 0 out of the player's hands, 1 driving, 2 driving after the hint
 inline constexpr Int selectionOn{"selectionOn"}; // 1: the camera looks at the load
 inline constexpr Int help{"help"};
 inline constexpr Int hornStart{"hornStart"};
-inline constexpr Int shake{"shake"};             // 1: the camera shakes after an obstacle crash
+inline constexpr Int shake{"shake"}; // 1: the camera shakes after an obstacle crash
 inline constexpr Int timeStart{"timeStart"};
 inline constexpr Int targetfirst{"targetfirst"}; // the intro view is on
 inline constexpr Int pausetouch{"pausetouch"};   // 1: idle traffic and the menu truck stand still
 inline constexpr Int increasedrag{"increasedrag"};
-inline constexpr Int stop{"stop"};               // auto-driven truck: 1 drives, 0 stopped
+inline constexpr Int stop{"stop"};                 // auto-driven truck: 1 drives, 0 stopped
 inline constexpr Float Rotatespeed{"Rotatespeed"}; // degrees a drive wheel turned last frame
 
 // Helicopter.

@@ -9,6 +9,10 @@ void Splashbar::describe(eng::TypeBuilder<Splashbar>& t) {
     t.field("enabled", &Splashbar::enabled).op("splash", &Splashbar::splash);
 }
 
-void Splashbar::start() { invoke("splash", kSplashSeconds); }
+void Splashbar::start() {
+    invoke("splash", kSplashSeconds);
+}
 
-void Splashbar::splash() { runtime().requestLoad("Main Menu"); }
+void Splashbar::splash() {
+    runtime().requestLoad("Main Menu");
+}

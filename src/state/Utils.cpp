@@ -11,4 +11,6 @@ float Utils::getY(const eng::Device& device, float valY) {
     return (valY / kDesignHeight * 100.f) / 100.f * device.screenHeight();
 }
 
-bool Utils::isBackKeyPressed(const eng::Input& input) { return input.backKeyDown(); }
+bool Utils::isBackKeyPressed(const eng::Input& input) {
+    return input.backKeyDown();
+}

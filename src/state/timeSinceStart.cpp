@@ -7,6 +7,10 @@ float timeSinceStart::SinceTime = 0.f;
 
 ENG_REGISTER_COMPONENT(timeSinceStart, "timeSinceStart");
 
-void timeSinceStart::describe(eng::TypeBuilder<timeSinceStart>& t) { t.field("enabled", &timeSinceStart::enabled); }
+void timeSinceStart::describe(eng::TypeBuilder<timeSinceStart>& t) {
+    t.field("enabled", &timeSinceStart::enabled);
+}
 
-void timeSinceStart::lateUpdate() { SinceTime = float(time().time); }
+void timeSinceStart::lateUpdate() {
+    SinceTime = float(time().time);
+}

@@ -2,13 +2,12 @@
 #include "platform/core/Behaviour.h"
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // Records the game's scaled time since start after every frame's updates.
 class timeSinceStart : public eng::Behaviour {
-public:
+  public:
     static float SinceTime;
 
     void lateUpdate() override;

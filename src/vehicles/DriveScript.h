@@ -66,4 +66,9 @@ private:
     eng::Routine trafficView();
     eng::Routine WaitYar();
     eng::RigidBody* body() const;
+    void probeGround();
+    void keyboardDrive();
+    void setTorques(float brakeTorque, float motorTorque);
+    // Trigger volumes: slow motion and the event view, then back.
+    void setEventView(float timeScale, int cam, int control);
 };

@@ -26,7 +26,9 @@ struct LowPass {
     float operator()(float x) { return y += k * (x - y); }
 };
 
-std::vector<float> silence(float seconds) { return std::vector<float>(size_t(seconds * kRate), 0.f); }
+std::vector<float> silence(float seconds) {
+    return std::vector<float>(size_t(seconds * kRate), 0.f);
+}
 
 float envelope(float t, float attack, float length, float release) {
     if (t < attack) return t / attack;
@@ -49,9 +51,11 @@ std::vector<float> loopable(std::vector<float> s, float fadeSeconds) {
 
 void normalise(std::vector<float>& s, float peak) {
     float m = 0;
-    for (float v : s) m = std::max(m, std::abs(v));
+    for (float v : s)
+        m = std::max(m, std::abs(v));
     if (m > 0)
-        for (float& v : s) v *= peak / m;
+        for (float& v : s)
+            v *= peak / m;
 }
 
 std::vector<float> engine() {
@@ -95,7 +99,8 @@ std::vector<float> crash() {
         float crack = n.next() * std::exp(-t * 30.f);
         float thump = thumpLp(std::sin(2 * kPi * (70.f - 30.f * t) * t)) * 3.f * std::exp(-t * 6.f);
         float metal = 0;
-        for (int k = 0; k < 4; ++k) metal += std::sin(2 * kPi * ring[k] * t + float(k)) * std::exp(-t * (5.f + k * 2.f));
+        for (int k = 0; k < 4; ++k)
+            metal += std::sin(2 * kPi * ring[k] * t + float(k)) * std::exp(-t * (5.f + k * 2.f));
         s[i] = 1.2f * noise + 0.6f * crack + thump + 0.15f * metal;
     }
     normalise(s, 0.9f);
@@ -124,10 +129,11 @@ std::vector<float> horn() {
         float t = float(i) / kRate;
         float v = 0;
         for (float f : {349.f, 440.f})
-            for (int h = 1; h <= 6; ++h) v += std::sin(2 * kPi * f * float(h) * t) / float(h);
+            for (int h = 1; h <= 6; ++h)
+                v += std::sin(2 * kPi * f * float(h) * t) / float(h);
         s[i] = std::tanh(1.5f * v) * envelope(t, 0.02f, 0.8f, 0.08f);
     }
-    normalise(s, 0.7f);
+    normalise(s, 0.5f); // a dense tone: a lower peak keeps it as loud as the rest
     return s;
 }
 
@@ -155,7 +161,8 @@ void bell(std::vector<float>& s, float start, float freq, float length, float ga
 std::vector<float> levelComplete() {
     auto s = silence(1.8f);
     const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
-    for (int k = 0; k < 4; ++k) bell(s, 0.12f * float(k), notes[k], k == 3 ? 1.4f : 0.5f, 1.f);
+    for (int k = 0; k < 4; ++k)
+        bell(s, 0.12f * float(k), notes[k], k == 3 ? 1.4f : 0.5f, 1.f);
     bell(s, 0.36f, 659.25f, 1.2f, 0.5f);
     bell(s, 0.36f, 783.99f, 1.2f, 0.5f);
     normalise(s, 0.8f);
@@ -172,11 +179,12 @@ std::vector<float> gameOver() {
             float t = float(i) / kRate;
             float vib = k == 3 ? 4.f * std::sin(2 * kPi * 5.f * t) : 0.f;
             float v = 0;
-            for (int h = 1; h <= 5; ++h) v += std::sin(2 * kPi * (notes[k] + vib) * float(h) * t) / float(h * h);
+            for (int h = 1; h <= 5; ++h)
+                v += std::sin(2 * kPi * (notes[k] + vib) * float(h) * t) / float(h * h);
             s[i0 + i] += v * envelope(t, 0.02f, lengths[k], 0.08f);
         }
     }
-    normalise(s, 0.7f);
+    normalise(s, 0.45f);
     return s;
 }
 
@@ -206,11 +214,16 @@ std::vector<float> coin() {
 } // namespace
 
 std::vector<Sound> makeSounds() {
-    return {{"Audio/engine", engine(), true},         {"Audio/reverse", reverseBeep(), true},
-            {"Audio/crash", crash(), false},          {"Audio/skid", skid(), true},
-            {"Audio/horn", horn(), false},            {"Audio/button", click(), false},
-            {"Audio/levelComplete", levelComplete(), false}, {"Audio/gameOver", gameOver(), false},
-            {"Audio/helicopter", helicopter(), true}, {"Audio/coin", coin(), false}};
+    return {{"Audio/engine", engine(), true},
+            {"Audio/reverse", reverseBeep(), true},
+            {"Audio/crash", crash(), false},
+            {"Audio/skid", skid(), true},
+            {"Audio/horn", horn(), false},
+            {"Audio/button", click(), false},
+            {"Audio/levelComplete", levelComplete(), false},
+            {"Audio/gameOver", gameOver(), false},
+            {"Audio/helicopter", helicopter(), true},
+            {"Audio/coin", coin(), false}};
 }
 
 bool writeWav(const std::string& path, const std::vector<float>& samples) {

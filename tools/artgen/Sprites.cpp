@@ -3,7 +3,10 @@
 #include "Style.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace artgen {
 
@@ -163,11 +166,11 @@ void buttons(Output& out, const Text& text) {
         const char* name;
         const char* glyph;
         Color col;
-    } icons[] = {{"Pause", "pause", orange},  {"Camera", "camera", blue}, {"Light", "light", yellow},
-                 {"Horn", "horn", orange},    {"Play", "play", green},    {"Back", "back", blue},
-                 {"Next", "next", green},     {"Restart", "restart", orange}, {"Menu", "home", blue},
-                 {"Resume", "play", green},   {"Close", "close", red},    {"FreeCash", "gift", orange},
-                 {"Left", "left", blue},      {"Right", "right", blue}};
+    } icons[] = {{"Pause", "pause", orange}, {"Camera", "camera", blue},     {"Light", "light", yellow},
+                 {"Horn", "horn", orange},   {"Play", "play", green},        {"Back", "back", blue},
+                 {"Next", "next", green},    {"Restart", "restart", orange}, {"Menu", "home", blue},
+                 {"Resume", "play", green},  {"Close", "close", red},        {"FreeCash", "gift", orange},
+                 {"Left", "left", blue},     {"Right", "right", blue}};
     for (const Icon& i : icons)
         for (bool pressed : {false, true}) {
             Canvas c(128, 128);
@@ -178,13 +181,27 @@ void buttons(Output& out, const Text& text) {
         const char* name;
         const char* text;
         Color col;
-    } labels[] = {{"Play", "PLAY", green},         {"Back", "BACK", blue},         {"Next", "NEXT", green},
-                  {"Restart", "RESTART", orange},  {"Menu", "MENU", blue},         {"Resume", "RESUME", green},
-                  {"Buy", "BUY", orange},          {"Select", "SELECT", green},    {"FreeCash", "FREE CASH", orange},
-                  {"Drive", "DRIVE", green},       {"Ok", "OK", green},            {"Career", "CAREER", orange},
-                  {"FreeDrive", "FREE DRIVE", blue}, {"Exit", "EXIT", red},        {"Yes", "YES", green},
-                  {"No", "NO", red},               {"Rate", "RATE US", orange},    {"WatchNow", "WATCH NOW", green},
-                  {"MoreGames", "MORE GAMES", blue}, {"Privacy", "PRIVACY", blue}, {"Feedback", "FEEDBACK", blue}};
+    } labels[] = {{"Play", "PLAY", green},
+                  {"Back", "BACK", blue},
+                  {"Next", "NEXT", green},
+                  {"Restart", "RESTART", orange},
+                  {"Menu", "MENU", blue},
+                  {"Resume", "RESUME", green},
+                  {"Buy", "BUY", orange},
+                  {"Select", "SELECT", green},
+                  {"FreeCash", "FREE CASH", orange},
+                  {"Drive", "DRIVE", green},
+                  {"Ok", "OK", green},
+                  {"Career", "CAREER", orange},
+                  {"FreeDrive", "FREE DRIVE", blue},
+                  {"Exit", "EXIT", red},
+                  {"Yes", "YES", green},
+                  {"No", "NO", red},
+                  {"Rate", "RATE US", orange},
+                  {"WatchNow", "WATCH NOW", green},
+                  {"MoreGames", "MORE GAMES", blue},
+                  {"Privacy", "PRIVACY", blue},
+                  {"Feedback", "FEEDBACK", blue}};
     for (const Label& l : labels)
         for (bool pressed : {false, true}) {
             Canvas c(320, 120);
@@ -218,7 +235,8 @@ Canvas levelImage(const Text& text, int level, bool highlighted) {
     }
     c.fill(roundRect(8, 8, 328, 208, 28), ink);
     c.draw(pic, 12, 12);
-    if (highlighted) c.fill(subtract(roundRect(12, 12, 320, 200, 22), roundRect(18, 18, 308, 188, 18)), yellow);
+    if (highlighted)
+        c.fill(subtract(roundRect(12, 12, 320, 200, 22), roundRect(18, 18, 308, 188, 18)), yellow);
     c.fillOutlined(circle(56, 56, 30), highlighted ? yellow : white, 4, ink);
     std::string label = level == 0 ? "∞" : std::to_string(level);
     text.draw(c, label, 56, 56, level >= 10 ? 30 : 36, ink);
@@ -278,7 +296,9 @@ void panels(Output& out, const Text& text) {
     for (const P& p : list) {
         Canvas c(p.w + 40, p.h + 80);
         panel(c, text, 20, 50, float(p.w), float(p.h), p.title, p.band);
-        if (*p.line) text.draw(c, p.line, 20 + p.w / 2.f, 50 + p.h * 0.42f, text.fit(p.line, 32, p.w - 80.f), white, 3, ink);
+        if (*p.line)
+            text.draw(c, p.line, 20 + p.w / 2.f, 50 + p.h * 0.42f, text.fit(p.line, 32, p.w - 80.f), white, 3,
+                      ink);
         out.png(std::string("2D/Panels/") + p.name, c);
     }
 }
@@ -312,7 +332,8 @@ void hints(Output& out, const Text& text) {
 void screens(Output& out, const Text& text) {
     Canvas splash(1280, 720);
     landscape(splash, 0, 3);
-    truckSide(splash, 420, 690, 1.3f, 0, orange, light);
+    // The truck keeps to the right: the lower middle is left free for a progress bar.
+    truckSide(splash, 900, 700, 0.95f, 0, orange, light);
     text.draw(splash, "TRUNDLO", 640, 150, 170, yellow, 12, ink);
     text.draw(splash, "TRUCK DRIVING", 640, 268, 54, white, 6, ink);
     out.png("2D/Screens/Splash", splash);
@@ -328,11 +349,14 @@ void screens(Output& out, const Text& text) {
     for (int k = 0; k < 4; ++k) {
         float y0 = 720 - float(k) * 75, y1 = y0 - 40;
         float s0 = 1 - float(k) * 0.25f, s1 = s0 - 0.13f;
-        loading.fill(polygon({{640 - 10 * s0, y0}, {640 - 10 * s1, y1}, {640 + 10 * s1, y1}, {640 + 10 * s0, y0}}), yellow);
+        loading.fill(
+            polygon({{640 - 10 * s0, y0}, {640 - 10 * s1, y1}, {640 + 10 * s1, y1}, {640 + 10 * s0, y0}}),
+            yellow);
     }
     truckSide(loading, 470, 420, 1.0f, 1, red, light);
     text.draw(loading, "LOADING...", 640, 560, 72, white, 7, ink);
-    for (int k = 0; k < 5; ++k) loading.fillOutlined(circle(560 + float(k) * 40, 640, 10), k < 3 ? orange : grey, 3, ink);
+    for (int k = 0; k < 5; ++k)
+        loading.fillOutlined(circle(560 + float(k) * 40, 640, 10), k < 3 ? orange : grey, 3, ink);
     out.png("2D/Screens/Loading", loading);
 
     Canvas title(820, 260);
@@ -399,14 +423,16 @@ void ads(Output& out, const Text& text) {
 } // namespace
 
 void makeSprites(Output& out, const Text& text) {
-    gamePlay(out, text);
-    buttons(out, text);
-    levelSelection(out, text);
-    panels(out, text);
-    hints(out, text);
-    screens(out, text);
-    trucks(out);
-    ads(out, text);
+    // The groups share nothing but the output, so they are drawn side by side.
+    std::vector<std::function<void()>> groups = {
+        [&] { gamePlay(out, text); }, [&] { buttons(out, text); }, [&] { levelSelection(out, text); },
+        [&] { panels(out, text); },   [&] { hints(out, text); },   [&] { screens(out, text); },
+        [&] { trucks(out); },         [&] { ads(out, text); }};
+    std::vector<std::thread> threads;
+    for (auto& g : groups)
+        threads.emplace_back(g);
+    for (auto& t : threads)
+        t.join();
 }
 
 } // namespace artgen

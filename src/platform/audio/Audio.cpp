@@ -17,13 +17,16 @@ namespace {
 // The mixer is one per process; the first Audio that opens it owns it.
 const Audio* gDeviceOwner = nullptr;
 
-uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 
 // Length of a RIFF/WAVE file from its header, without decoding it.
 std::optional<float> wavSeconds(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     unsigned char head[12];
-    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) || std::memcmp(head + 8, "WAVE", 4))
+    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) ||
+        std::memcmp(head + 8, "WAVE", 4))
         return std::nullopt;
     uint32_t byteRate = 0;
     for (int chunks = 0; chunks < 64; ++chunks) {
@@ -58,9 +61,13 @@ struct Audio::Device {
 
 Audio::Audio(Runtime& runtime) : runtime_(runtime) {}
 
-Audio::~Audio() { shutdown(runtime_); }
+Audio::~Audio() {
+    shutdown(runtime_);
+}
 
-bool Audio::deviceOpen() const { return device_ != nullptr; }
+bool Audio::deviceOpen() const {
+    return device_ != nullptr;
+}
 
 bool Audio::openDevice() {
     if (device_) return true;
@@ -181,7 +188,8 @@ void Audio::setVolume(Voice voice, float volume) {
 }
 
 void Audio::stopAll() {
-    for (auto& [id, v] : voices_) release(v);
+    for (auto& [id, v] : voices_)
+        release(v);
     voices_.clear();
     order_.clear();
 }

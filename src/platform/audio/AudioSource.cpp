@@ -10,7 +10,9 @@ namespace eng {
 AudioSource::AudioSource(const AudioSource& o)
     : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
 
-Audio* AudioSource::audio() const { return &runtime().service<Audio>(); }
+Audio* AudioSource::audio() const {
+    return &runtime().service<Audio>();
+}
 
 void AudioSource::play() {
     Audio* a = audio();
@@ -30,7 +32,8 @@ void AudioSource::stop() {
     Audio* a = runtime().findService<Audio>();
     if (!a) return;
     a->stop(voice_);
-    for (Audio::Voice v : oneShots_) a->stop(v);
+    for (Audio::Voice v : oneShots_)
+        a->stop(v);
     voice_ = 0;
     oneShots_.clear();
 }
@@ -50,8 +53,12 @@ void AudioSource::setVolume(float v) {
 void AudioSource::onEnable() {
     if (playOnAwake && !clip.empty()) play();
 }
-void AudioSource::onDisable() { stop(); }
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
+void AudioSource::onDestroy() {
+    stop();
+}
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)

@@ -6,15 +6,14 @@
 #include <vector>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 // Plays a clip on its object. With playOnAwake it starts whenever the object
 // becomes active (a reversing beep that sounds while its object is shown);
 // it stops when the object goes inactive or away.
 // Scene fields: "clip" ("Audio/engine"), "volume", "loop", "playOnAwake".
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;
     float volume = 1.f;
     bool loop = false;
@@ -39,7 +38,7 @@ public:
 
     static void describe(TypeBuilder<AudioSource>& t);
 
-private:
+  private:
     Audio* audio() const;
     Audio::Voice voice_ = 0;
     std::vector<Audio::Voice> oneShots_;

@@ -34,7 +34,14 @@ Runtime::~Runtime() {
 void Runtime::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    for (auto& s : services_) s->shutdown(*this);
+    eachService([&](Service& s) { s.shutdown(*this); });
+}
+
+template <class F>
+void Runtime::eachService(F&& f) {
+    // Index loop: a hook may create a service, which joins from the next call on.
+    size_t n = services_.size();
+    for (size_t i = 0; i < n && i < services_.size(); ++i) f(*services_[i]);
 }
 
 // ---------------------------------------------------------------- objects
@@ -129,7 +136,7 @@ void Runtime::destroyNow(SceneObject& o) {
         if (o.activeInHierarchy()) c->onDisable();
     }
     for (auto& c : o.components()) c->onDestroy();
-    for (auto& s : services_) s->objectDestroyed(*this, o);
+    eachService([&](Service& s) { s.objectDestroyed(*this, o); });
     o.markDestroyed();
     garbage_ = true;
 }
@@ -239,7 +246,7 @@ SceneObject* Runtime::instantiatePrefab(const std::string& name, SceneObject* pa
         if (parent) root->transform().setParent(&parent->transform(), false);
         adopt(objects);
         return root;
-    } catch (const SceneError& e) {
+    } catch (const std::exception& e) {
         log_.error(e.what());
         return nullptr;
     }
@@ -278,7 +285,7 @@ bool Runtime::loadFromText(const std::string& label, const std::string& text, co
     try {
         SceneLoader loader(*this);
         objects = loader.parseScene(label, text);
-    } catch (const SceneError& e) {
+    } catch (const std::exception& e) { // a SceneError, or anything a field's reader throws
         lastError_ = e.what();
         log_.error(std::string("scene '") + (name.empty() ? label : name) + "' not loaded: " + e.what());
         return false;
@@ -287,7 +294,7 @@ bool Runtime::loadFromText(const std::string& label, const std::string& text, co
 }
 
 bool Runtime::commitScene(std::vector<std::unique_ptr<SceneObject>> objects, const std::string& name) {
-    for (auto& s : services_) s->sceneUnloading(*this);
+    eachService([&](Service& s) { s.sceneUnloading(*this); });
     for (auto& o : objects_)
         if (!o->keptAcrossLoads() && !o->transform().parent()) destroyNow(*o);
     collectGarbage();
@@ -369,7 +376,7 @@ void Runtime::runFixedSteps(float dt) {
         eachIn(fixedUpdates_, [&](Behaviour& b) {
             if (b.started()) guarded("fixedUpdate", b, [&] { b.fixedUpdate(); });
         });
-        for (auto& s : services_) s->fixedStep(*this, step);
+        eachService([&](Service& s) { s.fixedStep(*this, step); });
     }
     if (fixedAccumulator_ < 0.f) fixedAccumulator_ = 0.f;
     time_.deltaTime = frameDelta;
@@ -399,7 +406,7 @@ void Runtime::endFrame() {
         std::string name = std::exchange(pendingLoad_, {});
         loadNow(name);
     }
-    for (auto& s : services_) s->endFrame(*this);
+    eachService([&](Service& s) { s.endFrame(*this); });
 }
 
 // The frame order, which the game relies on:
@@ -421,26 +428,26 @@ void Runtime::frame(float realSeconds) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
-    for (auto& s : services_) s->sampleInput(*this);
+    eachService([&](Service& s) { s.sampleInput(*this); });
     deliverMessages();
     runFixedSteps(time_.deltaTime);
     runStartsAndUpdates();
     scheduler_.run();
-    for (auto& s : services_) s->afterRoutines(*this, time_.deltaTime);
+    eachService([&](Service& s) { s.afterRoutines(*this, time_.deltaTime); });
     eachIn(lateUpdates_, [&](Behaviour& b) {
         if (b.started_) guarded("lateUpdate", b, [&] { b.lateUpdate(); });
     });
-    for (auto& s : services_) s->render(*this);
+    eachService([&](Service& s) { s.render(*this); });
     eachIn(screenDraws_, [&](Behaviour& b) {
         if (b.started_) guarded("onScreenDraw", b, [&] { b.onScreenDraw(); });
     });
-    for (auto& s : services_) s->present(*this);
+    eachService([&](Service& s) { s.present(*this); });
     endFrame();
 }
 
 void Runtime::setFocus(bool hasFocus) {
     eachBehaviour([&](Behaviour& b) { guarded("onFocus", b, [&] { b.onFocus(hasFocus); }); });
-    for (auto& s : services_) s->focusChanged(*this, hasFocus);
+    eachService([&](Service& s) { s.focusChanged(*this, hasFocus); });
 }
 
 } // namespace eng

@@ -135,6 +135,8 @@ private:
     template <class F>
     void eachBehaviour(F&& f);
     template <class F>
+    void eachService(F&& f);
+    template <class F>
     void eachIn(std::vector<Behaviour*>& list, F&& f);
     void registerBehaviour(Behaviour* b);
 

@@ -12,22 +12,36 @@ std::optional<Key> keys::fromName(std::string_view name) {
     std::string n(name);
     std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     static const std::unordered_map<std::string, Key> named = {
-        {"escape", Escape}, {"esc", Escape},   {"back", Escape}, {"space", Space}, {"return", Return},
-        {"enter", Return},  {"backspace", Backspace}, {"tab", Tab}, {"right", Right}, {"left", Left},
-        {"down", Down},     {"up", Up},        {"f3", F3},       {"f12", F12}};
+        {"escape", Escape}, {"esc", Escape},   {"back", Escape},         {"space", Space},
+        {"return", Return}, {"enter", Return}, {"backspace", Backspace}, {"tab", Tab},
+        {"right", Right},   {"left", Left},    {"down", Down},           {"up", Up},
+        {"f3", F3},         {"f12", F12}};
     if (auto it = named.find(n); it != named.end()) return it->second;
-    if (n.size() == 1 && (std::isalnum(static_cast<unsigned char>(n[0])) || std::ispunct(static_cast<unsigned char>(n[0]))))
+    if (n.size() == 1 &&
+        (std::isalnum(static_cast<unsigned char>(n[0])) || std::ispunct(static_cast<unsigned char>(n[0]))))
         return Key(n[0]);
     return std::nullopt;
 }
 
-bool Input::mouseButton(int b) const { return b == 0 && mouseHeld_; }
-bool Input::mouseButtonDown(int b) const { return b == 0 && mouseDown_; }
-bool Input::mouseButtonUp(int b) const { return b == 0 && mouseUp_; }
+bool Input::mouseButton(int b) const {
+    return b == 0 && mouseHeld_;
+}
+bool Input::mouseButtonDown(int b) const {
+    return b == 0 && mouseDown_;
+}
+bool Input::mouseButtonUp(int b) const {
+    return b == 0 && mouseUp_;
+}
 
-void Input::feedKey(Key k, bool down) { queue_.push_back({down ? Event::KeyDown : Event::KeyUp, 0, k, {}}); }
-void Input::feedPointerDown(int id, glm::vec2 p) { queue_.push_back({Event::PointerDown, id, 0, p}); }
-void Input::feedPointerMove(int id, glm::vec2 p) { queue_.push_back({Event::PointerMove, id, 0, p}); }
+void Input::feedKey(Key k, bool down) {
+    queue_.push_back({down ? Event::KeyDown : Event::KeyUp, 0, k, {}});
+}
+void Input::feedPointerDown(int id, glm::vec2 p) {
+    queue_.push_back({Event::PointerDown, id, 0, p});
+}
+void Input::feedPointerMove(int id, glm::vec2 p) {
+    queue_.push_back({Event::PointerMove, id, 0, p});
+}
 void Input::feedPointerUp(int id, glm::vec2 p, bool cancelled) {
     queue_.push_back({cancelled ? Event::PointerCancel : Event::PointerUp, id, 0, p});
 }
@@ -38,10 +52,14 @@ void Input::releaseAll() {
 
 void Input::feedAxis(const std::string& name, float v) {
     if (!std::isfinite(v)) v = 0.f;
-    if (name == "Horizontal") stickX_ = std::clamp(v, -1.f, 1.f);
-    else if (name == "Vertical") stickY_ = std::clamp(v, -1.f, 1.f);
-    else if (name == "TriggerRight") triggerRight_ = std::clamp(v, 0.f, 1.f);
-    else if (name == "TriggerLeft") triggerLeft_ = std::clamp(v, 0.f, 1.f);
+    if (name == "Horizontal")
+        stickX_ = std::clamp(v, -1.f, 1.f);
+    else if (name == "Vertical")
+        stickY_ = std::clamp(v, -1.f, 1.f);
+    else if (name == "TriggerRight")
+        triggerRight_ = std::clamp(v, 0.f, 1.f);
+    else if (name == "TriggerLeft")
+        triggerLeft_ = std::clamp(v, 0.f, 1.f);
 }
 
 int Input::fingerIdFor(int64_t deviceFinger, bool release) {
@@ -55,7 +73,8 @@ int Input::fingerIdFor(int64_t deviceFinger, bool release) {
             return std::any_of(deviceFingers_.begin(), deviceFingers_.end(),
                                [&](const auto& kv) { return kv.second == candidate; });
         };
-        while (used(id)) ++id;
+        while (used(id))
+            ++id;
         if (!release) deviceFingers_[deviceFinger] = id;
     }
     if (release) deviceFingers_.erase(deviceFinger);
@@ -155,7 +174,8 @@ void Input::applyMouseButton(const Event& e) {
         mouseButtonHeld_ = false;
         mouseUp_ = true;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -181,7 +201,8 @@ void Input::applyFinger(int id, const Event& e) {
             f->cancelled = e.kind == Event::PointerCancel;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -201,7 +222,8 @@ void Input::applyPointer(const Event& e) {
 
 void Input::applyReleaseAll() {
     std::vector<Key> held(held_.begin(), held_.end());
-    for (Key k : held) applyKey(k, false);
+    for (Key k : held)
+        applyKey(k, false);
     for (auto& f : fingers_)
         if (!f.ended && !f.endNext) applyFinger(f.id, {Event::PointerCancel, f.id, 0, f.pos});
     if (mouseButtonHeld_) applyMouseButton({Event::PointerUp, -1, 0, mouse_});
@@ -210,10 +232,18 @@ void Input::applyReleaseAll() {
 
 void Input::apply(const Event& e) {
     switch (e.kind) {
-    case Event::KeyDown: applyKey(e.key, true); break;
-    case Event::KeyUp: applyKey(e.key, false); break;
-    case Event::ReleaseAll: applyReleaseAll(); break;
-    default: applyPointer(e); break;
+    case Event::KeyDown:
+        applyKey(e.key, true);
+        break;
+    case Event::KeyUp:
+        applyKey(e.key, false);
+        break;
+    case Event::ReleaseAll:
+        applyReleaseAll();
+        break;
+    default:
+        applyPointer(e);
+        break;
     }
 }
 
@@ -251,9 +281,12 @@ void Input::buildTouches() {
         t.fingerId = f.id;
         t.position = f.pos;
         t.deltaPosition = f.began ? glm::vec2(0.f) : f.pos - f.lastPos;
-        if (f.began) t.phase = TouchPhase::Began;
-        else if (f.ended) t.phase = f.cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
-        else t.phase = (t.deltaPosition == glm::vec2(0.f)) ? TouchPhase::Stationary : TouchPhase::Moved;
+        if (f.began)
+            t.phase = TouchPhase::Began;
+        else if (f.ended)
+            t.phase = f.cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
+        else
+            t.phase = (t.deltaPosition == glm::vec2(0.f)) ? TouchPhase::Stationary : TouchPhase::Moved;
         touches_.push_back(t);
     }
 }
@@ -287,18 +320,22 @@ void Input::drivePrimaryFromFingers() {
     mouseHeld_ = mouseButtonHeld_ || primaryFinger_ >= 0;
 }
 
-void Input::sampleInput(Runtime& rt) { sample(rt.time().unscaledDeltaTime); }
+void Input::sampleInput(Runtime& rt) {
+    sample(rt.time().unscaledDeltaTime);
+}
 
 void Input::focusChanged(Runtime&, bool hasFocus) {
     if (!hasFocus) releaseAll();
 }
 
 void Input::sample(float dt) {
-    for (auto& source : sources_) source(*this, dt);
+    for (auto& source : sources_)
+        source(*this, dt);
     startFrame();
     std::vector<Event> events;
     events.swap(queue_);
-    for (const Event& e : events) apply(e);
+    for (const Event& e : events)
+        apply(e);
     buildTouches();
     drivePrimaryFromFingers();
     horizontal_ = rampAxis(horizontal_, keysAxisRaw("Horizontal"), dt);

@@ -39,8 +39,8 @@ void RigidBody::setKinematic(bool kinematic) {
 }
 
 glm::vec3 RigidBody::centerOfMass() const {
-    if (bulletBody()) return entityOf(*this)->com;
-    return centerOfMass_;
+    if (customCenter_ || !bulletBody()) return centerOfMass_;
+    return entityOf(*this)->com;
 }
 
 void RigidBody::setCenterOfMass(const glm::vec3& local) {

@@ -50,8 +50,6 @@ bool near(const glm::vec3& a, const glm::vec3& b) {
 
 bool near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.f - 1e-9f; }
 
-btTransform shift(const glm::vec3& v) { return btTransform(btQuaternion::getIdentity(), bt::vec(v)); }
-
 // Bounds of the solid parts other than tyres, in the entity object's frame.
 bool solidBounds(const Entity& e, btVector3& lo, btVector3& hi) {
     bool any = false;
@@ -260,20 +258,30 @@ btTransform PhysicsWorld::Impl::childTransform(const Entity& e, const Part& p) c
 }
 
 void PhysicsWorld::Impl::buildBody(Entity& e) {
-    if (e.body && e.body->hasCustomCenter()) {
+    if (!e.dynamic()) {
+        e.com = glm::vec3(0.f); // nothing turns about it
+    } else if (e.body->hasCustomCenter()) {
         e.com = e.body->requestedCenter();
     } else {
         btVector3 lo, hi;
         e.com = solidBounds(e, lo, hi) ? bt::vec((lo + hi) * 0.5f) : glm::vec3(0.f);
     }
-    auto compound = std::make_unique<btCompoundShape>(true, int(e.solids.size()));
-    for (Part* p : e.solids) compound->addChildShape(childTransform(e, *p), p->shape.get());
+    // A lone shape in place needs no compound around it (most static colliders).
+    std::unique_ptr<btCompoundShape> compound;
+    bool lone = e.solids.size() == 1 && !e.dynamic() && e.wheels.empty() &&
+                e.solids.front()->local == btTransform::getIdentity();
+    if (!lone && !e.solids.empty()) {
+        compound = std::make_unique<btCompoundShape>(true, int(e.solids.size()));
+        for (Part* p : e.solids) compound->addChildShape(childTransform(e, *p), p->shape.get());
+    }
     for (auto& m : e.wheels) {
         m.shownCompression = m.wheel->state().compression;
         m.shownSteer = m.wheel->steerAngle;
     }
     if (!e.empty) e.empty = std::make_unique<btEmptyShape>();
-    btCollisionShape* shape = e.solids.empty() ? static_cast<btCollisionShape*>(e.empty.get()) : compound.get();
+    btCollisionShape* shape = e.solids.empty() ? static_cast<btCollisionShape*>(e.empty.get())
+                              : compound                ? static_cast<btCollisionShape*>(compound.get())
+                                                        : e.solids.front()->shape.get();
     if (!e.rb) {
         btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, shape);
         e.rb = std::make_unique<btRigidBody>(info);
@@ -353,14 +361,8 @@ void PhysicsWorld::Impl::detach(Collider& c) {
 }
 
 void PhysicsWorld::Impl::applyBodySettings(Entity& e, bool stop) {
-    if (e.hasMeshes) {
-        // Whether meshes need hulls depends on the body's kind.
-        rebuild(e.object);
-    } else {
-        removeFromWorld(e);
-        applyFlags(e);
-        addToWorld(e);
-    }
+    // The body's kind decides its centre, its shape's form and whether meshes need hulls.
+    rebuild(e.object);
     if (!stop) return;
     e.rb->setLinearVelocity(btVector3(0, 0, 0));
     e.rb->setAngularVelocity(btVector3(0, 0, 0));
@@ -369,7 +371,7 @@ void PhysicsWorld::Impl::applyBodySettings(Entity& e, bool stop) {
 }
 
 void PhysicsWorld::Impl::setCenter(Entity& e, const glm::vec3& com) {
-    if (near(com, e.com)) return;
+    if (!e.dynamic() || near(com, e.com)) return;
     btRigidBody& rb = *e.rb;
     btTransform objectPose = rb.getWorldTransform() * e.comShift().inverse();
     btVector3 oldCenter = rb.getCenterOfMassPosition();
@@ -386,7 +388,10 @@ void PhysicsWorld::Impl::setCenter(Entity& e, const glm::vec3& com) {
 }
 
 void PhysicsWorld::Impl::updateChildTransforms(Entity& e) {
-    if (e.solids.empty()) return;
+    if (!e.compound) {
+        if (!e.solids.empty()) rebuild(e.object); // the lone shape moved off its place
+        return;
+    }
     for (Part* p : e.solids) e.compound->updateChildTransform(p->child, childTransform(e, *p), false);
     e.compound->recalculateLocalAabb();
 }
@@ -410,7 +415,8 @@ void PhysicsWorld::Impl::placeTriggers(Entity& e) {
     for (auto& p : e.parts) {
         if (!p->trigger) continue;
         p->trigger->setWorldTransform(base * p->local);
-        if (e.inWorld) world.updateSingleAabb(p->trigger.get());
+        // Triggers stay awake: the step refreshes their bounds unless a query comes first.
+        if (e.inWorld && forQuery) world.updateSingleAabb(p->trigger.get());
     }
 }
 
@@ -544,7 +550,7 @@ void PhysicsWorld::Impl::pushMoved(Entity& e) {
         }
         rb.setWorldTransform(w);
     }
-    if (e.inWorld) world.updateSingleAabb(&rb);
+    if (e.inWorld && (forQuery || !rb.isActive())) world.updateSingleAabb(&rb);
     placeTriggers(e);
 }
 
@@ -558,7 +564,10 @@ void PhysicsWorld::Impl::sync() {
 }
 
 void PhysicsWorld::Impl::syncForQuery() {
-    if (structureDirty || syncedFrame != runtime.time().frameCount) sync();
+    if (!structureDirty && syncedFrame == runtime.time().frameCount) return;
+    forQuery = true;
+    sync();
+    forQuery = false;
 }
 
 void PhysicsWorld::Impl::preTick(float dt) {

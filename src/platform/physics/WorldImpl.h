@@ -89,6 +89,7 @@ struct PhysicsWorld::Impl {
     uint64_t serials = 0;
     long long syncedFrame = -1;
     bool structureDirty = false;
+    bool forQuery = false; // a sync for a ray cast: bounds must be current now
     float stepDt = 0.02f;
 };
 

@@ -2,30 +2,46 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <fcntl.h>
 #include <iterator>
 #include <stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng {
 
+// The font file is mapped, not read: the CJK collection is 16 MiB and only the
+// pages of the glyphs in use are ever touched.
 struct FontAtlas::Font {
-    std::vector<unsigned char> data;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
     stbtt_fontinfo info{};
     bool ok = false;
     float ascent = 0, descent = 0, lineGap = 0; // font units
-    float unitsPerPixelHeight = 1;              // font units per pixel of "pixel height" 1
 
     explicit Font(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        data.assign(std::istreambuf_iterator<char>(in), {});
-        if (data.empty()) return;
-        int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) return;
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) data = static_cast<const unsigned char*>(p), size = size_t(st.st_size);
+        }
+        ::close(fd);
+        if (!data) return;
+        int offset = stbtt_GetFontOffsetForIndex(data, 0);
+        if (offset < 0 || size_t(offset) >= size || !stbtt_InitFont(&info, data, offset)) return;
         int a, d, g;
         stbtt_GetFontVMetrics(&info, &a, &d, &g);
         ascent = float(a), descent = float(d), lineGap = float(g);
         ok = true;
     }
+    ~Font() {
+        if (data) ::munmap(const_cast<unsigned char*>(data), size);
+    }
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
     float scale(int px) const { return stbtt_ScaleForPixelHeight(&info, float(px)); }
 };
 

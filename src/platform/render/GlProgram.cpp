@@ -5,10 +5,11 @@
 namespace eng {
 
 namespace {
-GLuint compile(GLenum kind, const char* body, std::string& error) {
+GLuint compile(GLenum kind, const char* body, const char* defines, std::string& error) {
     const bool es = epoxy_is_desktop_gl() == 0;
     std::string src = es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
                          : "#version 330 core\n";
+    src += defines;
     src += body;
     GLuint s = glCreateShader(kind);
     const char* p = src.c_str();
@@ -33,10 +34,10 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::build(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+bool GlProgram::build(const char* vertex, const char* fragment, std::string& error, const char* defines) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

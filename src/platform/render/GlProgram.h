@@ -14,7 +14,8 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // False with the compiler's message in error.
-    bool build(const char* vertex, const char* fragment, std::string& error);
+    // defines: extra lines after the version line, such as "#define BLENDED\n".
+    bool build(const char* vertex, const char* fragment, std::string& error, const char* defines = "");
     void use() const { glUseProgram(id_); }
     GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
     GLuint id() const { return id_; }

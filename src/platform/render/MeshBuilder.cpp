@@ -222,7 +222,7 @@ Mesh MeshBuilder::fromRecipe(const nlohmann::json& r) {
     vec(r, "center", &center.x, 3);
     std::string shape = r.is_object() && r.contains("shape") && r["shape"].is_string() ? r["shape"].get<std::string>()
                                                                                          : "box";
-    int segments = int(std::clamp(number(r, "segments", 16.f), 3.f, 128.f));
+    int segments = int(std::clamp(number(r, "segments", 12.f), 3.f, 128.f));
     float radius = std::max(0.f, number(r, "radius", 0.5f));
     Mesh m;
     if (shape == "sphere") {
@@ -235,7 +235,7 @@ Mesh MeshBuilder::fromRecipe(const nlohmann::json& r) {
         }
         m = cylinder(radius, number(r, "height", 1.f), axis, segments, center);
     } else if (shape == "wheel") {
-        m = wheel(radius, number(r, "width", 0.3f), int(number(r, "segments", 18.f)), center);
+        m = wheel(radius, number(r, "width", 0.3f), int(std::clamp(number(r, "segments", 14.f), 3.f, 128.f)), center);
     } else if (shape == "plane") {
         glm::vec2 size(10.f);
         vec(r, "size", &size.x, 2);

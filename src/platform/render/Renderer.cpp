@@ -36,8 +36,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kShadowSize = 2048;
-constexpr float kShadowDistance = 70.f;
+constexpr int kShadowSize = 1024;
+constexpr float kShadowDistance = 50.f;
+constexpr float kShadowStep = 6.f; // metres the shadow box moves at a time
 constexpr uint64_t kMeshKeepFrames = 120; // unused GPU meshes are freed after this many frames
 
 struct Instance {
@@ -122,14 +123,22 @@ TextAlignment alignmentOf(TextAnchor a) { return TextAlignment(int(a) % 3); }
 
 struct Renderer::Impl {
     Runtime& rt;
-    GlProgram lit, shadow, quad;
+    GlProgram lit, litBlended, shadow, quad;
     TextureCache textures;
     FontAtlas font;
     GLuint fontTexture = 0;
     uint32_t fontGeneration = ~0u;
-    GLuint instanceVbo = 0, quadVao = 0, quadVbo = 0, quadIbo = 0;
+    GLuint quadVao = 0, quadIbo = 0;
+    // Streamed data goes into a fresh buffer for every upload of a frame: refilling a
+    // buffer that queued draws still use would make the driver wait for them.
+    std::vector<GLuint> streamBuffers;
+    size_t streamUsed = 0;
     size_t quadCapacity = 0;
-    GLuint shadowFbo = 0, shadowTexture = 0;
+    // The shadows of still geometry are drawn into their own map and kept while neither
+    // they nor the light's box change; moving casters are added on a copy each frame.
+    GLuint shadowFbo = 0, shadowTexture = 0, staticFbo = 0, staticTexture = 0;
+    GLuint sampledShadow = 0;
+    uint64_t staticShadowKey = 0;
     GLsync fence = nullptr;
     uint64_t frame = 0;
 
@@ -141,11 +150,41 @@ struct Renderer::Impl {
     struct MeshItem {
         GpuMesh* gpu;
         const MeshRenderer* renderer;
+        const Mesh* mesh;
         glm::mat4 model;
         glm::vec3 center;
         float radius;
         int layer;
+        bool batched = false;
     };
+
+    // Geometry that has kept still for a while is merged into world-space batches per
+    // grid cell and look: the software rasteriser pays for every draw and every instance.
+    static constexpr int kStillFrames = 60;
+    static constexpr float kCellSize = 48.f;
+    struct Track {
+        uint64_t signature = 0;
+        int still = 0;
+        uint64_t lastSeen = 0;
+    };
+    struct Batch {
+        GpuMesh gpu;
+        uint64_t members = 0; // hash of what it was built from
+        int count = 0;
+        int layer = 0;
+        bool castShadows = true;
+        GLuint texture = 0;
+        glm::vec4 params{1.f};
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<const MeshRenderer*, Track> tracks;
+    std::unordered_map<uint64_t, Batch> batches;
+    struct Pending {
+        uint64_t members = 14695981039346656037ull;
+        std::vector<size_t> items;
+    };
+    std::unordered_map<uint64_t, Pending> pending;
+    std::vector<uint64_t> pendingOrder;
     struct SpriteItem {
         const Component* c;
         glm::mat4 model;
@@ -188,63 +227,44 @@ struct Renderer::Impl {
     explicit Impl(Runtime& r) : rt(r), textures(r) {}
 
     ~Impl() {
+        clearBatches();
         for (auto& [h, g] : shared) freeMesh(*g);
         for (auto& g : owned) freeMesh(*g);
-        glDeleteBuffers(1, &instanceVbo);
+        glDeleteBuffers(GLsizei(streamBuffers.size()), streamBuffers.data());
         glDeleteVertexArrays(1, &quadVao);
-        glDeleteBuffers(1, &quadVbo);
         glDeleteBuffers(1, &quadIbo);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTexture);
+        glDeleteFramebuffers(1, &staticFbo);
+        glDeleteTextures(1, &staticTexture);
         glDeleteTextures(1, &fontTexture);
         if (fence) glDeleteSync(fence);
     }
 
     bool init(std::string& error) {
+        // Opaque surfaces never discard, so that the rasteriser can reject hidden fragments early.
         if (!lit.build(shaders::litVertex, shaders::litFragment, error)) return false;
+        if (!litBlended.build(shaders::litVertex, shaders::litFragment, error, "#define BLENDED\n")) return false;
         if (!shadow.build(shaders::shadowVertex, shaders::shadowFragment, error)) return false;
         if (!quad.build(shaders::quadVertex, shaders::quadFragment, error)) return false;
-        lit.use();
-        glUniform1i(lit.uniform("uTexture"), 0);
-        glUniform1i(lit.uniform("uShadowMap"), 1);
+        for (GlProgram* p : {&lit, &litBlended}) {
+            p->use();
+            glUniform1i(p->uniform("uTexture"), 0);
+            glUniform1i(p->uniform("uShadowMap"), 1);
+        }
         quad.use();
         glUniform1i(quad.uniform("uTexture"), 0);
-        glGenBuffers(1, &instanceVbo);
-
         glGenVertexArrays(1, &quadVao);
         glBindVertexArray(quadVao);
-        glGenBuffers(1, &quadVbo);
         glGenBuffers(1, &quadIbo);
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, pos));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, uv));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, color));
+        for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
         glBindVertexArray(0);
 
-        glGenTextures(1, &shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        bool complete = makeShadowMap(shadowTexture, shadowFbo) && makeShadowMap(staticTexture, staticFbo);
         if (!complete) rt.log().warning("renderer: no shadow framebuffer; drawing without shadows");
         if (!complete) glDeleteFramebuffers(1, &shadowFbo), shadowFbo = 0;
+        sampledShadow = shadowTexture;
 
         glGenTextures(1, &fontTexture);
         glBindTexture(GL_TEXTURE_2D, fontTexture);
@@ -259,6 +279,41 @@ struct Renderer::Impl {
         return true;
     }
 
+    static bool makeShadowMap(GLuint& texture, GLuint& fbo) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return complete;
+    }
+
+    // A buffer for this frame's next upload, filled with the data and bound to GL_ARRAY_BUFFER.
+    GLuint stream(const void* data, size_t bytes) {
+        if (streamUsed == streamBuffers.size()) {
+            GLuint b = 0;
+            glGenBuffers(1, &b);
+            streamBuffers.push_back(b);
+        }
+        GLuint b = streamBuffers[streamUsed++];
+        glBindBuffer(GL_ARRAY_BUFFER, b);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
+        return b;
+    }
+
     // ------------------------------------------------------------ meshes
 
     static void freeMesh(GpuMesh& g) {
@@ -267,42 +322,50 @@ struct Renderer::Impl {
         glDeleteBuffers(1, &g.ibo);
     }
 
-    void upload(GpuMesh& g, const Mesh& m) {
-        // Interleaved position, normal, uv, colour; flat normals by unsharing vertices when none are given.
+    // Interleaved position, normal, uv, colour of a mesh, optionally moved into the world and
+    // tinted; flat normals by unsharing vertices when the mesh has none.
+    static void appendVertices(const Mesh& m, const glm::mat4* world, glm::vec4 tint, glm::vec2 tiling,
+                               std::vector<float>& v, std::vector<uint32_t>& idx) {
         const bool flat = m.normals.size() != m.positions.size();
-        std::vector<float> v;
-        std::vector<uint32_t> idx;
+        const glm::mat3 normalMatrix = world ? glm::transpose(glm::inverse(glm::mat3(*world))) : glm::mat3(1.f);
+        const uint32_t base = uint32_t(v.size() / 12);
+        const size_t count = m.positions.size();
         auto put = [&](uint32_t i, glm::vec3 n) {
             glm::vec3 p = m.positions[i];
-            glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f);
-            glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.f);
+            if (world) {
+                p = glm::vec3(*world * glm::vec4(p, 1.f));
+                n = glm::normalize(normalMatrix * n);
+            }
+            glm::vec2 uv = (i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f)) * tiling;
+            glm::vec4 c = (i < m.colors.size() ? m.colors[i] : glm::vec4(1.f)) * tint;
             v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
         };
-        size_t tris = m.indices.size() / 3;
-        const size_t count = m.positions.size();
-        if (flat) {
-            for (size_t t = 0; t < tris; ++t) {
-                uint32_t a = m.indices[3 * t], b = m.indices[3 * t + 1], c = m.indices[3 * t + 2];
-                if (a >= count || b >= count || c >= count) continue;
-                glm::vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
-                float len = glm::length(n);
-                n = len > 0.f ? n / len : glm::vec3(0, 1, 0);
-                for (uint32_t k : {a, b, c}) {
-                    idx.push_back(uint32_t(idx.size()));
-                    put(k, n);
-                }
-            }
-        } else {
+        const size_t tris = m.indices.size() / 3;
+        if (!flat)
             for (uint32_t i = 0; i < count; ++i) put(i, m.normals[i]);
-            for (size_t t = 0; t < tris; ++t) {
-                uint32_t a = m.indices[3 * t], b = m.indices[3 * t + 1], c = m.indices[3 * t + 2];
-                if (a < count && b < count && c < count) idx.insert(idx.end(), {a, b, c});
+        for (size_t t = 0; t < tris; ++t) {
+            uint32_t a = m.indices[3 * t], b = m.indices[3 * t + 1], c = m.indices[3 * t + 2];
+            if (a >= count || b >= count || c >= count) continue;
+            if (!flat) {
+                idx.insert(idx.end(), {base + a, base + b, base + c});
+                continue;
+            }
+            glm::vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+            float len = glm::length(n);
+            n = len > 0.f ? n / len : glm::vec3(0, 1, 0);
+            for (uint32_t k : {a, b, c}) {
+                idx.push_back(uint32_t(v.size() / 12));
+                put(k, n);
             }
         }
+    }
+
+    static void uploadBuffers(GpuMesh& g, const std::vector<float>& v, const std::vector<uint32_t>& idx) {
         glm::vec3 lo(1e30f), hi(-1e30f);
-        for (const auto& p : m.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
-        g.center = m.positions.empty() ? glm::vec3(0.f) : (lo + hi) * 0.5f;
-        g.radius = m.positions.empty() ? 0.f : glm::length(hi - lo) * 0.5f;
+        for (size_t i = 0; i < v.size(); i += 12) lo = glm::min(lo, glm::vec3(v[i], v[i + 1], v[i + 2])),
+                                                  hi = glm::max(hi, glm::vec3(v[i], v[i + 1], v[i + 2]));
+        g.center = v.empty() ? glm::vec3(0.f) : (lo + hi) * 0.5f;
+        g.radius = v.empty() ? 0.f : glm::length(hi - lo) * 0.5f;
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
@@ -331,6 +394,13 @@ struct Renderer::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
         g.count = GLsizei(idx.size());
+    }
+
+    void upload(GpuMesh& g, const Mesh& m) {
+        std::vector<float> v;
+        std::vector<uint32_t> idx;
+        appendVertices(m, nullptr, glm::vec4(1.f), glm::vec2(1.f), v, idx);
+        uploadBuffers(g, v, idx);
     }
 
     void release(MeshEntry& e) {
@@ -421,8 +491,8 @@ struct Renderer::Impl {
                     GpuMesh* g = holder ? gpuMesh(holder->mesh()) : nullptr;
                     if (!g) continue;
                     const glm::mat4& m = modelOf();
-                    meshes.push_back({g, r, m, glm::vec3(m * glm::vec4(g->center, 1.f)), g->radius * maxScale(m),
-                                      o->layer()});
+                    meshes.push_back({g, r, holder->mesh().get(), m, glm::vec3(m * glm::vec4(g->center, 1.f)),
+                                      g->radius * maxScale(m), o->layer()});
                 } else if (t == typeid(SpriteRenderer)) {
                     auto* s = static_cast<SpriteRenderer*>(c.get());
                     if (s->enabled && !s->sprite.empty() && s->color.a > 0.f)
@@ -454,6 +524,95 @@ struct Renderer::Impl {
         sunDirection = sun ? sun->transform().forward() : glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f));
     }
 
+    // ------------------------------------------------------------ static batches
+
+    void batchStillMeshes() {
+        auto started = Clock::now();
+        for (auto& key : pendingOrder) pending[key].items.clear();
+        pendingOrder.clear();
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            MeshItem& m = meshes[i];
+            const Material& mat = m.renderer->material;
+            if (mat.transparent || mat.color.a < 1.f) continue;
+            GLuint texture = textures.get(mat.texture).id;
+            uint64_t look = fnv(14695981039346656037ull, &texture, sizeof texture);
+            const uint32_t flags = (m.renderer->castShadows ? 1u : 0u) | (m.renderer->receiveShadows ? 2u : 0u) |
+                                   (mat.unlit ? 4u : 0u);
+            look = fnv(look, &flags, sizeof flags);
+            look = fnv(look, &m.layer, sizeof m.layer);
+            uint64_t sig = fnv(look, &m.model, sizeof m.model);
+            sig = fnv(sig, &m.mesh, sizeof m.mesh);
+            sig = fnv(sig, &m.mesh->version, sizeof m.mesh->version);
+            sig = fnv(sig, &mat.color, sizeof mat.color);
+            sig = fnv(sig, &mat.tiling, sizeof mat.tiling);
+            Track& t = tracks[m.renderer];
+            t.still = t.signature == sig && t.lastSeen + 1 == frame ? t.still + 1 : 0;
+            t.signature = sig;
+            t.lastSeen = frame;
+            if (t.still < kStillFrames) continue;
+            int cell[2] = {int(std::floor(m.center.x / kCellSize)), int(std::floor(m.center.z / kCellSize))};
+            uint64_t key = fnv(look, cell, sizeof cell);
+            Pending& p = pending[key];
+            if (p.items.empty()) {
+                pendingOrder.push_back(key);
+                p.members = 14695981039346656037ull;
+            }
+            p.items.push_back(i);
+            p.members = fnv(p.members, &sig, sizeof sig);
+            m.batched = true;
+        }
+        ownNs += double((Clock::now() - started).count());
+        std::vector<float> v;
+        std::vector<uint32_t> idx;
+        for (uint64_t key : pendingOrder) {
+            Pending& p = pending[key];
+            Batch& b = batches[key];
+            b.lastUsed = frame;
+            if (b.members == p.members) continue;
+            auto t0 = Clock::now();
+            v.clear();
+            idx.clear();
+            for (size_t i : p.items) {
+                const MeshItem& m = meshes[i];
+                appendVertices(*m.mesh, &m.model, m.renderer->material.color, m.renderer->material.tiling, v, idx);
+            }
+            ownNs += double((Clock::now() - t0).count());
+            uploadBuffers(b.gpu, v, idx);
+            const MeshItem& first = meshes[p.items.front()];
+            b.members = p.members;
+            b.count = int(p.items.size());
+            b.layer = first.layer;
+            b.castShadows = first.renderer->castShadows;
+            b.texture = textures.get(first.renderer->material.texture).id;
+            b.params = {first.renderer->receiveShadows ? 1.f : 0.f, first.renderer->material.unlit ? 1.f : 0.f, 1.f, 1.f};
+        }
+        for (auto it = batches.begin(); it != batches.end();) {
+            if (it->second.lastUsed != frame) {
+                freeMesh(it->second.gpu);
+                it = batches.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (frame % 60 == 0)
+            for (auto it = tracks.begin(); it != tracks.end();)
+                it = it->second.lastSeen + 1 < frame ? tracks.erase(it) : std::next(it);
+    }
+
+    void clearBatches() {
+        staticShadowKey = 0;
+        for (auto& [key, b] : batches) freeMesh(b.gpu);
+        batches.clear();
+        tracks.clear();
+        pending.clear();
+        pendingOrder.clear();
+    }
+
+    // Batches are already in the world: an identity instance draws them.
+    static Draw batchDraw(Batch& b, float distance) {
+        return {&b.gpu, b.texture, distance, {glm::mat4(1.f), glm::vec4(1.f), b.params}};
+    }
+
     // ------------------------------------------------------------ meshes and shadows
 
     Instance instanceOf(const MeshItem& m) const {
@@ -469,15 +628,13 @@ struct Renderer::Impl {
         instances.clear();
         for (const Draw& d : draws) instances.push_back(d.instance);
         ownNs += double((Clock::now() - t0).count());
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
-                     GL_STREAM_DRAW);
+        GLuint buffer = stream(instances.data(), instances.size() * sizeof(Instance));
         for (size_t i = 0; i < draws.size();) {
             size_t j = i + 1;
             while (j < draws.size() && draws[j].gpu == draws[i].gpu && draws[j].texture == draws[i].texture) ++j;
             GpuMesh& g = *draws[i].gpu;
             glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            glBindBuffer(GL_ARRAY_BUFFER, buffer);
             size_t base = i * sizeof(Instance);
             for (GLuint k = 0; k < 4; ++k)
                 glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -496,10 +653,21 @@ struct Renderer::Impl {
         glBindVertexArray(0);
     }
 
+    // Runs of one mesh and texture, nearest run first and nearest first within a run, so that
+    // the depth test rejects most hidden fragments before they are shaded.
+    std::vector<std::pair<uint64_t, size_t>> groupOrder;
     void sortDraws() {
-        std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
-            return a.gpu != b.gpu ? a.gpu < b.gpu : a.texture < b.texture;
-        });
+        std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+        groupOrder.clear();
+        std::vector<size_t> group(draws.size());
+        for (size_t i = 0; i < draws.size(); ++i) {
+            uint64_t key = reinterpret_cast<uintptr_t>(draws[i].gpu) * 31u + draws[i].texture;
+            auto it = std::find_if(groupOrder.begin(), groupOrder.end(), [&](auto& g) { return g.first == key; });
+            if (it == groupOrder.end()) it = groupOrder.insert(groupOrder.end(), {key, groupOrder.size()});
+            group[i] = it->second;
+            draws[i].distance = float(group[i]);
+        }
+        std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
     }
 
     // Fits the sun's shadow box around the near part of the first perspective camera's view.
@@ -525,39 +693,85 @@ struct Renderer::Impl {
         glm::vec3 dir = sunDirection;
         glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.f), dir, up);
-        // Snap the centre to whole shadow texels so the shadows do not crawl as the camera moves.
+        // The box moves in steps of whole texels, a few metres at a time: shadows do not crawl
+        // as the camera moves, and the still shadows stay valid between the steps.
+        float step = kShadowStep;
+        radius += step;
         float texel = 2.f * radius / float(kShadowSize);
+        step = std::max(texel, std::round(step / texel) * texel);
         glm::vec3 lc = glm::vec3(lightView * glm::vec4(centre, 1.f));
-        lc.x = std::floor(lc.x / texel) * texel;
-        lc.y = std::floor(lc.y / texel) * texel;
+        lc.x = std::floor(lc.x / step) * step;
+        lc.y = std::floor(lc.y / step) * step;
+        lc.z = std::floor(lc.z / step) * step;
         const float behind = 150.f; // casters up to this far towards the sun still cast
         glm::mat4 lightProj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
                                               lc.z - radius - behind, lc.z + radius);
         lightViewProj = lightProj * lightView;
         auto planes = frustumPlanes(lightViewProj);
+
+        // Still geometry: redrawn only when the box or the batches changed.
+        uint64_t key = fnv(14695981039346656037ull, &lightViewProj, sizeof lightViewProj);
         draws.clear();
-        for (const MeshItem& m : meshes) {
-            if (!m.renderer->castShadows || m.renderer->material.transparent || !view->seesLayer(m.layer)) continue;
-            if (!sphereVisible(planes, m.center, m.radius)) continue;
-            draws.push_back({m.gpu, 0, 0.f, instanceOf(m)});
+        for (uint64_t k : pendingOrder) {
+            Batch& b = batches[k];
+            if (!b.castShadows || !view->seesLayer(b.layer) || !sphereVisible(planes, b.gpu.center, b.gpu.radius))
+                continue;
+            draws.push_back(batchDraw(b, 0.f));
+            key = fnv(key, &b.members, sizeof b.members);
         }
-        sortDraws();
         ownNs += double((Clock::now() - t0).count());
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, kShadowSize, kShadowSize);
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.f);
         shadow.use();
         glUniformMatrix4fv(shadow.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        submit(false);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        if (key != staticShadowKey) {
+            glBindFramebuffer(GL_FRAMEBUFFER, staticFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            submit(false);
+            staticShadowKey = key;
+        }
+        // Moving geometry, on a copy of the still shadows.
+        t0 = Clock::now();
+        draws.clear();
+        for (const MeshItem& m : meshes) {
+            if (m.batched || !m.renderer->castShadows || m.renderer->material.transparent || !view->seesLayer(m.layer))
+                continue;
+            if (sphereVisible(planes, m.center, m.radius)) draws.push_back({m.gpu, 0, 0.f, instanceOf(m)});
+        }
+        sortDraws();
+        ownNs += double((Clock::now() - t0).count());
+        sampledShadow = staticTexture;
+        if (!draws.empty()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+            glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            submit(false);
+            sampledShadow = shadowTexture;
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         shadowsOn = true;
+    }
+
+    void setLitUniforms(const GlProgram& p, const glm::mat4& vp) {
+        p.use();
+        glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+        glUniformMatrix4fv(p.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glm::vec3 toSun = -sunDirection;
+        glUniform3fv(p.uniform("uToSun"), 1, glm::value_ptr(toSun));
+        glm::vec3 sunColor = sun ? sun->color * sun->intensity : glm::vec3(1.f, 0.96f, 0.9f);
+        glm::vec3 ambient = sun ? sun->ambient : glm::vec3(0.38f, 0.40f, 0.45f);
+        glUniform3fv(p.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
+        glUniform3fv(p.uniform("uAmbient"), 1, glm::value_ptr(ambient));
+        glUniform1f(p.uniform("uShadowStrength"), sun ? glm::clamp(sun->shadowStrength, 0.f, 1.f) : 0.75f);
+        glUniform1f(p.uniform("uShadows"), shadowsOn ? 1.f : 0.f);
     }
 
     void drawMeshes(const Camera& cam, const glm::mat4& vp) {
@@ -566,8 +780,14 @@ struct Renderer::Impl {
         glm::vec3 eye = cam.transform().position();
         draws.clear();
         std::vector<Draw> transparent;
+        for (uint64_t key : pendingOrder) {
+            Batch& b = batches[key];
+            if (!cam.seesLayer(b.layer) || !sphereVisible(planes, b.gpu.center, b.gpu.radius)) continue;
+            draws.push_back(batchDraw(b, std::max(0.f, glm::length(b.gpu.center - eye) - b.gpu.radius)));
+            stats.meshes += b.count;
+        }
         for (const MeshItem& m : meshes) {
-            if (!cam.seesLayer(m.layer) || !sphereVisible(planes, m.center, m.radius)) continue;
+            if (m.batched || !cam.seesLayer(m.layer) || !sphereVisible(planes, m.center, m.radius)) continue;
             const Material& mat = m.renderer->material;
             Draw d{m.gpu, textures.get(mat.texture).id, glm::length(m.center - eye), instanceOf(m)};
             if (mat.transparent || mat.color.a < 1.f) transparent.push_back(d);
@@ -576,19 +796,9 @@ struct Renderer::Impl {
         }
         sortDraws();
         ownNs += double((Clock::now() - t0).count());
-        lit.use();
-        glUniformMatrix4fv(lit.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-        glUniformMatrix4fv(lit.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        glm::vec3 toSun = -sunDirection;
-        glUniform3fv(lit.uniform("uToSun"), 1, glm::value_ptr(toSun));
-        glm::vec3 sunColor = sun ? sun->color * sun->intensity : glm::vec3(1.f, 0.96f, 0.9f);
-        glm::vec3 ambient = sun ? sun->ambient : glm::vec3(0.38f, 0.40f, 0.45f);
-        glUniform3fv(lit.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
-        glUniform3fv(lit.uniform("uAmbient"), 1, glm::value_ptr(ambient));
-        glUniform1f(lit.uniform("uShadowStrength"), sun ? glm::clamp(sun->shadowStrength, 0.f, 1.f) : 0.75f);
-        glUniform1f(lit.uniform("uShadows"), shadowsOn ? 1.f : 0.f);
+        setLitUniforms(lit, vp);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, sampledShadow);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
@@ -605,6 +815,7 @@ struct Renderer::Impl {
             return a.distance > b.distance;
         });
         // Back to front, one at a time, so that they blend in order.
+        setLitUniforms(litBlended, vp);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -666,9 +877,10 @@ struct Renderer::Impl {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
         }
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadVerts.size() * sizeof(QuadVertex)), quadVerts.data(),
-                     GL_STREAM_DRAW);
+        stream(quadVerts.data(), quadVerts.size() * sizeof(QuadVertex));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, pos));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, uv));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, color));
         quad.use();
         glUniformMatrix4fv(quad.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
         glActiveTexture(GL_TEXTURE0);
@@ -817,11 +1029,13 @@ struct Renderer::Impl {
 
     void renderFrame() {
         ++frame;
+        streamUsed = 0; // the previous frame has finished with them
         stats = {};
         ownNs = 0;
         auto t0 = Clock::now();
         gather();
         ownNs += double((Clock::now() - t0).count());
+        batchStillMeshes();
         glm::vec2 size = rt.service<Device>().screenSize();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
@@ -921,6 +1135,7 @@ void Renderer::present(Runtime& rt) {
 
 void Renderer::sceneUnloading(Runtime&) {
     if (!impl_) return;
+    impl_->clearBatches();
     impl_->clearMeshes();
     impl_->textures.clear();
 }

@@ -27,7 +27,7 @@ out vec2 vParams;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 world = m * vec4(aPos, 1.0);
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    vNormal = mat3(m) * aNormal;
     vUv = aUv * iParams.zw;
     vColor = aColor * iColor;
     vShadow = uLightViewProj * world;
@@ -52,7 +52,9 @@ uniform float uShadows;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
+#ifdef BLENDED
     if (base.a < 0.004) discard;
+#endif
     if (vParams.y > 0.5) {
         fragColor = base;
         return;
@@ -88,8 +90,7 @@ void main() {
 )";
 
 inline const char* shadowFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 // Sprites, text and screen-space pictures: pre-transformed quads.

@@ -20,20 +20,22 @@ namespace fs = std::filesystem;
 Store::Store(Runtime& runtime) : runtime_(&runtime) {}
 
 // A store that goes away keeps what it was told.
-Store::~Store() { flush(); }
+Store::~Store() {
+    flush();
+}
 
 namespace {
-template <class T>
-const T* find(const Store::Values& values, std::string_view key) {
+template <class T> const T* find(const Store::Values& values, std::string_view key) {
     auto it = values.find(key);
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-template <class T>
-void put(Store::Values& values, std::string_view key, T&& value) {
+template <class T> void put(Store::Values& values, std::string_view key, T&& value) {
     auto it = values.find(key);
-    if (it == values.end()) values.emplace(std::string(key), std::forward<T>(value));
-    else it->second = std::forward<T>(value);
+    if (it == values.end())
+        values.emplace(std::string(key), std::forward<T>(value));
+    else
+        it->second = std::forward<T>(value);
 }
 
 // "20261222-195728", for the name of a damaged file kept aside.
@@ -82,14 +84,20 @@ void Store::deleteAll() {
     changed();
 }
 
-bool Store::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Store::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
-void Store::changed() { dirty_ = true; }
+void Store::changed() {
+    dirty_ = true;
+}
 
 void Store::report(bool error, const std::string& line) {
     if (!runtime_) return;
-    if (error) runtime_->log().error(line);
-    else runtime_->log().warning(line);
+    if (error)
+        runtime_->log().error(line);
+    else
+        runtime_->log().warning(line);
 }
 
 void Store::setFile(const std::string& path) {
@@ -125,7 +133,8 @@ void Store::load() {
 
     values_.clear();
     std::string aside = file_ + ".damaged-" + stamp();
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
     fs::rename(file_, aside, ec);
     if (ec) {
         report(true, "save file " + file_ + " cannot be read (" + why + ") nor moved aside (" + ec.message() +
@@ -209,12 +218,16 @@ void Store::endFrame(Runtime& rt) {
     if (now - dirtySince_ >= kFlushDelay) flush();
 }
 
-void Store::sceneUnloading(Runtime&) { flush(); }
+void Store::sceneUnloading(Runtime&) {
+    flush();
+}
 
 void Store::focusChanged(Runtime&, bool hasFocus) {
     if (!hasFocus) flush();
 }
 
-void Store::shutdown(Runtime&) { flush(); }
+void Store::shutdown(Runtime&) {
+    flush();
+}
 
 } // namespace eng

@@ -19,7 +19,7 @@ class Log;
 // scene changes, focus is lost, the program ends, and kFlushDelay seconds of
 // real time after the first unsaved change.
 class Store : public Service {
-public:
+  public:
     using Value = SaveFile::Value;
     using Values = SaveFile::Values;
 
@@ -43,20 +43,14 @@ public:
     float get(StoreKey<float> k) const { return getFloat(k.name); }
     std::string get(StoreKey<std::string> k) const { return getString(k.name); }
     template <class V>
-        requires std::same_as<std::remove_cvref_t<V>, int32_t>
-    void set(StoreKey<int32_t> k, V value) {
-        setInt(k.name, value);
-    }
+    requires std::same_as<std::remove_cvref_t<V>, int32_t>
+    void set(StoreKey<int32_t> k, V value) { setInt(k.name, value); }
     template <class V>
-        requires std::same_as<std::remove_cvref_t<V>, float>
-    void set(StoreKey<float> k, V value) {
-        setFloat(k.name, value);
-    }
+    requires std::same_as < std::remove_cvref_t<V>,
+    float > void set(StoreKey<float> k, V value) { setFloat(k.name, value); }
     template <class V>
-        requires std::convertible_to<V, std::string_view>
-    void set(StoreKey<std::string> k, const V& value) {
-        setString(k.name, value);
-    }
+    requires std::convertible_to<V, std::string_view>
+    void set(StoreKey<std::string> k, const V& value) { setString(k.name, value); }
 
     // Persistence. With no file set the store lives in memory only. Setting a
     // file loads it, replacing what is in memory; a file that cannot be read is
@@ -81,7 +75,7 @@ public:
     void focusChanged(Runtime&, bool hasFocus) override;
     void shutdown(Runtime&) override;
 
-private:
+  private:
     void changed();
     void load();
     void report(bool error, const std::string& line);
@@ -91,8 +85,8 @@ private:
     Values values_;
     std::string file_, setAside_;
     bool dirty_ = false;
-    bool failing_ = false;      // the last flush failed; reported once until one succeeds
-    double dirtySince_ = -1.0;  // unscaled time of the first unsaved change, or of the last failure
+    bool failing_ = false;     // the last flush failed; reported once until one succeeds
+    double dirtySince_ = -1.0; // unscaled time of the first unsaved change, or of the last failure
 };
 
 } // namespace eng

@@ -16,7 +16,8 @@ void Animation::describe(TypeBuilder<Animation>& t) {
                     if (!j.is_array()) ctx.fail("expected an array of clips");
                     a.clips.clear();
                     for (const json& c : j)
-                        a.clips.push_back(std::make_shared<const AnimationClip>(AnimationClip::fromJson(c, ctx)));
+                        a.clips.push_back(
+                            std::make_shared<const AnimationClip>(AnimationClip::fromJson(c, ctx)));
                 })
         .field("clip", &Animation::clip)
         .field("playAutomatically", &Animation::playAutomatically)
@@ -59,7 +60,9 @@ void Animation::start() {
     if (playAutomatically && !clip.empty() && !playing_) play(clip);
 }
 
-void Animation::update() { advance(time().deltaTime); }
+void Animation::update() {
+    advance(time().deltaTime);
+}
 
 bool Animation::fire(float from, float to, bool first) {
     unsigned serial = serial_;

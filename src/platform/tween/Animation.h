@@ -8,8 +8,7 @@
 
 namespace eng {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 // Plays named clips on its object in game time (paused with time scale 0
 // and while the object is inactive). Clip events call operations by name on
@@ -18,7 +17,7 @@ class TypeBuilder;
 //   "clip": the clip played when the object starts, "playAutomatically": true.
 // Operations: "play" (a clip name; empty for the default clip), "stop".
 class Animation : public Behaviour {
-public:
+  public:
     std::vector<std::shared_ptr<const AnimationClip>> clips;
     std::string clip;
     bool playAutomatically = true;
@@ -36,7 +35,7 @@ public:
 
     static void describe(TypeBuilder<Animation>& t);
 
-private:
+  private:
     void playOp(const std::string& name) { play(name); }
     void advance(float dt);
     // Fires the events of one pass in (from, to], or [from, to] when first.

@@ -7,6 +7,7 @@ namespace eng {
 // The standard ease curves (after Robert Penner). Each maps progress 0..1 to
 // an eased progress that starts at 0 and ends at 1 (back and elastic
 // overshoot in between).
+// clang-format off
 enum class Ease {
     Linear,
     InQuad, OutQuad, InOutQuad,
@@ -20,6 +21,7 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 float ease(Ease curve, float t);
 

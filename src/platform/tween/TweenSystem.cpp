@@ -49,7 +49,8 @@ bool TweenSystem::isTweening(const SceneObject& object) const {
 }
 
 size_t TweenSystem::running() const {
-    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead && t.object; }));
+    return size_t(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead && t.object; }));
 }
 
 glm::vec3 TweenSystem::read(const Tween& t) {
@@ -60,9 +61,12 @@ glm::vec3 TweenSystem::read(const Tween& t) {
 
 void TweenSystem::write(const Tween& t, const glm::vec3& v) {
     Transform& tr = t.object->transform();
-    if (t.kind == Kind::Scale) tr.setLocalScale(v);
-    else if (t.options.local) tr.setLocalPosition(v);
-    else tr.setPosition(v);
+    if (t.kind == Kind::Scale)
+        tr.setLocalScale(v);
+    else if (t.options.local)
+        tr.setLocalPosition(v);
+    else
+        tr.setPosition(v);
 }
 
 void TweenSystem::begin(Tween& t) {

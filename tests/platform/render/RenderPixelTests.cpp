@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
 #include "platform/render/MeshHolder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenDraw.h"
 #include "platform/render/Window.h"
@@ -185,6 +186,47 @@ TEST_F(RenderPixels, ChangedMeshVerticesAreUploadedAgain) {
     Rgb after = atWorld({0.6f, 1.f, -0.8f});
     EXPECT_GT(after.r, 0.5f);
     EXPECT_LT(after.g, before.g * 0.3f);
+}
+
+// Geometry that keeps still is merged into batches; once it moves or changes
+// colour it must show where and how it is now, not where it was merged.
+TEST_F(RenderPixels, StillGeometryThatMovesAgainIsDrawnWhereItIs) {
+    int drawsWhileNew = renderer->stats().drawCalls;
+    for (int i = 0; i < 70; ++i) frame();
+    EXPECT_LT(renderer->stats().drawCalls, drawsWhileNew - 4) << "still meshes were not merged";
+    // Merged geometry still casts its shadow.
+    EXPECT_LT(atWorld({-1.5f, 0.f, 0.5f}).luminance(), atWorld({-4.f, 0.f, -3.f}).luminance() * 0.8f);
+    auto& ball = rt->find("Ball")->transform();
+    glm::vec3 old = ball.position(), moved = old + glm::vec3(0.f, 1.6f, 0.f);
+    Rgb before = atWorld(old);
+    EXPECT_GT(before.r, before.g * 2.f);
+    ball.setPosition(moved);
+    frame();
+    Rgb atOld = atWorld(old), atNew = atWorld(moved);
+    EXPECT_GT(atOld.g, atOld.r);  // ground again
+    EXPECT_GT(atNew.r, atNew.g * 2.f);
+    for (int i = 0; i < 70; ++i) frame();
+    EXPECT_GT(atWorld(moved).r, atWorld(moved).g * 2.f);
+    rt->find("Box")->getComponent<eng::MeshRenderer>()->material.color = {0.f, 0.f, 1.f, 1.f};
+    frame();
+    Rgb box = atWorld({0.6f, 1.f, -0.8f});
+    EXPECT_GT(box.b, box.r * 2.f);
+}
+
+TEST_F(RenderPixels, FrameTimeOverlayShowsAtTheTopLeft) {
+    auto yellowTopLeft = [&] {
+        int n = 0;
+        for (int y = 8; y < 32; ++y)
+            for (int x = 8; x < 300; ++x) {
+                Rgb c = atTopLeft(float(x), float(y));
+                n += c.r > 0.8f && c.g > 0.8f && c.b < 0.5f;
+            }
+        return n;
+    };
+    EXPECT_EQ(yellowTopLeft(), 0);
+    renderer->setOverlay(true);
+    frame();
+    EXPECT_GT(yellowTopLeft(), 50);
 }
 
 } // namespace

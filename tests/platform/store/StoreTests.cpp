@@ -33,7 +33,8 @@ void writeFile(const std::string& path, const std::string& text) {
 std::vector<std::string> damagedFiles(const std::string& dir) {
     std::vector<std::string> out;
     for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path().string());
+        if (e.path().filename().string().find(".damaged-") != std::string::npos)
+            out.push_back(e.path().string());
     return out;
 }
 
@@ -51,15 +52,39 @@ TEST(Store, ContractTable) {
         {"int", [](eng::Store& s) { s.setInt("k", -7); }, -7, 0.f, "", true},
         {"float", [](eng::Store& s) { s.setFloat("k", 2.5f); }, 0, 2.5f, "", true},
         {"text", [](eng::Store& s) { s.setString("k", "Crash"); }, 0, 0.f, "Crash", true},
-        {"int replaced by text", [](eng::Store& s) { s.setInt("k", 3); s.setString("k", "12"); }, 0, 0.f, "12", true},
-        {"text replaced by float", [](eng::Store& s) { s.setString("k", "a"); s.setFloat("k", 1.f); }, 0, 1.f, "",
-         true},
-        {"float replaced by int", [](eng::Store& s) { s.setFloat("k", 1.f); s.setInt("k", 9); }, 9, 0.f, "", true},
+        {"int replaced by text",
+         [](eng::Store& s) {
+             s.setInt("k", 3);
+             s.setString("k", "12");
+         },
+         0, 0.f, "12", true},
+        {"text replaced by float",
+         [](eng::Store& s) {
+             s.setString("k", "a");
+             s.setFloat("k", 1.f);
+         },
+         0, 1.f, "", true},
+        {"float replaced by int",
+         [](eng::Store& s) {
+             s.setFloat("k", 1.f);
+             s.setInt("k", 9);
+         },
+         9, 0.f, "", true},
         {"keys are case-sensitive", [](eng::Store& s) { s.setInt("K", 1); }, 0, 0.f, "", false},
-        {"delete all", [](eng::Store& s) { s.setInt("k", 1); s.setString("j", "x"); s.deleteAll(); }, 0, 0.f, "",
-         false},
-        {"write after delete all", [](eng::Store& s) { s.setInt("k", 1); s.deleteAll(); s.setInt("k", 2); }, 2,
-         0.f, "", true},
+        {"delete all",
+         [](eng::Store& s) {
+             s.setInt("k", 1);
+             s.setString("j", "x");
+             s.deleteAll();
+         },
+         0, 0.f, "", false},
+        {"write after delete all",
+         [](eng::Store& s) {
+             s.setInt("k", 1);
+             s.deleteAll();
+             s.setInt("k", 2);
+         },
+         2, 0.f, "", true},
     };
     for (const Case& c : cases) {
         eng::Store s;
@@ -106,8 +131,10 @@ void expectSame(const eng::Store& a, const eng::Store& b) {
         ASSERT_NE(it, b.values().end()) << key;
         ASSERT_EQ(v.index(), it->second.index()) << key;
         if (auto* f = std::get_if<float>(&v))
-            EXPECT_EQ(std::bit_cast<uint32_t>(*f), std::bit_cast<uint32_t>(std::get<float>(it->second))) << key;
-        else EXPECT_EQ(v, it->second) << key;
+            EXPECT_EQ(std::bit_cast<uint32_t>(*f), std::bit_cast<uint32_t>(std::get<float>(it->second)))
+                << key;
+        else
+            EXPECT_EQ(v, it->second) << key;
     }
 }
 
@@ -229,6 +256,23 @@ TEST(Store, MissingFileIsAFirstRun) {
     EXPECT_TRUE(store.values().empty());
     EXPECT_TRUE(damagedFiles(dir.path()).empty());
     EXPECT_TRUE(rt->log().recent().empty());
+}
+
+TEST(Store, FailedFlushIsReportedOnceAndKeepsTheChanges) {
+    TempDir dir;
+    writeFile(dir.file("blocker"), "a file where the save folder should be");
+    auto rt = testing_support::makeTestRuntime();
+    auto& store = rt->service<eng::Store>();
+    store.setFile(dir.file("blocker/save.json"));
+    store.setInt("TotalEarning", 900);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(store.getInt("TotalEarning"), 900);
+    int errors = 0;
+    for (auto& line : rt->log().recent())
+        errors += line.level == eng::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
 }
 
 // A process that is killed at any moment, even in the middle of a flush,

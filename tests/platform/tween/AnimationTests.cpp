@@ -10,11 +10,13 @@ using testing_support::runFrames;
 
 // Records animation events and takes a colour, as a sprite does.
 class AnimProbe : public eng::Behaviour {
-public:
+  public:
     std::vector<std::string> calls;
     glm::vec4 color{1.f};
     void say(const std::string& text) { calls.push_back(text + "@" + std::to_string(time().frameCount)); }
-    static void describe(eng::TypeBuilder<AnimProbe>& t) { t.field("color", &AnimProbe::color).op("say", &AnimProbe::say); }
+    static void describe(eng::TypeBuilder<AnimProbe>& t) {
+        t.field("color", &AnimProbe::color).op("say", &AnimProbe::say);
+    }
 };
 ENG_REGISTER_COMPONENT(AnimProbe, "AnimProbe");
 
@@ -33,7 +35,7 @@ const char* kScene = R"({"objects":[{"name":"bar","components":[{"type":"AnimPro
   "children":[{"name":"fill","components":[{"type":"AnimProbe"}]},{"name":"glow"}]}]})";
 
 class Animations : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(rt->loadFromText("anim.json", kScene, "Anim"));
         bar = rt->find("bar");
@@ -92,7 +94,8 @@ TEST_F(Animations, UnknownClipIsReportedAndPlaysNothing) {
 TEST(AnimationClips, BadClipGivesOneClearError) {
     auto rt = testing_support::makeTestRuntime();
     EXPECT_FALSE(rt->loadFromText("bad.json", R"({"objects":[{"name":"o","components":[{"type":"Animation",
-        "clips":[{"name":"c","curves":[{"property":"rotation","keys":[[0,1]]}]}]}]}]})", "Bad"));
+        "clips":[{"name":"c","curves":[{"property":"rotation","keys":[[0,1]]}]}]}]}]})",
+                                  "Bad"));
     EXPECT_NE(rt->lastError().find("bad.json: object 'o', field 'clips': unknown property 'rotation'"),
               std::string::npos)
         << rt->lastError();

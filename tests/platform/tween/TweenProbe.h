@@ -7,9 +7,11 @@
 
 // Counts the operations called on it by name.
 class TweenProbe : public eng::Behaviour {
-public:
+  public:
     std::vector<std::string> calls;
     void done() { calls.push_back("done"); }
     void say(const std::string& text) { calls.push_back("say:" + text); }
-    static void describe(eng::TypeBuilder<TweenProbe>& t) { t.op("done", &TweenProbe::done).op("say", &TweenProbe::say); }
+    static void describe(eng::TypeBuilder<TweenProbe>& t) {
+        t.op("done", &TweenProbe::done).op("say", &TweenProbe::say);
+    }
 };

@@ -24,20 +24,43 @@ TEST(Ease, CurvesAtKnownPoints) {
     // Reference values of the standard curves.
     const Case cases[] = {
         {Ease::Linear, 0.25f, 0.25f},
-        {Ease::InQuad, 0.5f, 0.25f},         {Ease::OutQuad, 0.5f, 0.75f},        {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.75f, 0.875f},    {Ease::InCubic, 0.5f, 0.125f},       {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutCubic, 0.25f, 0.0625f},  {Ease::InQuart, 0.5f, 0.0625f},      {Ease::OutQuart, 0.5f, 0.9375f},
-        {Ease::InOutQuart, 0.75f, 0.96875f}, {Ease::InQuint, 0.5f, 0.03125f},     {Ease::OutQuint, 0.5f, 0.96875f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::OutQuart, 0.5f, 0.9375f},
+        {Ease::InOutQuart, 0.75f, 0.96875f},
+        {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::OutQuint, 0.5f, 0.96875f},
         {Ease::InOutQuint, 0.25f, 0.015625f},
-        {Ease::InSine, 0.5f, 0.29289322f},   {Ease::OutSine, 0.5f, 0.70710677f},  {Ease::InOutSine, 0.25f, 0.14644661f},
-        {Ease::InExpo, 0.5f, 0.03125f},      {Ease::OutExpo, 0.5f, 0.96875f},     {Ease::InOutExpo, 0.25f, 0.015625f},
-        {Ease::InCirc, 0.5f, 0.13397461f},   {Ease::OutCirc, 0.5f, 0.8660254f},   {Ease::InOutCirc, 0.25f, 0.0669873f},
-        {Ease::InBack, 0.5f, -0.0876975f},   {Ease::OutBack, 0.5f, 1.0876975f},   {Ease::InOutBack, 0.25f, -0.0996818f},
-        {Ease::InBack, 0.2f, -0.0464513f},   {Ease::OutBack, 0.8f, 1.0464513f},
-        {Ease::InElastic, 0.5f, -0.015625f}, {Ease::OutElastic, 0.5f, 1.015625f}, {Ease::OutElastic, 0.1f, 1.25f},
-        {Ease::InOutElastic, 0.25f, 0.0119694f}, {Ease::InOutElastic, 0.75f, 0.9880306f},
-        {Ease::InBounce, 0.5f, 0.234375f},   {Ease::OutBounce, 0.5f, 0.765625f},  {Ease::OutBounce, 0.2f, 0.3025f},
-        {Ease::InOutBounce, 0.25f, 0.1171875f}, {Ease::InOutBounce, 0.75f, 0.8828125f},
+        {Ease::InSine, 0.5f, 0.29289322f},
+        {Ease::OutSine, 0.5f, 0.70710677f},
+        {Ease::InOutSine, 0.25f, 0.14644661f},
+        {Ease::InExpo, 0.5f, 0.03125f},
+        {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::InOutExpo, 0.25f, 0.015625f},
+        {Ease::InCirc, 0.5f, 0.13397461f},
+        {Ease::OutCirc, 0.5f, 0.8660254f},
+        {Ease::InOutCirc, 0.25f, 0.0669873f},
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::InOutBack, 0.25f, -0.0996818f},
+        {Ease::InBack, 0.2f, -0.0464513f},
+        {Ease::OutBack, 0.8f, 1.0464513f},
+        {Ease::InElastic, 0.5f, -0.015625f},
+        {Ease::OutElastic, 0.5f, 1.015625f},
+        {Ease::OutElastic, 0.1f, 1.25f},
+        {Ease::InOutElastic, 0.25f, 0.0119694f},
+        {Ease::InOutElastic, 0.75f, 0.9880306f},
+        {Ease::InBounce, 0.5f, 0.234375f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::OutBounce, 0.2f, 0.3025f},
+        {Ease::InOutBounce, 0.25f, 0.1171875f},
+        {Ease::InOutBounce, 0.75f, 0.8828125f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(eng::ease(c.curve, c.t), c.want, 2e-5f) << eng::easeName(c.curve) << " at " << c.t;
@@ -52,7 +75,7 @@ TEST(Ease, CurvesAtKnownPoints) {
 }
 
 class Tweens : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[
             {"name":"box","position":[1,2,3],"components":[{"type":"TweenProbe"}]},
@@ -64,16 +87,21 @@ protected:
     std::unique_ptr<eng::Runtime> rt = testing_support::makeTestRuntime();
     eng::TweenSystem& tweens = rt->service<eng::TweenSystem>();
     eng::SceneObject* box = nullptr;
-    std::vector<std::string>& calls(const char* name) { return rt->find(name)->getComponent<TweenProbe>()->calls; }
+    std::vector<std::string>& calls(const char* name) {
+        return rt->find(name)->getComponent<TweenProbe>()->calls;
+    }
 };
 
 TEST_F(Tweens, MovesOnlyTheNamedAxesAfterTheDelayAndCallsOnCompletion) {
     tweens.moveTo(*box, {.x = 0.f},
-                  {.time = 1.f, .delay = 1.f, .ease = Ease::Linear, .onComplete = "done",
+                  {.time = 1.f,
+                   .delay = 1.f,
+                   .ease = Ease::Linear,
+                   .onComplete = "done",
                    .onCompleteTarget = rt->find("listener")});
     runFrames(*rt, 59);
     EXPECT_FLOAT_EQ(box->transform().position().x, 1.f); // still waiting
-    box->transform().setPosition({2.f, 5.f, 6.f});         // the start is taken when the delay is over
+    box->transform().setPosition({2.f, 5.f, 6.f});       // the start is taken when the delay is over
     runFrames(*rt, 31);
     EXPECT_NEAR(box->transform().position().x, 1.f, 1e-4f);
     EXPECT_FLOAT_EQ(box->transform().position().y, 5.f);
@@ -100,7 +128,8 @@ TEST_F(Tweens, LocalMoveAndScale) {
 
 TEST_F(Tweens, PingPongGoesThereAndBackForever) {
     tweens.moveTo(*box, {.y = 4.f}, {.time = 0.5f, .ease = Ease::Linear, .loop = eng::LoopType::PingPong});
-    const std::pair<int, float> expected[] = {{15, 3.f}, {15, 4.f}, {15, 3.f}, {15, 2.f}, {15, 3.f}, {15, 4.f}};
+    const std::pair<int, float> expected[] = {{15, 3.f}, {15, 4.f}, {15, 3.f},
+                                              {15, 2.f}, {15, 3.f}, {15, 4.f}};
     for (auto [frames, y] : expected) {
         runFrames(*rt, frames);
         EXPECT_NEAR(box->transform().position().y, y, 1e-3f) << "at frame " << rt->time().frameCount;
@@ -132,7 +161,9 @@ TEST_F(Tweens, ChainedDelayedTweensEachStartWhereTheLastLeft) {
     const float to[] = {0.2f, 0.1f, 0.2f, 0.1f};
     for (int i = 0; i < 4; ++i)
         tweens.scaleTo(*box, {to[i], to[i]},
-                       {.time = 0.3f, .delay = 0.3f * float(i), .ease = Ease::InBack,
+                       {.time = 0.3f,
+                        .delay = 0.3f * float(i),
+                        .ease = Ease::InBack,
                         .onComplete = i == 3 ? "done" : ""});
     runFrames(*rt, 18);
     EXPECT_NEAR(box->transform().localScale().x, 0.2f, 1e-4f);
@@ -154,12 +185,14 @@ TEST_F(Tweens, NewestTweenOfAnAxisWinsIt) {
 
 TEST_F(Tweens, DestroyedObjectEndsItsTweensSilently) {
     tweens.moveTo(*box, {.x = 0.f}, {.time = 1.f, .onComplete = "done"});
-    tweens.moveTo(*rt->find("parent"), {.x = 0.f}, {.time = 1.f, .onComplete = "done", .onCompleteTarget = box});
+    tweens.moveTo(*rt->find("parent"), {.x = 0.f},
+                  {.time = 1.f, .onComplete = "done", .onCompleteTarget = box});
     rt->destroy(box);
     rt->log().clearRecent();
     runFrames(*rt, 120);
     EXPECT_EQ(tweens.running(), 0u);
-    for (auto& line : rt->log().recent()) ADD_FAILURE() << line.text;
+    for (auto& line : rt->log().recent())
+        ADD_FAILURE() << line.text;
 }
 
 TEST_F(Tweens, StopAllOfAnObject) {
