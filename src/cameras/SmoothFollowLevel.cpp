@@ -84,7 +84,10 @@ void SmoothFollowLevel::lateUpdate() {
         return;
     }
     setPause(false);
-    tempObj.reset(runtime().findWithTag("Truck"));
+    // The truck found last time stays the target while it is active and
+    // tagged; the search over every object runs only when it is not.
+    if (!tempObj || !tempObj->activeInHierarchy() || !tempObj->compareTag("Truck"))
+        tempObj.reset(runtime().findWithTag("Truck"));
     if (h2) h2->setActive(true);
     target = tempObj;
     if (!target) return;
