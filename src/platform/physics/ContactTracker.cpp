@@ -162,14 +162,25 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
                 {t.other, other ? &other->object() : nullptr, t.trigger, enter});
         }
     };
-    for (auto& [key, t] : triggers_)
-        if (!overlaps.count(key) || !t.trigger || !t.other) queueTrigger(t, false);
-    for (auto& [key, t] : overlaps)
-        if (!triggers_.count(key)) queueTrigger(t, true);
+    // Both maps are sorted: one walk finds the pairs that ended, began and went on.
+    std::vector<const TriggerPair*> began;
+    auto old = triggers_.begin();
     for (auto& [key, t] : overlaps) {
-        auto old = triggers_.find(key);
-        if (old != triggers_.end() && old->second.otherCollider) t.otherCollider = old->second.otherCollider;
+        for (; old != triggers_.end() && old->first < key; ++old) queueTrigger(old->second, false);
+        if (old != triggers_.end() && old->first == key) {
+            if (!old->second.trigger || !old->second.other) {
+                queueTrigger(old->second, false);
+                began.push_back(&t);
+            } else if (old->second.otherCollider) {
+                t.otherCollider = old->second.otherCollider;
+            }
+            ++old;
+        } else {
+            began.push_back(&t);
+        }
     }
+    for (; old != triggers_.end(); ++old) queueTrigger(old->second, false);
+    for (const TriggerPair* t : began) queueTrigger(*t, true);
     triggers_ = std::move(overlaps);
 
     std::vector<CollisionEvent> collisions;

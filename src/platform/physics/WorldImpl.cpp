@@ -501,9 +501,13 @@ void PhysicsWorld::Impl::checkMeshes() {
 
 void PhysicsWorld::Impl::pushMoved(Entity& e) {
     Transform& t = e.object->transform();
-    glm::vec3 s = t.parent() ? t.lossyScale() : t.localScale();
     bool relayer = false;
     for (auto& p : e.parts) relayer |= p->layer != (p->collider->object().layer() & 31);
+    // Most objects never move: a root whose local values are exactly the synced pose is done.
+    if (!relayer && !t.parent() && !e.hasChildObjects && t.localPosition() == e.pos && t.localRotation() == e.rot &&
+        t.localScale() == e.scale)
+        return;
+    glm::vec3 s = t.parent() ? t.lossyScale() : t.localScale();
     if (!near(s, e.scale) || relayer) {
         rebuild(e.object);
         return;
