@@ -22,8 +22,9 @@ namespace {
 
 constexpr float kFriction = 0.6f;
 
-// Pairs exist only where something can happen: layers that meet, a trigger
-// with a body on either side, or solids of which one is dynamic.
+// Pairs exist only where something can happen: layers that meet, and a body
+// on either side. Two bodies that scripts move only report their collision
+// (the helicopter into an obstacle); Bullet gives such pairs no response.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -34,8 +35,7 @@ struct PairFilter : btOverlapFilterCallback {
         Entity* e0 = entityOf(o0);
         Entity* e1 = entityOf(o1);
         if (!e0 || !e1 || e0 == e1) return false;
-        if (triggerOf(o0) || triggerOf(o1)) return e0->body || e1->body;
-        return e0->dynamic() || e1->dynamic();
+        return e0->body || e1->body;
     }
 };
 

@@ -85,6 +85,26 @@ TEST(PhysicsEvents, ATransformMovedKinematicCarHittingTheTruckIsACollisionOnBoth
     EXPECT_GT(s.truck->transform().position().x, 0.2f);
 }
 
+TEST(PhysicsEvents, AKinematicBodyFlownIntoAStaticObstacleReportsTheCollision) {
+    PhysicsScene s;
+    auto& rock = s.box("Rock", {0, 20, 8}, {4, 4, 4});
+    auto& rockProbe = s.probe(rock);
+    auto& heli = s.box("Heli", {0, 20, 0}, {2, 2, 4});
+    heli.addComponent<eng::RigidBody>()->setKinematic(true);
+    auto& heliProbe = s.probe(heli);
+    for (int i = 0; i < kPerSecond; ++i) {
+        heli.transform().translate({0, 0, 6.f * PhysicsScene::kDt}, eng::Space::World);
+        s.step();
+    }
+    ASSERT_EQ(heliProbe.collisions.size(), 1u);
+    EXPECT_EQ(heliProbe.collisions.front().other, "Rock");
+    EXPECT_NEAR(heliProbe.collisions.front().relativeVelocity.z, -6.f, 0.2f);
+    EXPECT_EQ(rockProbe.collisions.size(), 1u);
+    // Nothing pushes either: the script alone moves the kinematic body.
+    EXPECT_NEAR(heli.transform().position().z, 6.f, 1e-3f);
+    EXPECT_EQ(rock.transform().position(), glm::vec3(0, 20, 8));
+}
+
 TEST(PhysicsEvents, ATriggerOnALayerTheTruckDoesNotMeetGivesNoEvent) {
     PhysicsScene s;
     s.ground();
