@@ -31,8 +31,8 @@ std::unique_ptr<eng::Runtime> makeRuntime() {
     return std::make_unique<eng::Runtime>(config);
 }
 
-eng::SceneObject& staticBox(eng::Runtime& rt, const glm::vec3& pos, const glm::vec3& size, bool trigger = false,
-                            int layer = 0) {
+eng::SceneObject& staticBox(eng::Runtime& rt, const glm::vec3& pos, const glm::vec3& size,
+                            bool trigger = false, int layer = 0) {
     eng::SceneObject& o = rt.createObject("Box");
     o.setLayer(layer);
     o.transform().setPosition(pos);
@@ -64,7 +64,9 @@ Truck makeTruck(eng::Runtime& rt, const glm::vec3& pos) {
     rb->setMass(kMass);
     rb->setCenterOfMass({0, -0.3f, -0.5f});
     t.root->addComponent<eng::BoxCollider>()->setSize({2, 1.2f, 4});
-    const glm::vec3 at[4] = {{-kTrack, kMountY, kAxle}, {kTrack, kMountY, kAxle}, {-kTrack, kMountY, -kAxle},
+    const glm::vec3 at[4] = {{-kTrack, kMountY, kAxle},
+                             {kTrack, kMountY, kAxle},
+                             {-kTrack, kMountY, -kAxle},
                              {kTrack, kMountY, -kAxle}};
     for (int i = 0; i < 4; ++i) {
         eng::SceneObject& w = rt.createObject("Wheel", t.root);
@@ -121,20 +123,25 @@ BENCHMARK(BM_LevelStep)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAg
 
 // ---------------------------------------------------------------- 100 trucks on our wheels
 
-glm::vec3 gridSpot(int i) { return {float(i % 10) * 50.f - 225.f, 1.3f, float(i / 10) * 50.f - 225.f}; }
+glm::vec3 gridSpot(int i) {
+    return {float(i % 10) * 50.f - 225.f, 1.3f, float(i / 10) * 50.f - 225.f};
+}
 
 void BM_OurWheels(benchmark::State& state) {
     auto rt = makeRuntime();
     auto& world = rt->service<eng::PhysicsWorld>();
     staticBox(*rt, {0, -0.5f, 0}, {2000, 1, 2000});
     std::vector<Truck> trucks;
-    for (int i = 0; i < 100; ++i) trucks.push_back(makeTruck(*rt, gridSpot(i)));
+    for (int i = 0; i < 100; ++i)
+        trucks.push_back(makeTruck(*rt, gridSpot(i)));
     for (int i = 0; i < 100; ++i) {
-        for (auto& t : trucks) t.drive();
+        for (auto& t : trucks)
+            t.drive();
         world.fixedStep(*rt, kDt);
     }
     for (auto _ : state) {
-        for (auto& t : trucks) t.drive();
+        for (auto& t : trucks)
+            t.drive();
         world.fixedStep(*rt, kDt);
     }
 }
@@ -163,27 +170,32 @@ struct BulletScene {
         ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         world.addRigidBody(ground.get());
         // Same chassis: the box with the centre of mass moved as on our truck.
-        chassisCompound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 0.5f)), &chassisShape);
+        chassisCompound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 0.5f)),
+                                      &chassisShape);
         tuning.m_suspensionStiffness = kSpring / kMass;
         tuning.m_suspensionDamping = 2.f * std::sqrt(tuning.m_suspensionStiffness) * 0.6f;
         tuning.m_suspensionCompression = tuning.m_suspensionDamping;
         tuning.m_frictionSlip = 1.f;
         tuning.m_maxSuspensionTravelCm = kTravel * 100.f;
         tuning.m_maxSuspensionForce = 60000.f;
-        for (int i = 0; i < 100; ++i) add(gridSpot(i));
+        for (int i = 0; i < 100; ++i)
+            add(gridSpot(i));
     }
 
     void add(const glm::vec3& p) {
         btVector3 inertia;
         chassisShape.calculateLocalInertia(kMass, inertia);
         auto body = std::make_unique<btRigidBody>(kMass, nullptr, &chassisCompound, inertia);
-        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y - 0.3f, p.z - 0.5f)));
+        body->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y - 0.3f, p.z - 0.5f)));
         body->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(body.get());
         auto v = std::make_unique<btRaycastVehicle>(tuning, body.get(), &raycaster);
         v->setCoordinateSystem(0, 1, 2);
-        const btVector3 at[4] = {{-kTrack, kMountY + 0.3f, kAxle + 0.5f}, {kTrack, kMountY + 0.3f, kAxle + 0.5f},
-                                 {-kTrack, kMountY + 0.3f, -kAxle + 0.5f}, {kTrack, kMountY + 0.3f, -kAxle + 0.5f}};
+        const btVector3 at[4] = {{-kTrack, kMountY + 0.3f, kAxle + 0.5f},
+                                 {kTrack, kMountY + 0.3f, kAxle + 0.5f},
+                                 {-kTrack, kMountY + 0.3f, -kAxle + 0.5f},
+                                 {kTrack, kMountY + 0.3f, -kAxle + 0.5f}};
         for (int i = 0; i < 4; ++i)
             v->addWheel(at[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), kTravel, kRadius, tuning, i < 2);
         world.addAction(v.get());
@@ -202,8 +214,10 @@ struct BulletScene {
     }
 
     ~BulletScene() {
-        for (auto& v : vehicles) world.removeAction(v.get());
-        for (auto& b : bodies) world.removeRigidBody(b.get());
+        for (auto& v : vehicles)
+            world.removeAction(v.get());
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
         world.removeRigidBody(ground.get());
     }
 };
@@ -223,16 +237,20 @@ BENCHMARK(BM_BulletVehicle)->Unit(benchmark::kMillisecond)->Repetitions(7)->Repo
 
 double toMs(benchmark::TimeUnit u) {
     switch (u) {
-    case benchmark::kNanosecond: return 1e-6;
-    case benchmark::kMicrosecond: return 1e-3;
-    case benchmark::kSecond: return 1e3;
-    default: return 1.0;
+    case benchmark::kNanosecond:
+        return 1e-6;
+    case benchmark::kMicrosecond:
+        return 1e-3;
+    case benchmark::kSecond:
+        return 1e3;
+    default:
+        return 1.0;
     }
 }
 
 // Keeps the medians for the closing table.
 class MedianCollector : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> medianMs;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -257,8 +275,8 @@ int main(int argc, char** argv) {
     std::printf("%-48s %12.4f %10s\n", "level: truck + 30 traffic cars + 300 statics", level, "< 0.15");
     std::printf("%-48s %12.4f %10s\n", "100 trucks on PhysicsWheel", ours, "");
     std::printf("%-48s %12.4f %10s\n", "100 trucks on btRaycastVehicle", theirs, "");
-    std::printf("%-48s %12.3f %10s\n", "ratio PhysicsWheel / btRaycastVehicle", theirs > 0 ? ours / theirs : -1.0,
-                "<= 1.3");
+    std::printf("%-48s %12.3f %10s\n", "ratio PhysicsWheel / btRaycastVehicle",
+                theirs > 0 ? ours / theirs : -1.0, "<= 1.3");
     benchmark::Shutdown();
     return 0;
 }

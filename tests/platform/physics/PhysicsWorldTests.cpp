@@ -166,8 +166,8 @@ TEST_P(Rays, HitTheFirstColliderAlongTheRay) {
     glm::vec3 from = c.from;
     if (std::string(c.name) == "fromInsideTheTruck") from = s.truck->transform().position();
     eng::RaycastHit hit;
-    bool got = s.world.raycast(eng::Ray{from, glm::normalize(c.dir)}, hit, c.reach, eng::PhysicsWorld::kAllLayers,
-                               c.triggers);
+    bool got = s.world.raycast(eng::Ray{from, glm::normalize(c.dir)}, hit, c.reach,
+                               eng::PhysicsWorld::kAllLayers, c.triggers);
     if (!*c.expect) {
         EXPECT_FALSE(got);
         EXPECT_FALSE(hit.collider);
@@ -183,17 +183,30 @@ TEST_P(Rays, HitTheFirstColliderAlongTheRay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, Rays,
-    ::testing::Values(RayCase{"fromInsideTheTruck", {}, {0, -1, 0}, eng::PhysicsWorld::kUnlimited,
-                              eng::TriggerHits::Default, "Ground"},
-                      RayCase{"fromAboveTheTruck", {0, 10, 0}, {0, -1, 0}, eng::PhysicsWorld::kUnlimited,
-                              eng::TriggerHits::Default, "Truck"},
-                      RayCase{"tooShort", {0, 10, 0}, {0, -1, 0}, 5.f, eng::TriggerHits::Default, ""},
-                      RayCase{"triggerCounts", {10, 10, 0}, {0, -1, 0}, 100.f, eng::TriggerHits::Hit, "Sensor"},
-                      RayCase{"triggerIgnored", {10, 10, 0}, {0, -1, 0}, 100.f, eng::TriggerHits::Ignore, "Ground"},
-                      RayCase{"ignoreRaycastLayer", {-5, 2, 0}, {-1, 0, 0}, 100.f, eng::TriggerHits::Default, "Pole"},
-                      RayCase{"passesTyres", {-5, 0.45f, 1.7f}, {1, 0, 0}, 3.f, eng::TriggerHits::Default, ""},
-                      RayCase{"nothingAbove", {0, 10, 0}, {0, 1, 0}, eng::PhysicsWorld::kUnlimited,
-                              eng::TriggerHits::Default, ""}),
+    ::testing::Values(
+        RayCase{"fromInsideTheTruck",
+                {},
+                {0, -1, 0},
+                eng::PhysicsWorld::kUnlimited,
+                eng::TriggerHits::Default,
+                "Ground"},
+        RayCase{"fromAboveTheTruck",
+                {0, 10, 0},
+                {0, -1, 0},
+                eng::PhysicsWorld::kUnlimited,
+                eng::TriggerHits::Default,
+                "Truck"},
+        RayCase{"tooShort", {0, 10, 0}, {0, -1, 0}, 5.f, eng::TriggerHits::Default, ""},
+        RayCase{"triggerCounts", {10, 10, 0}, {0, -1, 0}, 100.f, eng::TriggerHits::Hit, "Sensor"},
+        RayCase{"triggerIgnored", {10, 10, 0}, {0, -1, 0}, 100.f, eng::TriggerHits::Ignore, "Ground"},
+        RayCase{"ignoreRaycastLayer", {-5, 2, 0}, {-1, 0, 0}, 100.f, eng::TriggerHits::Default, "Pole"},
+        RayCase{"passesTyres", {-5, 0.45f, 1.7f}, {1, 0, 0}, 3.f, eng::TriggerHits::Default, ""},
+        RayCase{"nothingAbove",
+                {0, 10, 0},
+                {0, 1, 0},
+                eng::PhysicsWorld::kUnlimited,
+                eng::TriggerHits::Default,
+                ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsWorld, LayerMatrixDefaults) {
@@ -205,7 +218,8 @@ TEST(PhysicsWorld, LayerMatrixDefaults) {
     EXPECT_FALSE(s.world.layersMeet(Route, Vehicle));
     EXPECT_FALSE(s.world.layersMeet(Objective, Vehicle));
     EXPECT_TRUE(s.world.layersMeet(Objective, Objective));
-    for (int l = 0; l < 32; ++l) EXPECT_FALSE(s.world.layersMeet(Hud, l)) << l;
+    for (int l = 0; l < 32; ++l)
+        EXPECT_FALSE(s.world.layersMeet(Hud, l)) << l;
 }
 
 TEST(PhysicsWorld, LayersThatStopMeetingStopColliding) {
@@ -298,7 +312,8 @@ TEST(MeshCollider, ItsMeshCanBeReplacedOnAMovingBody) {
     EXPECT_NEAR(block.transform().position().y, 1.f, 0.05f);
     // Editing the mesh in place and touching it rebuilds the shape too.
     auto m = mc->mesh();
-    for (auto& p : m->positions) p *= 2.f;
+    for (auto& p : m->positions)
+        p *= 2.f;
     m->touch();
     s.step(2 * kPerSecond);
     EXPECT_NEAR(block.transform().position().y, 2.f, 0.05f);
