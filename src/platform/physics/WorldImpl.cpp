@@ -347,6 +347,15 @@ void PhysicsWorld::Impl::addToWorld(Entity& e) {
 
 void PhysicsWorld::Impl::removeFromWorld(Entity& e) {
     if (!e.inWorld) return;
+    // Bodies asleep on this one must notice that it went.
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == e.rb.get()   ? m->getBody1()
+                                         : m->getBody1() == e.rb.get() ? m->getBody0()
+                                                                       : nullptr;
+        if (other && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
+    }
     world.removeRigidBody(e.rb.get());
     for (auto& p : e.parts)
         if (p->trigger) world.removeCollisionObject(p->trigger.get());

@@ -275,3 +275,22 @@ TEST(PhysicsWheel, GroundHitNamesTheGroundAndTheWheelRestsOnIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PhysicsWheel, TheSameDriveGivesTheSamePath) {
+    auto run = [] {
+        PhysicsScene s;
+        s.ground();
+        s.spawnTruck();
+        s.box("Wall", {3, 0.5f, 14}, {2, 1, 1});
+        s.step(kPerSecond);
+        s.cruise(25.f / 3.6f, 8.f, 6 * kPerSecond);
+        glm::vec3 p = s.truck->transform().position();
+        glm::quat q = s.truck->transform().rotation();
+        return std::vector<float>{p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.wheel[2]->rpm()};
+    };
+    EXPECT_EQ(run(), run());
+}
+
+} // namespace

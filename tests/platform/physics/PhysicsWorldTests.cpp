@@ -371,7 +371,8 @@ TEST(PhysicsWorld, DeactivatedObjectsLeaveTheWorldAndComeBack) {
     auto& shelf = s.box("Shelf", {0, 2, 0}, {4, 0.2f, 4});
     auto& crate = s.box("Crate", {0, 3, 0}, {1, 1, 1});
     crate.addComponent<eng::RigidBody>();
-    s.step(kPerSecond);
+    s.step(4 * kPerSecond); // long enough for the crate to fall asleep
+    ASSERT_TRUE(crate.getComponent<eng::RigidBody>()->isSleeping());
     EXPECT_NEAR(crate.transform().position().y, 2.6f, 0.05f);
     shelf.setActive(false);
     eng::RaycastHit hit;
