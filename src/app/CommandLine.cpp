@@ -8,7 +8,7 @@ namespace app {
 const char* usage() {
     return "usage: trundlo [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
            "               [--fullscreen] [--size WxH] [--screenshot FILE.png] [--profile touch|desktop]\n"
-           "               [--script FILE]\n";
+           "               [--script FILE] [--asset-dir DIR]\n";
 }
 
 namespace {
@@ -60,6 +60,10 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             const char* v = value("--screenshot");
             if (!v) return std::nullopt;
             o.screenshot = v;
+        } else if (a == "--asset-dir") {
+            const char* v = value("--asset-dir");
+            if (!v) return std::nullopt;
+            o.assetDirs.push_back(v);
         } else if (a == "--script") {
             const char* v = value("--script");
             if (!v) return std::nullopt;
@@ -87,6 +91,10 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             error = "unknown argument '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot draws, so it cannot be --headless (SDL_VIDEODRIVER=offscreen needs no display)";
+        return std::nullopt;
     }
     return o;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -15,6 +16,7 @@ struct Options {
     std::string screenshot;   // write the last frame to this PNG
     std::string profile;      // "touch" or "desktop"
     std::string script;       // scripted input file
+    std::vector<std::string> assetDirs; // searched before the game's own assets
     bool help = false;
 };
 

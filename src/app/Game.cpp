@@ -1,10 +1,24 @@
 #include "app/Game.h"
 
+#include "app/EventPump.h"
+#include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/SdlInput.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenDraw.h"
+#include "platform/render/Window.h"
 #include "platform/store/Store.h"
 
+#include <SDL.h>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,6 +39,8 @@ std::string dataDirectory(const Options& options) {
 std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     eng::RuntimeConfig config;
     config.seed = options.seed;
+    config.assetDirs = options.assetDirs;
+    config.assetDirs.insert(config.assetDirs.end(), {TRUNDLO_ASSET_DIR, TRUNDLO_GENERATED_DIR});
     auto runtime = std::make_unique<eng::Runtime>(config);
     std::string data = dataDirectory(options);
     runtime->log().openFile(data + "/trundlo.log");
@@ -35,22 +51,106 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     bool touch = options.profile == "touch";
     device.setPlatformCode(touch ? eng::platform::Android : eng::platform::DesktopHost);
     runtime->service<eng::Store>().setFile(data + "/save.json");
+    eng::DesktopNative::install(*runtime, data + "/sdk.json");
     return runtime;
 }
 
+namespace {
+// --script: timed input played from the first frame on.
+bool attachScript(eng::Runtime& runtime, const Options& options) {
+    if (options.script.empty()) return true;
+    std::string error;
+    auto script = eng::InputScript::load(options.script, error);
+    if (!script) {
+        std::fprintf(stderr, "trundlo: input script %s: %s\n", options.script.c_str(), error.c_str());
+        return false;
+    }
+    script->attach(runtime.service<eng::Input>());
+    return true;
+}
+} // namespace
+
 int runHeadless(eng::Runtime& runtime, const Options& options) {
+    if (!attachScript(runtime, options)) return 2;
     const std::string scene = options.scene.empty() ? kSplashScene : options.scene;
     if (!runtime.loadNow(scene)) return 1;
     constexpr float kFrame = 1.f / 60.f;
-    for (long long i = 0; (options.frames < 0 || i < options.frames) && !runtime.quitRequested(); ++i)
+    // A headless run is a check: a later scene that fails to load fails it too.
+    const std::string loadErrorBefore = runtime.lastError();
+    int status = 0;
+    for (long long i = 0; (options.frames < 0 || i < options.frames) && !runtime.quitRequested(); ++i) {
         runtime.frame(kFrame);
+        if (runtime.lastError() != loadErrorBefore) {
+            status = 1;
+            break;
+        }
+    }
     runtime.shutdown();
-    return 0;
+    return status;
+}
+
+int runWindowed(eng::Runtime& runtime, const Options& options) {
+    if (!attachScript(runtime, options)) return 2;
+    constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        std::fprintf(stderr, "trundlo: no video: %s\n", SDL_GetError());
+        return 1;
+    }
+    const bool shot = !options.screenshot.empty();
+    eng::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen;
+    wo.vsync = !shot; // screenshot runs go as fast as they can
+    std::string error;
+    std::unique_ptr<eng::Window> window = eng::Window::open(wo, error);
+    if (!window) {
+        std::fprintf(stderr, "trundlo: %s\n", error.c_str());
+        runtime.log().error("window: " + error);
+        SDL_QuitSubSystem(kSubsystems);
+        return 1;
+    }
+    int status = 0;
+    {
+        runtime.service<eng::Device>().rumble = eng::rumbleGamepads;
+        runtime.service<eng::Audio>().openDevice();
+        runtime.service<eng::ScreenDraw>();
+        runtime.service<eng::Device>().rumble = eng::rumbleGamepads;
+        if (!shot && !runtime.service<eng::Audio>().openDevice())
+            runtime.log().warning("no sound device: playing silently");
+        auto& renderer = runtime.addService(std::make_unique<eng::Renderer>(runtime, [&] { window->swap(); }));
+        EventPump events(runtime, *window, renderer, dataDirectory(options));
+        const std::string scene = options.scene.empty() ? kSplashScene : options.scene;
+        if (!runtime.loadNow(scene)) status = 1;
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        // A screenshot without a frame count is of the first frame.
+        const long long frames = shot && options.frames < 0 ? 1 : options.frames;
+        for (long long i = 0; status == 0 && (frames < 0 || i < frames) && !runtime.quitRequested(); ++i) {
+            if (!events.pump()) break;
+            auto now = Clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            // A screenshot shows the same moment on every machine: fixed frame time.
+            if (shot) dt = 1.f / 60.f;
+            if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
+            runtime.frame(dt);
+        }
+        runtime.shutdown();
+        if (shot && !std::filesystem::exists(options.screenshot)) {
+            std::fprintf(stderr, "trundlo: no screenshot written to %s\n", options.screenshot.c_str());
+            status = 1;
+        }
+    }
+    window.reset();
+    SDL_QuitSubSystem(kSubsystems);
+    return status;
 }
 
 int runGame(const Options& options) {
     auto runtime = makeRuntime(options);
-    return runHeadless(*runtime, options);
+    if (options.headless) return runHeadless(*runtime, options);
+    return runWindowed(*runtime, options);
 }
 
 } // namespace app

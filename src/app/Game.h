@@ -19,8 +19,12 @@ std::string dataDirectory(const Options& options);
 // A runtime with the game's services set up as the options say.
 std::unique_ptr<eng::Runtime> makeRuntime(const Options& options);
 
-// Runs the game; returns the process exit code.
+// Runs the game: in a window, or with --headless without one; returns the process exit code.
 int runGame(const Options& options);
+// Fixed frame time, no window, nothing drawn.
 int runHeadless(eng::Runtime& runtime, const Options& options);
+// A window with vsync and real frame time; with --screenshot, fixed frame
+// time and the last of --frames frames written to the PNG.
+int runWindowed(eng::Runtime& runtime, const Options& options);
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/store/Store.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace eng {
 
@@ -16,5 +17,6 @@ Store& Component::store() const { return runtime().service<Store>(); }
 Input& Component::input() const { return runtime().service<Input>(); }
 Random& Component::random() const { return runtime().random(); }
 Device& Component::device() const { return runtime().service<Device>(); }
+TweenSystem& Component::tweens() const { return runtime().service<TweenSystem>(); }
 
 } // namespace eng

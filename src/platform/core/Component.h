@@ -14,6 +14,7 @@ class Store;
 class Input;
 class Random;
 class Device;
+class TweenSystem;
 
 // Anything attached to a scene object. Built-in engine components and game
 // behaviours alike derive from it and describe themselves through TypeInfo.
@@ -33,6 +34,7 @@ public:
     Input& input() const;
     Random& random() const;
     Device& device() const;
+    TweenSystem& tweens() const;
 
     // Called once after the component is attached and its fields are set.
     virtual void awake() {}

@@ -26,14 +26,22 @@ Runtime::~Runtime() {
         for (auto& c : o->components()) c->onDestroy();
     }
     objects_.clear();
-    behaviours_.clear();
+    for (auto* list : {&behaviours_, &unstarted_, &fixedUpdates_, &updates_, &lateUpdates_, &screenDraws_})
+        list->clear();
     services_.clear();
 }
 
 void Runtime::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    for (auto& s : services_) s->shutdown(*this);
+    eachService([&](Service& s) { s.shutdown(*this); });
+}
+
+template <class F>
+void Runtime::eachService(F&& f) {
+    // Index loop: a hook may create a service, which joins from the next call on.
+    size_t n = services_.size();
+    for (size_t i = 0; i < n && i < services_.size(); ++i) f(*services_[i]);
 }
 
 // ---------------------------------------------------------------- objects
@@ -49,7 +57,17 @@ SceneObject& Runtime::createObject(const std::string& name, SceneObject* parent)
 void Runtime::componentAttached(Component& c) {
     if (!c.isBehaviour()) return;
     // Objects being built by the loader are not registered yet; adopt() adds them.
-    if (c.object().adopted()) behaviours_.push_back(static_cast<Behaviour*>(&c));
+    if (c.object().adopted()) registerBehaviour(static_cast<Behaviour*>(&c));
+}
+
+void Runtime::registerBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    unstarted_.push_back(b);
+    unsigned mask = b->type().callbacks;
+    if (mask & callbacks::FixedUpdate) fixedUpdates_.push_back(b);
+    if (mask & callbacks::Update) updates_.push_back(b);
+    if (mask & callbacks::LateUpdate) lateUpdates_.push_back(b);
+    if (mask & callbacks::ScreenDraw) screenDraws_.push_back(b);
 }
 
 void Runtime::objectActivated(SceneObject&) {}
@@ -118,7 +136,7 @@ void Runtime::destroyNow(SceneObject& o) {
         if (o.activeInHierarchy()) c->onDisable();
     }
     for (auto& c : o.components()) c->onDestroy();
-    for (auto& s : services_) s->objectDestroyed(*this, o);
+    eachService([&](Service& s) { s.objectDestroyed(*this, o); });
     o.markDestroyed();
     garbage_ = true;
 }
@@ -126,9 +144,8 @@ void Runtime::destroyNow(SceneObject& o) {
 void Runtime::collectGarbage() {
     if (!garbage_) return;
     garbage_ = false;
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Behaviour* b) { return b->object().destroyed(); }),
-                      behaviours_.end());
+    for (auto* list : {&behaviours_, &unstarted_, &fixedUpdates_, &updates_, &lateUpdates_, &screenDraws_})
+        std::erase_if(*list, [](Behaviour* b) { return b->object().destroyed(); });
     // Detach destroyed objects from living parents before freeing them.
     for (auto& o : objects_)
         if (o->destroyed() && o->transform().parent() && !o->transform().parent()->object().destroyed())
@@ -159,7 +176,7 @@ void Runtime::adopt(std::vector<std::unique_ptr<SceneObject>>& objects) {
     }
     for (SceneObject* o : added)
         for (auto& c : o->components())
-            if (c->isBehaviour()) behaviours_.push_back(static_cast<Behaviour*>(c.get()));
+            if (c->isBehaviour()) registerBehaviour(static_cast<Behaviour*>(c.get()));
     for (SceneObject* o : added) o->wakeComponents();
 }
 
@@ -229,7 +246,7 @@ SceneObject* Runtime::instantiatePrefab(const std::string& name, SceneObject* pa
         if (parent) root->transform().setParent(&parent->transform(), false);
         adopt(objects);
         return root;
-    } catch (const SceneError& e) {
+    } catch (const std::exception& e) {
         log_.error(e.what());
         return nullptr;
     }
@@ -268,7 +285,7 @@ bool Runtime::loadFromText(const std::string& label, const std::string& text, co
     try {
         SceneLoader loader(*this);
         objects = loader.parseScene(label, text);
-    } catch (const SceneError& e) {
+    } catch (const std::exception& e) { // a SceneError, or anything a field's reader throws
         lastError_ = e.what();
         log_.error(std::string("scene '") + (name.empty() ? label : name) + "' not loaded: " + e.what());
         return false;
@@ -277,7 +294,7 @@ bool Runtime::loadFromText(const std::string& label, const std::string& text, co
 }
 
 bool Runtime::commitScene(std::vector<std::unique_ptr<SceneObject>> objects, const std::string& name) {
-    for (auto& s : services_) s->sceneUnloading(*this);
+    eachService([&](Service& s) { s.sceneUnloading(*this); });
     for (auto& o : objects_)
         if (!o->keptAcrossLoads() && !o->transform().parent()) destroyNow(*o);
     collectGarbage();
@@ -301,22 +318,23 @@ std::string Runtime::findAsset(const std::string& relativePath) const {
 
 // ---------------------------------------------------------------- frame
 
-void Runtime::guarded(const char* what, Behaviour& b, const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        log_.error(std::string(what) + " of " + b.type().name + " on '" + b.object().name() + "' failed: " + e.what());
+void Runtime::callbackFailed(const char* what, Behaviour& b, const std::exception& e) {
+    log_.error(std::string(what) + " of " + b.type().name + " on '" + b.object().name() + "' failed: " + e.what());
+}
+
+template <class F>
+void Runtime::eachIn(std::vector<Behaviour*>& list, F&& f) {
+    // Index loop: behaviours added meanwhile join from the next frame on.
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b->object().destroyed() && b->isActiveAndEnabled()) f(*b);
     }
 }
 
 template <class F>
 void Runtime::eachBehaviour(F&& f) {
-    // Index loop: behaviours added meanwhile join from the next frame on.
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b->object().destroyed() && b->isActiveAndEnabled()) f(*b);
-    }
+    eachIn(behaviours_, f);
 }
 
 void Runtime::forEachBehaviour(const std::function<void(Behaviour&)>& f) { eachBehaviour(f); }
@@ -355,23 +373,27 @@ void Runtime::runFixedSteps(float dt) {
         fixedAccumulator_ -= step;
         time_.deltaTime = step;
         time_.fixedTime += step;
-        eachBehaviour([&](Behaviour& b) {
+        eachIn(fixedUpdates_, [&](Behaviour& b) {
             if (b.started()) guarded("fixedUpdate", b, [&] { b.fixedUpdate(); });
         });
-        for (auto& s : services_) s->fixedStep(*this, step);
+        eachService([&](Service& s) { s.fixedStep(*this, step); });
     }
     if (fixedAccumulator_ < 0.f) fixedAccumulator_ = 0.f;
     time_.deltaTime = frameDelta;
 }
 
 void Runtime::runStartsAndUpdates() {
-    eachBehaviour([&](Behaviour& b) {
-        if (!b.started_) {
-            b.started_ = true;
-            guarded("start", b, [&] { b.start(); });
-        }
-    });
-    eachBehaviour([&](Behaviour& b) {
+    if (!unstarted_.empty()) {
+        eachIn(unstarted_, [&](Behaviour& b) {
+            if (!b.started_) {
+                b.started_ = true;
+                guarded("start", b, [&] { b.start(); });
+            }
+        });
+        // Inactive or disabled ones wait for a later frame.
+        std::erase_if(unstarted_, [](Behaviour* b) { return b->started_; });
+    }
+    eachIn(updates_, [&](Behaviour& b) {
         if (b.started_) guarded("update", b, [&] { b.update(); });
     });
 }
@@ -384,7 +406,7 @@ void Runtime::endFrame() {
         std::string name = std::exchange(pendingLoad_, {});
         loadNow(name);
     }
-    for (auto& s : services_) s->endFrame(*this);
+    eachService([&](Service& s) { s.endFrame(*this); });
 }
 
 // The frame order, which the game relies on:
@@ -406,26 +428,26 @@ void Runtime::frame(float realSeconds) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
-    for (auto& s : services_) s->sampleInput(*this);
+    eachService([&](Service& s) { s.sampleInput(*this); });
     deliverMessages();
     runFixedSteps(time_.deltaTime);
     runStartsAndUpdates();
     scheduler_.run();
-    for (auto& s : services_) s->afterRoutines(*this, time_.deltaTime);
-    eachBehaviour([&](Behaviour& b) {
+    eachService([&](Service& s) { s.afterRoutines(*this, time_.deltaTime); });
+    eachIn(lateUpdates_, [&](Behaviour& b) {
         if (b.started_) guarded("lateUpdate", b, [&] { b.lateUpdate(); });
     });
-    for (auto& s : services_) s->render(*this);
-    eachBehaviour([&](Behaviour& b) {
+    eachService([&](Service& s) { s.render(*this); });
+    eachIn(screenDraws_, [&](Behaviour& b) {
         if (b.started_) guarded("onScreenDraw", b, [&] { b.onScreenDraw(); });
     });
-    for (auto& s : services_) s->present(*this);
+    eachService([&](Service& s) { s.present(*this); });
     endFrame();
 }
 
 void Runtime::setFocus(bool hasFocus) {
     eachBehaviour([&](Behaviour& b) { guarded("onFocus", b, [&] { b.onFocus(hasFocus); }); });
-    for (auto& s : services_) s->focusChanged(*this, hasFocus);
+    eachService([&](Service& s) { s.focusChanged(*this, hasFocus); });
 }
 
 } // namespace eng

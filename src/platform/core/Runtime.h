@@ -104,7 +104,15 @@ public:
     // Calls f for every active and enabled behaviour in scene order.
     void forEachBehaviour(const std::function<void(Behaviour&)>& f);
     // Behaviour callbacks, guarded: an exception is logged once and the frame goes on.
-    void guarded(const char* what, Behaviour& b, const std::function<void()>& f);
+    template <class F>
+    void guarded(const char* what, Behaviour& b, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            callbackFailed(what, b, e);
+        }
+    }
+    void callbackFailed(const char* what, Behaviour& b, const std::exception& e);
 
     // Used by SceneObject and the loader.
     void componentAttached(Component& c);
@@ -126,6 +134,11 @@ private:
     std::string readSceneFile(const std::string& name, std::string& path);
     template <class F>
     void eachBehaviour(F&& f);
+    template <class F>
+    void eachService(F&& f);
+    template <class F>
+    void eachIn(std::vector<Behaviour*>& list, F&& f);
+    void registerBehaviour(Behaviour* b);
 
     RuntimeConfig config_;
     Time time_;
@@ -136,7 +149,10 @@ private:
     std::unordered_map<std::type_index, Service*> serviceByType_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    // Every behaviour in scene order; those not started yet; and, for each
+    // frame callback, the behaviours whose class overrides it (scene order).
+    std::vector<Behaviour*> behaviours_, unstarted_;
+    std::vector<Behaviour*> fixedUpdates_, updates_, lateUpdates_, screenDraws_;
     std::vector<SceneObject*> toDestroy_;
     bool garbage_ = false;
     std::string sceneName_, pendingLoad_, lastError_;

@@ -16,7 +16,7 @@ constexpr int kMaxDepth = 64;
 json parseText(const std::string& text, LoadContext& ctx) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) { // bad syntax, or a number too large to hold
         ctx.fail(std::string("not valid JSON: ") + e.what());
     }
 }

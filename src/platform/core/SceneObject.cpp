@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TypeInfo.h"
 
 namespace eng {
 
@@ -71,10 +72,16 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo& typ
 }
 
 void SceneObject::wakeComponents() {
+    // Objects wake while a scene loads at the end of a frame: a failing
+    // component is reported and the others still wake.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        c->awake();
-        if (activeInHierarchy_) c->onEnable();
+        try {
+            c->awake();
+            if (activeInHierarchy_) c->onEnable();
+        } catch (const std::exception& e) {
+            runtime_->log().error("awake of " + c->type().name + " on '" + name_ + "' failed: " + e.what());
+        }
     }
 }
 

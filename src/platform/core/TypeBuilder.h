@@ -1,6 +1,7 @@
 #pragma once
 // Included only by the .cpp files that describe component types: it brings
 // the JSON reader and the field codecs.
+#include "platform/core/Behaviour.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -240,11 +241,36 @@ private:
     TypeInfo& info_;
 };
 
+namespace detail {
+// Whether T has its own override of a Behaviour callback. When the member
+// cannot be named from here (private, overloaded) it counts as overridden.
+#define ENG_OVERRIDES(T, fn)                                                                                 \
+    [] {                                                                                                     \
+        if constexpr (requires { &T::fn; })                                                                  \
+            return !std::is_same_v<decltype(&T::fn), decltype(&::eng::Behaviour::fn)>;                        \
+        else                                                                                                 \
+            return true;                                                                                     \
+    }()
+template <class T>
+unsigned overriddenCallbacks() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        return (ENG_OVERRIDES(T, fixedUpdate) ? callbacks::FixedUpdate : 0u) |
+               (ENG_OVERRIDES(T, update) ? callbacks::Update : 0u) |
+               (ENG_OVERRIDES(T, lateUpdate) ? callbacks::LateUpdate : 0u) |
+               (ENG_OVERRIDES(T, onScreenDraw) ? callbacks::ScreenDraw : 0u);
+    }
+}
+#undef ENG_OVERRIDES
+} // namespace detail
+
 template <class T, class Describe>
 bool TypeRegistry::add(const char* name, Describe describe) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = std::type_index(typeid(T));
+    info->callbacks = detail::overriddenCallbacks<T>();
     info->create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (std::is_copy_constructible_v<T>)
         info->clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };

@@ -30,8 +30,15 @@ struct OperationInfo {
 
 // The one self-description of a component class: its registered name, how to
 // make and copy one, its fields and its operations callable by name.
+// The frame callbacks a behaviour class overrides; the frame loop visits a
+// behaviour only for those.
+namespace callbacks {
+constexpr unsigned FixedUpdate = 1, Update = 2, LateUpdate = 4, ScreenDraw = 8, All = 15;
+}
+
 struct TypeInfo {
     std::string name;
+    unsigned callbacks = callbacks::All;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone; // empty if not copyable

@@ -15,7 +15,7 @@ struct Mesh {
     std::vector<glm::vec3> normals;  // empty: flat normals are computed
     std::vector<glm::vec2> uvs;      // empty: zeros
     std::vector<glm::vec4> colors;   // empty: white
-    std::vector<uint32_t> indices;   // triangles, counter-clockwise seen from outside
+    std::vector<uint32_t> indices;   // triangles a, b, c with (b - a) x (c - a) pointing outward
     uint64_t version = 1;
 
     void touch() { ++version; }

@@ -12,13 +12,15 @@ class TypeBuilder;
 // Holds the mesh of an object: built from a recipe written in the scene, or
 // set at run time. Mesh renderers and mesh colliders on the object use it.
 //   "mesh": {"shape": "box", "size": [x, y, z]}
-//         | {"shape": "sphere", "radius": r}
+//         | {"shape": "sphere", "radius": r, "segments": n}
 //         | {"shape": "cylinder", "radius": r, "height": h, "axis": "x"|"y"|"z", "segments": n}
-//         | {"shape": "wheel", "radius": r, "width": w}
+//         | {"shape": "wheel", "radius": r, "width": w, "segments": n}  (a tyre on the x axis with hubs)
 //         | {"shape": "plane", "size": [width, depth]}
 //         | {"shape": "ramp", "size": [x, y, z]}
 //         | {"shape": "road", "points": [[x, y, z], ...], "width": w}
 // Every recipe may add "center": [x, y, z] and "color": [r, g, b, a] (vertex colour).
+// Segments default to 12 (14 for wheels): low-poly on purpose. A ramp rises to
+// its +z end; a road is a flat strip of the width through its points.
 class MeshHolder : public Component {
 public:
     nlohmann::json recipe;

@@ -1,42 +1,81 @@
 #include "platform/store/Store.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
 namespace eng {
 
-Store::~Store() = default;
+namespace fs = std::filesystem;
 
-int32_t Store::getInt(const std::string& key) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return 0;
-    auto* v = std::get_if<int32_t>(&it->second);
+Store::Store(Runtime& runtime) : runtime_(&runtime) {}
+
+// A store that goes away keeps what it was told.
+Store::~Store() {
+    flush();
+}
+
+namespace {
+template <class T> const T* find(const Store::Values& values, std::string_view key) {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+template <class T> void put(Store::Values& values, std::string_view key, T&& value) {
+    auto it = values.find(key);
+    if (it == values.end())
+        values.emplace(std::string(key), std::forward<T>(value));
+    else
+        it->second = std::forward<T>(value);
+}
+
+// "20261222-195728", for the name of a damaged file kept aside.
+std::string stamp() {
+    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+} // namespace
+
+int32_t Store::getInt(std::string_view key) const {
+    auto* v = find<int32_t>(values_, key);
     return v ? *v : 0;
 }
 
-float Store::getFloat(const std::string& key) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return 0.f;
-    auto* v = std::get_if<float>(&it->second);
+float Store::getFloat(std::string_view key) const {
+    auto* v = find<float>(values_, key);
     return v ? *v : 0.f;
 }
 
-std::string Store::getString(const std::string& key) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return {};
-    auto* v = std::get_if<std::string>(&it->second);
+std::string Store::getString(std::string_view key) const {
+    auto* v = find<std::string>(values_, key);
     return v ? *v : std::string();
 }
 
-void Store::setInt(const std::string& key, int32_t value) {
-    values_[key] = value;
+void Store::setInt(std::string_view key, int32_t value) {
+    put(values_, key, Value(value));
     changed();
 }
 
-void Store::setFloat(const std::string& key, float value) {
-    values_[key] = value;
+void Store::setFloat(std::string_view key, float value) {
+    put(values_, key, Value(value));
     changed();
 }
 
-void Store::setString(const std::string& key, const std::string& value) {
-    values_[key] = value;
+void Store::setString(std::string_view key, std::string_view value) {
+    put(values_, key, Value(std::string(value)));
     changed();
 }
 
@@ -45,22 +84,150 @@ void Store::deleteAll() {
     changed();
 }
 
-bool Store::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool Store::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
-void Store::changed() { dirty_ = true; }
+void Store::changed() {
+    dirty_ = true;
+}
 
-void Store::setFile(const std::string& path) { file_ = path; }
+void Store::report(bool error, const std::string& line) {
+    if (!runtime_) return;
+    if (error)
+        runtime_->log().error(line);
+    else
+        runtime_->log().warning(line);
+}
 
-bool Store::flush() {
-    dirty_ = false; // persistence: to be completed
+void Store::setFile(const std::string& path) {
+    file_ = path;
+    load();
+}
+
+void Store::load() {
+    values_.clear();
+    dirty_ = false;
+    failing_ = false;
+    dirtySince_ = -1.0;
+    setAside_.clear();
+    if (file_.empty()) return;
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return; // a first run
+
+    std::string text, why;
+    std::ifstream in(file_, std::ios::binary);
+    if (in) {
+        auto size = fs::file_size(file_, ec);
+        if (!ec && size <= SaveFile::kMaxBytes) {
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            text = ss.str();
+        } else {
+            why = "file too large";
+        }
+    } else {
+        why = std::string("cannot open it: ") + std::strerror(errno);
+    }
+    if (why.empty() && SaveFile::decode(text, values_, why)) return;
+
+    values_.clear();
+    std::string aside = file_ + ".damaged-" + stamp();
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
+    fs::rename(file_, aside, ec);
+    if (ec) {
+        report(true, "save file " + file_ + " cannot be read (" + why + ") nor moved aside (" + ec.message() +
+                         "); starting with a fresh save");
+        return;
+    }
+    setAside_ = aside;
+    report(false, "save file " + file_ + " cannot be read (" + why + "); kept as " + aside +
+                      ", starting with a fresh save");
+}
+
+bool Store::writeFile(const std::string& text, std::string& error) {
+    fs::path target(file_);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string temp = file_ + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot create " + temp + ": " + std::strerror(errno);
+        return false;
+    }
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "cannot write " + temp + ": " + std::strerror(errno);
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        error = "cannot flush " + temp + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), file_.c_str()) != 0) {
+        error = "cannot replace " + file_ + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
     return true;
 }
 
-void Store::endFrame(Runtime&) {}
-void Store::sceneUnloading(Runtime&) { flush(); }
+bool Store::flush() {
+    if (!dirty_) return true;
+    if (file_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    std::string error;
+    if (!writeFile(SaveFile::encode(values_), error)) {
+        if (!failing_) report(true, "save file not written: " + error);
+        failing_ = true;
+        dirtySince_ = runtime_ ? runtime_->time().unscaledTime : -1.0;
+        return false;
+    }
+    if (failing_) report(false, "save file written again: " + file_);
+    failing_ = false;
+    dirty_ = false;
+    dirtySince_ = -1.0;
+    return true;
+}
+
+// Real time, so that a paused game (time scale 0) still saves.
+void Store::endFrame(Runtime& rt) {
+    if (!dirty_) return;
+    double now = rt.time().unscaledTime;
+    if (dirtySince_ < 0.0) dirtySince_ = now;
+    if (now - dirtySince_ >= kFlushDelay) flush();
+}
+
+void Store::sceneUnloading(Runtime&) {
+    flush();
+}
+
 void Store::focusChanged(Runtime&, bool hasFocus) {
     if (!hasFocus) flush();
 }
-void Store::shutdown(Runtime&) { flush(); }
+
+void Store::shutdown(Runtime&) {
+    flush();
+}
 
 } // namespace eng

@@ -1,53 +1,92 @@
 #pragma once
 #include "platform/core/Service.h"
+#include "platform/store/SaveFile.h"
+#include "platform/store/StoreKey.h"
 
+#include <concepts>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
-#include <variant>
+#include <string_view>
 
 namespace eng {
+
+class Log;
 
 // The persistent key/value store: 32-bit ints, floats and texts under
 // case-sensitive keys. An absent key, or one read through another type than
 // last written, reads as 0, 0.0 or empty text; a write replaces value and type.
-// Writes live in memory and are flushed to the save file when due.
+// Writes live in memory and are flushed to the save file when due: when the
+// scene changes, focus is lost, the program ends, and kFlushDelay seconds of
+// real time after the first unsaved change.
 class Store : public Service {
-public:
-    using Value = std::variant<int32_t, float, std::string>;
+  public:
+    using Value = SaveFile::Value;
+    using Values = SaveFile::Values;
 
     Store() = default;
-    explicit Store(Runtime&) {}
+    explicit Store(Runtime& runtime);
     ~Store() override;
 
-    int32_t getInt(const std::string& key) const;
-    float getFloat(const std::string& key) const;
-    std::string getString(const std::string& key) const;
-    void setInt(const std::string& key, int32_t value);
-    void setFloat(const std::string& key, float value);
-    void setString(const std::string& key, const std::string& value);
+    int32_t getInt(std::string_view key) const;
+    float getFloat(std::string_view key) const;
+    std::string getString(std::string_view key) const;
+    void setInt(std::string_view key, int32_t value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
     void deleteAll();
-    bool hasKey(const std::string& key) const;
-    const std::unordered_map<std::string, Value>& values() const { return values_; }
+    bool hasKey(std::string_view key) const;
+    const Values& values() const { return values_; }
 
-    // Persistence: with no file set the store lives in memory only.
+    // Typed keys: the value type comes with the key, and a value of another
+    // type does not convert silently.
+    int32_t get(StoreKey<int32_t> k) const { return getInt(k.name); }
+    float get(StoreKey<float> k) const { return getFloat(k.name); }
+    std::string get(StoreKey<std::string> k) const { return getString(k.name); }
+    template <class V>
+    requires std::same_as<std::remove_cvref_t<V>, int32_t>
+    void set(StoreKey<int32_t> k, V value) { setInt(k.name, value); }
+    template <class V>
+    requires std::same_as < std::remove_cvref_t<V>,
+    float > void set(StoreKey<float> k, V value) { setFloat(k.name, value); }
+    template <class V>
+    requires std::convertible_to<V, std::string_view>
+    void set(StoreKey<std::string> k, const V& value) { setString(k.name, value); }
+
+    // Persistence. With no file set the store lives in memory only. Setting a
+    // file loads it, replacing what is in memory; a file that cannot be read is
+    // moved aside (to <file>.damaged-<time>), reported in one log line, and the
+    // store starts empty, as on a first run. A missing file is a first run.
     void setFile(const std::string& path);
     const std::string& file() const { return file_; }
+    // The file a damaged save was moved to by the last load, or empty.
+    const std::string& setAside() const { return setAside_; }
     bool dirty() const { return dirty_; }
-    // Writes the save file now if anything changed; false when writing failed.
+    // Writes the save file now if anything changed: a temporary file in the
+    // same folder, flushed to disk, then renamed over the old one, so that a
+    // crash at any moment leaves the last complete save. False when it failed
+    // (the changes stay pending and are tried again later).
     bool flush();
 
-    // Service hooks: flush on scene change, focus loss, quit and when due.
+    static constexpr double kFlushDelay = 2.0;
+
+    // Service hooks.
     void endFrame(Runtime&) override;
     void sceneUnloading(Runtime&) override;
     void focusChanged(Runtime&, bool hasFocus) override;
     void shutdown(Runtime&) override;
 
-private:
+  private:
     void changed();
-    std::unordered_map<std::string, Value> values_;
-    std::string file_;
+    void load();
+    void report(bool error, const std::string& line);
+    bool writeFile(const std::string& text, std::string& error);
+
+    Runtime* runtime_ = nullptr;
+    Values values_;
+    std::string file_, setAside_;
     bool dirty_ = false;
+    bool failing_ = false;     // the last flush failed; reported once until one succeeds
+    double dirtySince_ = -1.0; // unscaled time of the first unsaved change, or of the last failure
 };
 
 } // namespace eng

@@ -1,0 +1,120 @@
+#include "cameras/SmoothFollowLevel.h"
+
+#include "level/HudCameraScript.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/store/Store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float lerpAngle(float a, float b, float t) {
+    float delta = std::fmod(b - a, 360.f);
+    if (delta > 180.f) delta -= 360.f;
+    if (delta < -180.f) delta += 360.f;
+    return a + delta * std::clamp(t, 0.f, 1.f);
+}
+
+struct View {
+    float side, distance, height;
+};
+constexpr float kViewHeightDamping = 110.1f;
+constexpr float kViewRotationDamping = 110.111f;
+// By "cam": behind, from either side behind, almost straight down.
+constexpr View kViews[] = {{0.f, 35.f, 12.f}, {-70.f, 35.f, 12.f}, {70.f, 35.f, 12.f}, {0.f, 1.f, 35.f}};
+
+} // namespace
+
+void SmoothFollowLevel::start() {
+    hudCameraObj.reset(runtime().find("Hud Camera"));
+    if (hudCameraObj) hudScript.reset(hudCameraObj->getComponent<HudCameraScript>());
+    eng::Store& s = store();
+    s.setInt("selectionOn", 1);
+    s.setInt("selection", 0);
+    s.setInt("help", 0);
+    s.setInt("cam", 0);
+    s.setInt("hornStart", 0);
+}
+
+void SmoothFollowLevel::setPause(bool paused) {
+    if (hudScript) hudScript->isPause = paused;
+}
+
+void SmoothFollowLevel::followStep() {
+    if (!target) return;
+    const eng::Transform& t = target->transform();
+    const float dt = time().deltaTime;
+    float wantedHeading = t.eulerAngles().y + side;
+    float wantedHeight = t.position().y + height;
+    float heading = transform().eulerAngles().y;
+    float currentHeight = transform().position().y;
+    heading = lerpAngle(heading, wantedHeading, rotationDamping * dt);
+    currentHeight = currentHeight + (wantedHeight - currentHeight) * std::clamp(heightDamping * dt, 0.f, 1.f);
+    glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0.f, 1.f, 0.f));
+    glm::vec3 pos = t.position() - turn * glm::vec3(0.f, 0.f, 1.f) * distance;
+    pos.y = currentHeight;
+    transform().setPosition(pos);
+    transform().lookAt(t.position());
+}
+
+void SmoothFollowLevel::applyView(int cam) {
+    if (cam < 0 || cam > 3) return; // the event view keeps the last one
+    const View& v = kViews[cam];
+    side = v.side;
+    distance = v.distance;
+    height = v.height;
+    heightDamping = kViewHeightDamping;
+    rotationDamping = kViewRotationDamping;
+}
+
+void SmoothFollowLevel::lateUpdate() {
+    eng::Store& s = store();
+    if (s.getInt("selectionOn") == 1) {
+        tempObj.reset(runtime().findWithTag("Luggage"));
+        target = tempObj;
+        s.setInt("targetfirst", 1);
+        followStep();
+        side -= 0.5f;
+        distance = 35.f;
+        height = 10.f;
+        setPause(true);
+        launchIntro();
+        return;
+    }
+    setPause(false);
+    tempObj.reset(runtime().findWithTag("Truck"));
+    if (h2) h2->setActive(true);
+    target = tempObj;
+    if (!target) return;
+    followStep();
+    applyView(s.getInt("cam"));
+}
+
+void SmoothFollowLevel::launchIntro() { startRoutine("fireView", fireView()); }
+
+eng::Routine SmoothFollowLevel::fireView() {
+    co_await eng::NextFrame{};
+    eng::Store& s = store();
+    s.setInt("selectionOn", 0);
+    s.setInt("cam", 0);
+    s.setInt("selection", 1);
+    s.setInt("hornStart", 1);
+    s.setInt("help", 1);
+    stopRoutine("fireView");
+}
+
+void SmoothFollowLevel::describe(eng::TypeBuilder<SmoothFollowLevel>& t) {
+    t.field("target", &SmoothFollowLevel::target)
+        .field("distance", &SmoothFollowLevel::distance)
+        .field("height", &SmoothFollowLevel::height)
+        .field("heightDamping", &SmoothFollowLevel::heightDamping)
+        .field("rotationDamping", &SmoothFollowLevel::rotationDamping)
+        .field("tempObj", &SmoothFollowLevel::tempObj)
+        .field("side", &SmoothFollowLevel::side)
+        .field("h2", &SmoothFollowLevel::h2);
+    t.op("fireView", &SmoothFollowLevel::launchIntro);
+}
+
+ENG_REGISTER_COMPONENT(SmoothFollowLevel, "SmoothFollowLevel");

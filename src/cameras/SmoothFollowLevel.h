@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+class HudCameraScript;
+
+// The level's outside camera. After all updates it sits behind and above
+// its target and looks at it. At the start of a level, and again at the
+// finish, it first circles the object tagged "Luggage" for a frame, then
+// hands the truck to the player. The key "cam" picks the view.
+class SmoothFollowLevel : public eng::Behaviour {
+public:
+    eng::ObjectRef target; // followed by its transform
+    float distance = 6.f;
+    float height = 1.5f;
+    float heightDamping = 2.f;
+    float rotationDamping = 3.f;
+    eng::ObjectRef tempObj;
+    float side = 0.f;
+
+private:
+    eng::ObjectRef hudCameraObj;
+    eng::Ref<HudCameraScript> hudScript;
+
+public:
+    eng::ObjectRef h2;
+
+    // The intro routine: one frame later control goes to the player.
+    eng::Routine fireView();
+    // Starts the intro routine; offered by the name "fireView".
+    void launchIntro();
+
+    void start() override;
+    void lateUpdate() override;
+
+    static void describe(eng::TypeBuilder<SmoothFollowLevel>& t);
+
+private:
+    void followStep();
+    void applyView(int cam);
+    void setPause(bool paused);
+};

@@ -1,0 +1,181 @@
+#include "controls/Rotation.h"
+
+#include "vehicles/DriveScript.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/render/ScreenDraw.h"
+#include "platform/store/Store.h"
+
+#include <algorithm>
+#include <cmath>
+
+void Rotation::describe(eng::TypeBuilder<Rotation>& t) {
+    t.field("isMouseUp", &Rotation::isMouseUp)
+        .field("touchRectTexture", &Rotation::touchRectTexture)
+        .field("stx", &Rotation::stx)
+        .field("sty", &Rotation::sty)
+        .field("driveScript", &Rotation::driveScript)
+        .field("Truck", &Rotation::Truck)
+        .field("Truck1", &Rotation::Truck1)
+        .field("Truck2", &Rotation::Truck2)
+        .field("Truck3", &Rotation::Truck3)
+        .field("Truck4", &Rotation::Truck4)
+        .field("p1", &Rotation::p1)
+        .field("angle2", &Rotation::angle2)
+        .field("angle1", &Rotation::angle1)
+        .field("total", &Rotation::total)
+        .field("isPaused", &Rotation::isPaused)
+        .field("Platform", &Rotation::Platform)
+        .field("steeringTouchPoint", &Rotation::steeringTouchPoint)
+        .op("OnUp", &Rotation::OnUp)
+        .op("Pause", &Rotation::pauseBinding);
+}
+ENG_REGISTER_COMPONENT(Rotation, "Rotation");
+
+float Rotation::screenWidth() const { return device().screenWidth(); }
+float Rotation::screenHeight() const { return device().screenHeight(); }
+
+void Rotation::start() {
+    sty = screenHeight() * 0.5416667f;
+    stx = screenWidth() * 0.0125f;
+
+    const eng::ObjectRef* candidates[] = {&Truck1, &Truck2, &Truck3, &Truck4};
+    int truck = store().getInt("Truck");
+    if (truck >= 1 && truck <= 4) Truck = *candidates[truck - 1];
+    driveScript.reset(Truck ? Truck->getComponent<DriveScript>() : nullptr);
+
+    float side = 0.275f * screenWidth();
+    steeringRect = {stx, sty, side, side};
+    float area = 0.5f * screenWidth();
+    steeringRect2 = {stx - 0.1125f * screenWidth(), sty - 0.1875f * screenHeight(), area, area};
+
+    Platform = device().platformCode();
+}
+
+void Rotation::pauseBinding(const std::string& arg) { Pause(arg == "true" || arg == "1"); }
+
+glm::vec2 Rotation::centre() const {
+    return {stx + steeringRect.width / 2.f, screenHeight() - sty - steeringRect.height / 2.f};
+}
+
+bool Rotation::isInBounds(glm::vec2 point) const {
+    const eng::DrawRect& r = steeringRect2;
+    float x = point.x, y = screenHeight() - point.y;
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+float Rotation::GetAngleOfLineBetweenTwoPoints(glm::vec2 a, glm::vec2 b) {
+    return std::atan2(b.y - a.y, b.x - a.x) * 57.295776f;
+}
+
+void Rotation::setSteer(float value) {
+    if (driveScript) driveScript->steer = value;
+}
+
+void Rotation::clampTotal() { total = std::clamp(total, -kMaxTurn, kMaxTurn); }
+
+void Rotation::OnDown(glm::vec2 point) {
+    isMouseUp = false;
+    p1 = point;
+    angle1 = GetAngleOfLineBetweenTwoPoints(centre(), p1);
+}
+
+void Rotation::OnDrag(glm::vec2 point) {
+    // The stored point is measured, so the current one counts one drag later.
+    angle2 = GetAngleOfLineBetweenTwoPoints(centre(), p1);
+    clampTotal();
+    int b = int(angle2);
+    int c = int(angle1);
+    if (b != c) {
+        // Angles grow anticlockwise, so a clockwise turn raises the total. A
+        // step across 0 or 180 degrees is dropped rather than misread.
+        bool changed = false;
+        if (b < 0 && c < 0) {
+            total += float(std::abs(b) - std::abs(c));
+            changed = true;
+        } else if (b > 0 && c > 0) {
+            total += float(std::abs(c) - std::abs(b));
+            changed = true;
+        }
+        if (changed && driveScript) setSteer(total / driveScript->divider);
+    }
+    angle1 = angle2;
+    p1 = point;
+}
+
+void Rotation::OnUp() {
+    angle1 = angle2;
+    isMouseUp = true;
+}
+
+void Rotation::update() {
+    if (isPaused) return;
+    if (Platform == eng::platform::DesktopHost) editorInput();
+    else touchInput();
+    if (isMouseUp) returnToCentre();
+}
+
+void Rotation::editorInput() {
+    const eng::Input& in = input();
+    float h = in.axis("Horizontal");
+    auto turn = [&] {
+        isMouseUp = false;
+        total += h * 8.f;
+        if (driveScript) setSteer(total / driveScript->divider);
+    };
+    if (h > 0.f) turn();
+    if (h < 0.f) turn();
+    // With a mouse there is no area test: a click anywhere starts a turn.
+    if (in.mouseButtonDown(0)) OnDown(in.mousePosition());
+    if (in.mouseButton(0)) OnDrag(in.mousePosition());
+    else if (in.mouseButtonUp(0)) OnUp();
+}
+
+void Rotation::touchInput() {
+    const eng::Input& in = input();
+    if (in.touchCount() == 0) OnUp();
+    for (int i = 0; i < in.touchCount(); ++i) {
+        const eng::Touch& t = in.touch(i);
+        if (t.phase == eng::TouchPhase::Began && isInBounds(t.position)) {
+            OnDown(t.position);
+            steeringTouchPoint = i;
+        }
+        if (t.phase == eng::TouchPhase::Moved && isInBounds(t.position)) {
+            OnDrag(t.position);
+        } else if ((t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Cancelled) &&
+                   i == steeringTouchPoint) {
+            OnUp();
+        }
+    }
+}
+
+void Rotation::returnToCentre() {
+    // A fixed step per frame, a fraction of the screen width.
+    float rate = 0.0175f * screenWidth();
+    float divider = driveScript ? driveScript->divider : 10.f;
+    if (total > 0.f) {
+        total -= rate;
+        if (total < 0.f) {
+            total = 0.f;
+            isMouseUp = false;
+        }
+        setSteer(total / divider);
+    } else if (total < 0.f) {
+        total += rate;
+        if (total > 0.f) {
+            total = 0.f;
+            isMouseUp = false;
+        }
+        setSteer(total / divider);
+    }
+}
+
+void Rotation::onScreenDraw() {
+    clampTotal();
+    glm::vec2 pivot{stx + steeringRect.width / 2.f, sty + steeringRect.height / 2.f};
+    constexpr float kDepth = 2.f;
+    eng::ScreenDraw::texture(runtime(), touchRectTexture, steeringRect, total, pivot, kDepth, glm::vec4(1.f));
+}

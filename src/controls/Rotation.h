@@ -1,0 +1,64 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/ScreenDraw.h"
+
+#include <glm/vec2.hpp>
+#include <string>
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+} // namespace eng
+class DriveScript;
+
+// The on-screen steering wheel: a finger turns the picture about its centre
+// up to three quarters of a turn either way, the truck's steering follows,
+// and a released wheel spins back to the centre at a fixed rate per frame.
+class Rotation : public eng::Behaviour {
+public:
+    static void describe(eng::TypeBuilder<Rotation>& t);
+
+    bool isMouseUp = false;
+    eng::DrawRect steeringRect; // origin top left, y down
+    eng::DrawRect steeringRect2;
+    std::string touchRectTexture; // resource path of the wheel picture
+    float stx = 0.f, sty = 0.f;
+    eng::Ref<DriveScript> driveScript;
+    eng::ObjectRef Truck;
+    eng::ObjectRef Truck1, Truck2, Truck3, Truck4;
+    glm::vec2 p1{0.f};
+    float angle2 = 0.f;
+    float angle1 = 0.f;
+    float total = 0.f;
+    bool isPaused = false;
+    int Platform = 0;
+    int steeringTouchPoint = 0;
+
+    static constexpr float kMaxTurn = 270.f;
+
+    void OnDown(glm::vec2 point);
+    void OnDrag(glm::vec2 point);
+    void OnUp();
+    bool isInBounds(glm::vec2 point) const;
+    static float GetAngleOfLineBetweenTwoPoints(glm::vec2 a, glm::vec2 b);
+    void Pause(bool paused) { isPaused = paused; }
+    // Scene binding of Pause: "true"/"1" pauses, anything else resumes.
+    void pauseBinding(const std::string& arg);
+
+    // Wheel centre, origin bottom left like touch positions.
+    glm::vec2 centre() const;
+
+    void start() override;
+    void update() override;
+    void onScreenDraw() override;
+
+private:
+    void editorInput();
+    void touchInput();
+    void returnToCentre();
+    void setSteer(float value);
+    void clampTotal();
+    float screenWidth() const;
+    float screenHeight() const;
+};

@@ -1,0 +1,65 @@
+#include "controls/TouchPedal.h"
+
+#include "level/HudCameraScript.h"
+#include "vehicles/DriveScript.h"
+
+#include "platform/core/TypeBuilder.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/store/Store.h"
+
+void TouchPedal::describe(eng::TypeBuilder<TouchPedal>& t) {
+    t.field("Camra", &TouchPedal::Camra)
+        .field("Vehicle1", &TouchPedal::Vehicle1)
+        .field("Vehicle2", &TouchPedal::Vehicle2)
+        .field("Vehicle3", &TouchPedal::Vehicle3)
+        .field("Vehicle4", &TouchPedal::Vehicle4)
+        .field("Vehicle", &TouchPedal::Vehicle)
+        .field("driveScript", &TouchPedal::driveScript);
+}
+
+void TouchPedal::start() {
+    eng::ObjectRef* vehicles[] = {&Vehicle1, &Vehicle2, &Vehicle3, &Vehicle4};
+    int truck = store().getInt("Truck");
+    if (truck < 1 || truck > 4) return;
+    eng::ObjectRef& chosen = *vehicles[truck - 1];
+    if (chosen) chosen->setActive(true);
+    Vehicle = chosen;
+}
+
+void TouchPedal::update() {
+    const eng::Input& in = input();
+    for (int i = 0; i < in.touchCount(); ++i) {
+        touch = in.touch(i);
+        if (!spriteButtonHit(Camra.get(), touch.position, myRay, hit)) continue;
+        bool onSelf = hit.is(&object());
+        if (touch.phase == eng::TouchPhase::Began && onSelf) press();
+        // Any finger lifted over any button releases the pedal; a cancelled
+        // one only over the pedal itself.
+        if (touch.phase == eng::TouchPhase::Ended || (touch.phase == eng::TouchPhase::Cancelled && onSelf))
+            release();
+    }
+}
+
+void TouchPedal::setAlpha(float alpha) {
+    if (auto* sprite = object().getComponent<eng::SpriteRenderer>())
+        sprite->color = glm::vec4(1.f, 1.f, 1.f, alpha);
+}
+
+void TouchPedal::press() {
+    setAlpha(0.1f);
+    driveScript.reset(Vehicle ? Vehicle->getComponent<DriveScript>() : nullptr);
+    HudCameraScript* hud = Camra ? Camra->object().getComponent<HudCameraScript>() : nullptr;
+    if (!driveScript || !hud) return;
+    if (hud->startButtonHelp) hud->startButtonHelp->setActive(driveScript->engineStart == 0.f);
+    pressed(*driveScript, *hud);
+}
+
+void TouchPedal::release() {
+    setAlpha(1.f);
+    // A release before any press has no truck yet: only the look changes.
+    if (!driveScript) return;
+    driveScript->accelerator = 0.f;
+    driveScript->raceOn = false;
+    driveScript->releaseBreak();
+}

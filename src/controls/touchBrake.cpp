@@ -1,0 +1,10 @@
+#include "controls/touchBrake.h"
+
+#include "vehicles/DriveScript.h"
+
+#include "platform/core/TypeBuilder.h"
+
+void touchBrake::describe(eng::TypeBuilder<touchBrake>& t) { t.inherit<TouchPedal>(); }
+ENG_REGISTER_COMPONENT(touchBrake, "touchBrake");
+
+void touchBrake::pressed(DriveScript& truck, HudCameraScript&) { truck.applyBreak(); }

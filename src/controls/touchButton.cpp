@@ -1,0 +1,85 @@
+#include "controls/touchButton.h"
+
+#include "level/HudCameraScript.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/render/Camera.h"
+#include "platform/store/Store.h"
+
+void touchButton::describe(eng::TypeBuilder<touchButton>& t) {
+    t.field("Camra", &touchButton::Camra)
+        .field("hudCameraObj", &touchButton::hudCameraObj)
+        .field("hudScript", &touchButton::hudScript);
+}
+ENG_REGISTER_COMPONENT(touchButton, "touchButton");
+
+void touchButton::start() {
+    hudCameraObj.reset(runtime().find("Hud Camera"));
+    hudScript.reset(hudCameraObj ? hudCameraObj->getComponent<HudCameraScript>() : nullptr);
+}
+
+void touchButton::zeroAxes() {
+    eng::Store& s = store();
+    s.setFloat("up", 0.f);
+    s.setFloat("leftright", 0.f);
+    s.setFloat("frwrdrev", 0.f);
+}
+
+void touchButton::update() {
+    const eng::Input& in = input();
+    for (int i = 0; i < in.touchCount(); ++i) {
+        touch = in.touch(i);
+        bool hitNow = spriteButtonHit(Camra.get(), touch.position, myRay, hit);
+        if (hitNow && touch.phase == eng::TouchPhase::Began) pressed(hit);
+        // A release acts on the latest hit of this pad, wherever the finger is now.
+        if (touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Cancelled) released(hit);
+    }
+}
+
+void touchButton::pressed(const ButtonHit& h) {
+    eng::Store& s = store();
+    // Every matching row acts, in this order.
+    if (h.isNamed("up")) {
+        s.setFloat("up", 0.5f);
+        s.setFloat("leftright", 0.f);
+    }
+    if (h.isNamed("Camera Button") && hudScript) hudScript->switchCameraFunction();
+    if (h.isNamed("Pause Button")) {
+        if (hudScript) hudScript->pauseFunction();
+        zeroAxes();
+    }
+    // A descent can only start above a metre of height.
+    if (h.isNamed("down") && s.getFloat("raydis") > 1.f) {
+        s.setFloat("up", -0.4f);
+        s.setFloat("leftright", 0.f);
+    }
+    if (h.isNamed("left")) {
+        s.setFloat("leftright", -0.3f);
+        s.setFloat("up", 0.f);
+    }
+    if (h.isNamed("right")) {
+        s.setFloat("leftright", 0.3f);
+        s.setFloat("up", 0.f);
+    }
+    if (h.isNamed("frwrd")) {
+        s.setFloat("frwrdrev", 0.5f);
+        s.setFloat("leftright", 0.f);
+        s.setFloat("up", 0.f);
+    }
+    if (h.isNamed("rev")) {
+        s.setFloat("frwrdrev", -0.4f);
+        s.setFloat("leftright", 0.f);
+        s.setFloat("up", 0.f);
+    }
+    if (h.is(&object())) zeroAxes();
+}
+
+void touchButton::released(const ButtonHit& h) {
+    // Before any hit there is nothing to release.
+    if (!h) return;
+    eng::Store& s = store();
+    if (h.isNamed("up") || h.isNamed("down")) s.setFloat("up", 0.f);
+    if (h.isNamed("left") || h.isNamed("right")) s.setFloat("leftright", 0.f);
+    if (h.isNamed("frwrd") || h.isNamed("rev")) s.setFloat("frwrdrev", 0.f);
+}

@@ -1,0 +1,15 @@
+#include "controls/touchrace.h"
+
+#include "level/HudCameraScript.h"
+#include "vehicles/DriveScript.h"
+
+#include "platform/core/TypeBuilder.h"
+
+void touchrace::describe(eng::TypeBuilder<touchrace>& t) { t.inherit<TouchPedal>(); }
+ENG_REGISTER_COMPONENT(touchrace, "touchrace");
+
+void touchrace::pressed(DriveScript& truck, HudCameraScript& hud) {
+    // The gear is taken once per press; a gear change counts from the next press.
+    truck.accelerator = hud.direction;
+    truck.raceOn = true;
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include "controls/TouchPedal.h"
+
+// The race pedal: a press hands the HUD's gear to the truck as its
+// accelerator.
+class touchrace : public TouchPedal {
+public:
+    static void describe(eng::TypeBuilder<touchrace>& t);
+
+protected:
+    void pressed(DriveScript& truck, HudCameraScript& hud) override;
+};

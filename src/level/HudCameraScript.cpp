@@ -1,0 +1,485 @@
+#include "level/HudCameraScript.h"
+
+#include "cameras/SmoothFollowLevel.h"
+#include "controls/TouchPedal.h"
+#include "monetisation/AdMediator.h"
+#include "monetisation/AdsMgr.h"
+#include "vehicles/DriveScript.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/device/Device.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/UiText.h"
+#include "platform/store/Store.h"
+#include "platform/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <charconv>
+
+int HudCameraScript::pauseButtonClick = 0;
+
+void HudCameraScript::describe(eng::TypeBuilder<HudCameraScript>& t) {
+    t.field("HudCamera", &HudCameraScript::HudCamera)
+        .field("pauseButton", &HudCameraScript::pauseButton)
+        .field("hornButton", &HudCameraScript::hornButton)
+        .field("lightButton", &HudCameraScript::lightButton)
+        .field("cameraButton", &HudCameraScript::cameraButton)
+        .field("startButtonHelp", &HudCameraScript::startButtonHelp)
+        .field("startButton", &HudCameraScript::startButton)
+        .field("raceButton", &HudCameraScript::raceButton)
+        .field("breakButton", &HudCameraScript::breakButton)
+        .field("gearButton", &HudCameraScript::gearButton)
+        .field("timeBar", &HudCameraScript::timeBar)
+        .field("timeText", &HudCameraScript::timeText)
+        .field("Altitude", &HudCameraScript::Altitude)
+        .field("progressBar", &HudCameraScript::progressBar)
+        .field("lifesNumber", &HudCameraScript::lifesNumber)
+        .field("objectiveDialog", &HudCameraScript::objectiveDialog)
+        .field("objectiveText", &HudCameraScript::objectiveText)
+        .field("levelStrip", &HudCameraScript::levelStrip)
+        .field("RedPoint", &HudCameraScript::RedPoint)
+        .field("GrabPoint", &HudCameraScript::GrabPoint)
+        .field("GreenSign", &HudCameraScript::GreenSign)
+        .field("DropSign", &HudCameraScript::DropSign)
+        .field("Attached", &HudCameraScript::Attached)
+        .field("insideView", &HudCameraScript::insideView)
+        .field("outsideView", &HudCameraScript::outsideView)
+        .field("pauseMenu", &HudCameraScript::pauseMenu)
+        .field("pauseMainMenuButton", &HudCameraScript::pauseMainMenuButton)
+        .field("pauseRestartButton", &HudCameraScript::pauseRestartButton)
+        .field("pauseResumeButton", &HudCameraScript::pauseResumeButton)
+        .field("hudObj", &HudCameraScript::hudObj)
+        .field("Truck", &HudCameraScript::Truck)
+        .field("Truck1", &HudCameraScript::Truck1)
+        .field("Truck2", &HudCameraScript::Truck2)
+        .field("Truck3", &HudCameraScript::Truck3)
+        .field("Truck4", &HudCameraScript::Truck4)
+        .field("OutSideCamera", &HudCameraScript::OutSideCamera)
+        .field("OutSideCamera1", &HudCameraScript::OutSideCamera1)
+        .field("InSideCamera1", &HudCameraScript::InSideCamera1)
+        .field("InSideCamera2", &HudCameraScript::InSideCamera2)
+        .field("InSideCamera3", &HudCameraScript::InSideCamera3)
+        .field("InSideCamera4", &HudCameraScript::InSideCamera4)
+        .field("hudControls", &HudCameraScript::hudControls)
+        .field("Mirror", &HudCameraScript::Mirror)
+        .field("isPause", &HudCameraScript::isPause)
+        .field("gameOver", &HudCameraScript::gameOver)
+        .field("insideCamera", &HudCameraScript::insideCamera)
+        .field("outsideCameraNo", &HudCameraScript::outsideCameraNo)
+        .field("statposition", &HudCameraScript::statposition)
+        .field("endPosition", &HudCameraScript::endPosition)
+        .field("mytime", &HudCameraScript::mytime)
+        .field("timeBarValue", &HudCameraScript::timeBarValue)
+        .field("totalTime", &HudCameraScript::totalTime)
+        .field("lifes", &HudCameraScript::lifes)
+        .field("earning", &HudCameraScript::earning)
+        .field("direction", &HudCameraScript::direction)
+        .field("driveScript", &HudCameraScript::driveScript)
+        .op("consumeLife", &HudCameraScript::consumeLife)
+        .op("gameOverFunction", &HudCameraScript::gameOverFunction)
+        .op("setConsumeLifeFlag", &HudCameraScript::setConsumeLifeFlag)
+        .op("setLevelValues", &HudCameraScript::setLevelValues)
+        .op("gameCalculation", &HudCameraScript::gameCalculation)
+        .op("pauseBtnFun", &HudCameraScript::pauseBtnFun)
+        .op("pauseFunction", &HudCameraScript::pauseFunction)
+        .op("resumeFunction", &HudCameraScript::resumeFunction)
+        .op("CameraFun", &HudCameraScript::CameraFun)
+        .op("switchCameraFunction", &HudCameraScript::switchCameraFunction)
+        .op("switchOutsideCameraFunction", &HudCameraScript::switchOutsideCameraFunction)
+        .op("HelpFun", &HudCameraScript::HelpFun)
+        .op("lightFunction", &HudCameraScript::lightFunction)
+        .op("playBusSound", &HudCameraScript::playBusSound)
+        .op("stopBusSound", &HudCameraScript::stopBusSound)
+        .op("showObjectiveBar", &HudCameraScript::showObjectiveBar)
+        .op("hideObjectiveBar", &HudCameraScript::hideObjectiveBar)
+        .op("showProgressBar", &HudCameraScript::showProgressBar)
+        .op("startFunction", &HudCameraScript::startFunction)
+        .op("playHorn", &HudCameraScript::playHorn)
+        .op("stopHorn", &HudCameraScript::stopHorn)
+        .op("playBreakSound", &HudCameraScript::playBreakSound)
+        .op("playCrashSound", &HudCameraScript::playCrashSound)
+        .op("playLightSound", &HudCameraScript::playLightSound)
+        .op("playBusStart", &HudCameraScript::playBusStart);
+}
+ENG_REGISTER_COMPONENT(HudCameraScript, "HudCameraScript");
+
+namespace {
+
+void setActive(const eng::ObjectRef& o, bool active) {
+    if (o) o->setActive(active);
+}
+
+void setText(const eng::ObjectRef& o, const std::string& text) {
+    if (!o) return;
+    if (auto* mesh = o->getComponent<eng::TextMesh>()) mesh->text = text;
+}
+
+// A float in its shortest form that reads back the same: 228 prints as "228".
+std::string shortestFloat(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+struct LevelValues {
+    float time;
+    int lifes;
+};
+
+// Time limit and lives by level number, 0 to 20.
+constexpr LevelValues kLevelTable[21] = {
+    {300, 1}, {228, 1}, {221, 1}, {221, 1}, {221, 1}, {251, 1}, {351, 1}, {351, 1}, {351, 1}, {381, 1},
+    {381, 1}, {261, 1}, {261, 1}, {291, 1}, {291, 1}, {291, 1}, {291, 1}, {331, 1}, {331, 1}, {330, 1},
+    {330, 1},
+};
+
+// A one-second slide of a HUD object within its parent.
+eng::TweenOptions slide(eng::Ease ease, float delay) {
+    return {.time = 1.f, .delay = delay, .ease = ease, .local = true};
+}
+
+} // namespace
+
+void HudCameraScript::start() {
+    eng::Store& s = store();
+    setActive(Attached, false);
+    s.setInt("cam", 0);
+
+    setLevelValues();
+
+    timeBarValue = 1.f;
+    totalTime = mytime;
+    consumeLifeFlag = true;
+
+    smoothFollowScript.reset(OutSideCamera ? OutSideCamera->getComponent<SmoothFollowLevel>() : nullptr);
+    selectTruck();
+
+    setText(objectiveText, " " + shortestFloat(mytime) + " Sec");
+
+    if (levelStrip) {
+        if (auto* sprite = levelStrip->getComponent<eng::SpriteRenderer>())
+            sprite->setSprite("2D/LevelSelection/Levels Text/l" + std::to_string(s.getInt("Level")));
+        tweens().moveTo(*levelStrip, {.x = 0.f}, slide(eng::Ease::OutBack, 1.f));
+        runtime().destroy(levelStrip.get(), 4.f);
+    }
+
+    s.setInt("star", 0);
+
+    // Made once: every resume hands the same pair to the bridge.
+    eng::Runtime* rt = &runtime();
+    onResumeAdShown_ = [rt] { rt->time().timeScale = 0.f; };
+    onResumeAdClosed_ = [rt] { rt->time().timeScale = 1.f; };
+}
+
+void HudCameraScript::selectTruck() {
+    // A level holds one truck per model; the HUD must drive the one the
+    // pedals activate, not whichever the scene happened to name.
+    const eng::ObjectRef* trucks[] = {&Truck1, &Truck2, &Truck3, &Truck4};
+    int n = store().getInt("Truck");
+    if (n < 1 || n > 4 || !*trucks[n - 1]) return;
+    Truck = *trucks[n - 1];
+    if (auto* drive = Truck->getComponent<DriveScript>()) driveScript.reset(drive);
+}
+
+void HudCameraScript::setLevelValues() {
+    int level = store().getInt("Level");
+    if (level < 0 || level > 20) return;
+    mytime = kLevelTable[level].time;
+    lifes = kLevelTable[level].lifes;
+}
+
+void HudCameraScript::update() {
+    eng::Store& s = store();
+    levelOneHints();
+    if (s.getInt("Level") >= 6) statposition = true;
+    gameCalculation();
+    handleTouches();
+    handleMouse();
+
+    // The ratio passes 1 whenever the countdown runs while the run timer
+    // stands; the bar itself stays inside its frame.
+    float bar = timeBarValue > 0.f ? std::min(timeBarValue, 1.f) : 0.f;
+    if (timeBar) timeBar->transform().setLocalScale({bar, 1.f, 1.f});
+    setText(lifesNumber, " x " + std::to_string(lifes));
+
+    totalTime -= time().deltaTime;
+    if (timeText) timeText->text = " " + std::to_string(int(totalTime));
+}
+
+void HudCameraScript::gameCalculation() {
+    float dt = time().deltaTime;
+    if (!isPause && statposition) {
+        mytime -= dt;
+        if (!gameOver) timeBarValue = (mytime - dt) / totalTime;
+    }
+    if (statposition && endPosition && !gameOver) endLevel(earning, int(mytime), "LevelComplete");
+    if (totalTime <= 0.f) {
+        gameOver = true;
+        endLevel(0, 0, "TimeUp");
+    }
+    if (lifes <= 0) {
+        gameOver = true;
+        endLevel(0, 0, "Crash");
+        store().setInt("star", 0);
+    }
+
+    // Each band tests the value left by the one before, so the boundaries
+    // 0.5 and 0.3 fall to the lower band.
+    eng::Store& s = store();
+    float v = timeBarValue;
+    if (v >= 0.5f && v <= 0.9f) {
+        earning = 150;
+        if (lifes >= 1) s.setInt("star", 3);
+    }
+    if (v >= 0.3f && v <= 0.5f) {
+        earning = 120;
+        if (lifes >= 1) s.setInt("star", 2);
+    }
+    if (v > 0.f && v <= 0.3f) {
+        earning = 90;
+        if (lifes >= 1) s.setInt("star", 1);
+    }
+    if (v <= 0.f) s.setInt("star", 0);
+}
+
+void HudCameraScript::endLevel(int earned, int seconds, const char* result) {
+    eng::Store& s = store();
+    s.setInt("Earning", earned);
+    s.setInt("Time", seconds);
+    s.setString("GameOver", result);
+    runtime().requestLoad("Game Over");
+}
+
+void HudCameraScript::gameOverFunction() {
+    gameOver = true;
+    endLevel(0, 0, "Crash");
+}
+
+void HudCameraScript::consumeLife() {
+    if (!consumeLifeFlag) return;
+    consumeLifeFlag = false;
+    lifes -= 1;
+    if (!lifesNumber) {
+        consumeLifeFlag = true;
+        return;
+    }
+    // Two pulses; the end of the last one allows the next life to be taken.
+    const float sizes[] = {0.2f, 0.1f, 0.2f, 0.1f};
+    for (int i = 0; i < 4; ++i) {
+        eng::TweenOptions o{.time = 0.3f, .delay = 0.3f * float(i), .ease = eng::Ease::InBack};
+        if (i == 3) {
+            o.onComplete = "setConsumeLifeFlag";
+            o.onCompleteTarget.reset(&object());
+        }
+        tweens().scaleTo(*lifesNumber, {sizes[i], sizes[i]}, o);
+    }
+}
+
+void HudCameraScript::setConsumeLifeFlag() { consumeLifeFlag = true; }
+
+void HudCameraScript::levelOneHints() {
+    eng::Store& s = store();
+    if (s.getInt("Level") == 1) {
+        if (s.getInt("selection") == 1) raiseHint("selection", RedPoint, 7.f, 13.f, 2);
+        if (s.getInt("grab") == 1) raiseHint("grab", GrabPoint, 1.f, 6.f, 0);
+        if (s.getInt("GreenSign") == 1) raiseHint("GreenSign", GreenSign, 3.f, 6.f, 0);
+        if (s.getInt("Drop") == 1) raiseHint("Drop", DropSign, 1.f, 6.f, 0);
+    }
+    setActive(Attached, s.getInt("attached") == 1);
+}
+
+void HudCameraScript::raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime,
+                                int after) {
+    if (sign) {
+        tweens().moveTo(*sign, {.y = 0.8f}, slide(eng::Ease::OutBack, delay));
+        runtime().destroy(sign.get(), lifetime);
+    }
+    store().setInt(key, after);
+}
+
+void HudCameraScript::handleTouches() {
+    const eng::Input& in = input();
+    int index = 0;
+    for (int i = 0; i < in.touchCount(); ++i) {
+        touch = in.touch(i);
+        if (!spriteButtonHit(HudCamera.get(), touch.position, myRay, hit)) continue;
+        if (touch.phase == eng::TouchPhase::Began) {
+            touchBegan(hit);
+            index = i;
+        }
+        // Only the first touch of the list, or one that began earlier in this
+        // loop, releases the pedals.
+        if (i == index && touch.phase == eng::TouchPhase::Ended) {
+            touchEnded(hit);
+            index = i;
+        }
+    }
+}
+
+eng::TweenSystem& HudCameraScript::tweens() const { return runtime().service<eng::TweenSystem>(); }
+
+void HudCameraScript::setButtonSprite(const eng::ObjectRef& button, const char* path) {
+    if (!button) return;
+    if (auto* sprite = button->getComponent<eng::SpriteRenderer>()) sprite->setSprite(path);
+}
+
+void HudCameraScript::touchBegan(const ButtonHit& h) {
+    if (h.is(raceButton)) {
+        if (driveScript) setActive(startButtonHelp, driveScript->engineStart == 0.f);
+        setButtonSprite(raceButton, "2D/GamePlay/Race1");
+        if (driveScript) {
+            driveScript->accelerator = direction;
+            driveScript->raceOn = true;
+        }
+    }
+    if (h.is(breakButton)) {
+        setButtonSprite(breakButton, "2D/GamePlay/Break1");
+        if (driveScript) driveScript->applyBreak();
+    }
+}
+
+void HudCameraScript::touchEnded(const ButtonHit& h) {
+    if (h.is(gearButton)) {
+        // Neutral, forward, reverse, neutral: the new gear reaches the truck
+        // at the next press of the race pedal.
+        if (direction == 0.f) {
+            direction = 1.f;
+            setButtonSprite(gearButton, "2D/GamePlay/Gear1");
+        } else if (direction == 1.f) {
+            direction = -1.f;
+            setButtonSprite(gearButton, "2D/GamePlay/Gear3");
+        } else if (direction == -1.f) {
+            direction = 0.f;
+            setButtonSprite(gearButton, "2D/GamePlay/Gear2");
+        }
+    }
+    setButtonSprite(raceButton, "2D/GamePlay/Race");
+    setButtonSprite(breakButton, "2D/GamePlay/Break");
+    if (driveScript) {
+        driveScript->accelerator = 0.f;
+        driveScript->raceOn = false;
+        driveScript->releaseBreak();
+    }
+}
+
+void HudCameraScript::releasePedals() {
+    touchEnded(ButtonHit{});
+    for (const eng::ObjectRef* pedal : {&raceButton, &breakButton})
+        if (*pedal)
+            if (auto* p = (*pedal)->getComponent<TouchPedal>()) p->release();
+}
+
+void HudCameraScript::handleMouse() {
+    const eng::Input& in = input();
+    // Only a press or a release acts on the hit; other frames cast no ray.
+    if (!in.mouseButtonUp(0) && !in.mouseButtonDown(0)) return;
+    if (!spriteButtonHit(HudCamera.get(), in.mousePosition(), ray, hit)) return;
+    // A press only meets the horn button, which does nothing here.
+    if (in.mouseButtonUp(0) && !isPause) releaseHandler(hit);
+}
+
+void HudCameraScript::releaseHandler(const ButtonHit& h) {
+    if (h.is(pauseButton)) pauseFunction();
+    if (h.is(lightButton)) lightFunction();
+}
+
+void HudCameraScript::pauseBtnFun() {
+    log().info("Pause Button Click = " + std::to_string(pauseButtonClick));
+    pauseFunction();
+    if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
+    eng::Store& s = store();
+    s.setFloat("up", 0.f);
+    s.setFloat("leftright", 0.f);
+    s.setFloat("frwrdrev", 0.f);
+}
+
+void HudCameraScript::pauseFunction() {
+    if (AdsMgr* ads = AdsMgr::ins.get()) {
+        ads->RequestWaterFallPatchAd(AdsMgr::m_PatchAdParam1);
+        ads->RequestNativeInterstitialAd2();
+    }
+    // A finger lifted while the pedals are hidden is never seen: let go now,
+    // or the truck would drive off by itself on resume.
+    releasePedals();
+    isPause = true;
+    setActive(hudObj, false);
+    setActive(pauseMenu, true);
+    runtime().time().timeScale = 0.f;
+}
+
+void HudCameraScript::resumeFunction() {
+    runtime().time().timeScale = 1.f;
+    store().setInt("pausetouch", 0);
+    log().info("resume");
+    isPause = false;
+    setActive(hudObj, true);
+    setActive(pauseMenu, false);
+    if (AdsMgr* ads = AdsMgr::ins.get())
+        ads->RequestNativeInterstitialAd2(onResumeAdShown_, onResumeAdClosed_);
+}
+
+void HudCameraScript::CameraFun() { switchCameraFunction(); }
+
+void HudCameraScript::switchCameraFunction() {
+    log().info("cam touched");
+    if (!insideCamera) return;
+    eng::Store& s = store();
+    int cam = s.getInt("cam");
+    // The event view (4) is left alone: no switching inside a trigger volume or after the finish.
+    if (cam >= 0 && cam <= 3) s.setInt("cam", (cam + 1) % 4);
+}
+
+void HudCameraScript::switchOutsideCameraFunction() {
+    if (outsideCameraNo == 1) {
+        setActive(OutSideCamera, true);
+        setActive(OutSideCamera1, false);
+        outsideCameraNo = 0;
+    } else if (outsideCameraNo == 0) {
+        setActive(OutSideCamera, false);
+        setActive(OutSideCamera1, true);
+        outsideCameraNo = 1;
+    }
+}
+
+void HudCameraScript::HelpFun() { store().setInt("help", 1); }
+
+void HudCameraScript::lightFunction() { isListOn = isListOn == 0 ? 1 : 0; }
+
+void HudCameraScript::playBusSound() {
+    if (!Truck) return;
+    if (auto* audio = Truck->getComponent<eng::AudioSource>()) audio->play();
+}
+
+void HudCameraScript::stopBusSound() {
+    if (!Truck) return;
+    if (auto* audio = Truck->getComponent<eng::AudioSource>()) audio->stop();
+}
+
+void HudCameraScript::showObjectiveBar() {
+    if (!objectiveDialog) return;
+    float y = objectiveDialog->transform().localPosition().y;
+    eng::TweenOptions up = slide(eng::Ease::OutBack, 0.f);
+    up.onComplete = "hideObjectiveBar";
+    up.onCompleteTarget.reset(&object());
+    tweens().moveTo(*objectiveDialog, {.y = y + 5.f}, up);
+}
+
+void HudCameraScript::hideObjectiveBar() {
+    if (!objectiveDialog) return;
+    float y = objectiveDialog->transform().localPosition().y;
+    tweens().moveTo(*objectiveDialog, {.y = y - 5.f}, slide(eng::Ease::InBack, 1.f));
+}
+
+void HudCameraScript::showProgressBar() {
+    if (!progressBar) return;
+    progressBar->setActive(true);
+    progressBar->sendMessage("play", "ShowProgress");
+}
+
+void HudCameraScript::onFocus(bool) {
+    if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
+}

@@ -1,0 +1,131 @@
+#pragma once
+#include "controls/SpriteButton.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/input/Input.h"
+
+#include <functional>
+
+namespace eng {
+class Camera;
+class UiText;
+class TweenSystem;
+template <class T>
+class TypeBuilder;
+} // namespace eng
+class DriveScript;
+class SmoothFollowLevel;
+
+// The level's referee and HUD, on the object named "Hud Camera": time limit
+// and lives, the two timers, the result of the level, the HUD's pedals,
+// gear, pause and light buttons, camera cycling and the level 1 hints.
+class HudCameraScript : public eng::Behaviour {
+public:
+    static void describe(eng::TypeBuilder<HudCameraScript>& t);
+
+    eng::Ref<eng::Camera> HudCamera;
+    eng::ObjectRef pauseButton, hornButton, lightButton, cameraButton, startButtonHelp, startButton,
+        raceButton, breakButton, gearButton;
+    eng::ObjectRef timeBar;
+    eng::Ref<eng::UiText> timeText;
+    eng::Ref<eng::UiText> Altitude;
+    eng::ObjectRef progressBar;
+    eng::ObjectRef lifesNumber;
+    eng::ObjectRef objectiveDialog;
+    eng::ObjectRef objectiveText;
+    eng::ObjectRef levelStrip;
+    eng::ObjectRef RedPoint, GrabPoint, GreenSign, DropSign, Attached;
+    static int pauseButtonClick;
+    eng::ObjectRef insideView, outsideView;
+    eng::ObjectRef pauseMenu;
+    eng::ObjectRef pauseMainMenuButton, pauseRestartButton, pauseResumeButton;
+    eng::ObjectRef hudObj;
+    eng::ObjectRef Truck;
+    eng::ObjectRef Truck1, Truck2, Truck3, Truck4;
+    eng::ObjectRef OutSideCamera;
+    eng::ObjectRef OutSideCamera1;
+    eng::ObjectRef InSideCamera1, InSideCamera2, InSideCamera3, InSideCamera4;
+    eng::ObjectRef hudControls;
+    eng::ObjectRef Mirror;
+    bool isPause = false;
+    bool gameOver = false;
+    bool insideCamera = true;
+    int outsideCameraNo = 0;
+    bool statposition = false;
+    bool endPosition = false;
+
+private:
+    int isListOn = 0;
+
+public:
+    float mytime = 0.f;
+    float timeBarValue = 0.f;
+    float totalTime = 0.f;
+    int lifes = 0;
+    int earning = 0;
+    float direction = 0.f;
+    eng::Ref<DriveScript> driveScript;
+    eng::Ref<SmoothFollowLevel> smoothFollowScript;
+    ButtonHit hit;
+    eng::Ray myRay, ray;
+    eng::Touch touch;
+
+private:
+    bool consumeLifeFlag = false;
+
+public:
+    // Called by the truck's crash routine and by the load's crash routine.
+    void consumeLife();
+    void gameOverFunction();
+
+    void setConsumeLifeFlag();
+    void setLevelValues();
+    void gameCalculation();
+
+    // Bound to the scene's controls and animations.
+    void pauseBtnFun();
+    void pauseFunction();
+    void resumeFunction();
+    void CameraFun();
+    void switchCameraFunction();
+    void switchOutsideCameraFunction();
+    void HelpFun();
+    void lightFunction();
+    void playBusSound();
+    void stopBusSound();
+    void showObjectiveBar();
+    void hideObjectiveBar();
+    void showProgressBar();
+    // Offered to the scene's controls; they do nothing.
+    void startFunction() {}
+    void playHorn() {}
+    void stopHorn() {}
+    void playBreakSound() {}
+    void playCrashSound() {}
+    void playLightSound() {}
+    void playBusStart() {}
+
+    int lightState() const { return isListOn; }
+    bool canConsumeLife() const { return consumeLifeFlag; }
+
+    void start() override;
+    void update() override;
+    void onFocus(bool hasFocus) override;
+
+private:
+    void selectTruck();
+    void levelOneHints();
+    void raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime, int after);
+    void handleTouches();
+    void handleMouse();
+    void touchBegan(const ButtonHit& h);
+    void touchEnded(const ButtonHit& h);
+    void releasePedals();
+    void releaseHandler(const ButtonHit& h);
+    void setButtonSprite(const eng::ObjectRef& button, const char* path);
+    void endLevel(int earned, int seconds, const char* result);
+    eng::TweenSystem& tweens() const;
+
+    // Made once and reused by every resume.
+    std::function<void()> onResumeAdShown_, onResumeAdClosed_;
+};

@@ -1,0 +1,51 @@
+#include "level/PauseMenuScript.h"
+
+#include "level/HudCameraScript.h"
+#include "monetisation/AdsMgr.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/store/Store.h"
+
+void PauseMenuScript::describe(eng::TypeBuilder<PauseMenuScript>& t) {
+    t.field("HudCamera", &PauseMenuScript::HudCamera)
+        .field("mainMenuButton", &PauseMenuScript::mainMenuButton)
+        .field("restartButton", &PauseMenuScript::restartButton)
+        .field("resumeButton", &PauseMenuScript::resumeButton);
+}
+ENG_REGISTER_COMPONENT(PauseMenuScript, "PauseMenuScript");
+
+void PauseMenuScript::start() {
+    hudScript.reset(HudCamera ? HudCamera->object().getComponent<HudCameraScript>() : nullptr);
+}
+
+void PauseMenuScript::update() {
+    const eng::Input& in = input();
+    // The menu acts on press, unlike the HUD buttons.
+    if (!in.mouseButtonDown(0)) return;
+    if (!spriteButtonHit(HudCamera.get(), in.mousePosition(), myRay, hit)) return;
+    log().info(hit.object->name());
+    menuHandler(hit);
+}
+
+void PauseMenuScript::menuHandler(const ButtonHit& h) {
+    AdsMgr* ads = AdsMgr::ins.get();
+    if (ads) ads->ClosePatchAd(AdsMgr::m_PatchAdParam1);
+    eng::Runtime& rt = runtime();
+    if (h.is(mainMenuButton)) {
+        if (ads) ads->RequestNativeInterstitialAd2();
+        rt.requestLoad("Main Menu");
+        rt.time().timeScale = 1.f;
+    }
+    if (h.is(restartButton)) {
+        if (ads) ads->RequestNativeInterstitialAd2();
+        rt.time().timeScale = 1.f;
+        rt.requestLoad("Level" + std::to_string(store().getInt("Level")));
+    }
+    if (h.is(resumeButton)) {
+        if (hudScript) hudScript->resumeFunction();
+        rt.time().timeScale = 1.f;
+    }
+}

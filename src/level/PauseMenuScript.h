@@ -1,0 +1,37 @@
+#pragma once
+#include "controls/SpriteButton.h"
+
+#include "platform/core/Behaviour.h"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+} // namespace eng
+class HudCameraScript;
+
+// The pause menu: main menu, restart and resume, picked on press through
+// the HUD camera. It polls the pointer every frame, so it works while the
+// game's time stands still.
+class PauseMenuScript : public eng::Behaviour {
+public:
+    static void describe(eng::TypeBuilder<PauseMenuScript>& t);
+
+    eng::Ref<eng::Camera> HudCamera;
+
+private:
+    eng::Ref<HudCameraScript> hudScript;
+
+public:
+    eng::ObjectRef mainMenuButton, restartButton, resumeButton;
+
+private:
+    ButtonHit hit;
+    eng::Ray myRay;
+
+public:
+    void start() override;
+    void update() override;
+
+private:
+    void menuHandler(const ButtonHit& h);
+};

@@ -1,0 +1,5 @@
+#include "monetisation/EventController.h"
+
+#include "platform/core/TypeBuilder.h"
+
+ENG_REGISTER_COMPONENT(EventController, "EventController");

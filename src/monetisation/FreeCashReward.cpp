@@ -1,0 +1,38 @@
+#include "monetisation/FreeCashReward.h"
+
+#include "monetisation/AdsMgr.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/store/Store.h"
+
+void FreeCashReward::describe(eng::TypeBuilder<FreeCashReward>& t) {
+    t.field("amount", &FreeCashReward::amount);
+    t.field("offerText", &FreeCashReward::offerText);
+}
+ENG_REGISTER_COMPONENT(FreeCashReward, "FreeCashReward");
+
+std::string FreeCashReward::offerLine() const {
+    return "Watch a short video and get " + std::to_string(amount) + " cash for free!";
+}
+
+void FreeCashReward::start() {
+    if (offerText) offerText->text = offerLine();
+}
+
+void FreeCashReward::update() {
+    if (requested_ || store().getInt("FreeCashAdds") != 1) return;
+    AdsMgr* ads = AdsMgr::ins.get();
+    // While the bridge's guard is closed a request would be dropped unseen: ask later.
+    if (!ads || (!ads->isDemoAPK && !ads->isRequestAble)) return;
+    requested_ = true;
+    // The video may end after this screen is gone: the payment touches only the store.
+    eng::Store* keys = &store();
+    eng::Log* out = &log();
+    int pay = amount;
+    ads->RequestRewardVideoAd([keys, out, pay] {
+        if (keys->getInt("FreeCashAdds") != 1) return; // a repeated completion pays nothing
+        keys->setInt("TotalEarning", keys->getInt("TotalEarning") + pay);
+        keys->setInt("FreeCashAdds", 0);
+        out->info("free cash paid: " + std::to_string(pay));
+    });
+}

@@ -1,0 +1,106 @@
+#include "monetisation/FreeCashScript.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/device/Device.h"
+#include "platform/store/Store.h"
+
+#include <cctype>
+#include <charconv>
+
+void FreeCashScript::describe(eng::TypeBuilder<FreeCashScript>& t) {
+    t.field("FreeCashDialog", &FreeCashScript::FreeCashDialog);
+    t.field("FreeCashButton", &FreeCashScript::FreeCashButton);
+    t.field("RemainingTime", &FreeCashScript::RemainingTime);
+    t.op("showDialogButton", &FreeCashScript::showDialogButton);
+    t.op("crossButton", &FreeCashScript::crossButton);
+    t.op("WatchNowButton", &FreeCashScript::WatchNowButton);
+}
+ENG_REGISTER_COMPONENT(FreeCashScript, "FreeCashScript");
+
+std::optional<int64_t> FreeCashScript::parseInt64(const std::string& text) {
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    size_t b = 0, e = text.size();
+    while (b < e && space(text[b]))
+        ++b;
+    while (e > b && space(text[e - 1]))
+        --e;
+    if (b + 1 < e && text[b] == '+' && text[b + 1] != '-') ++b;
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, value);
+    if (b == e || ec != std::errc() || end != text.data() + e) return std::nullopt;
+    return value;
+}
+
+void FreeCashScript::setActive(eng::ObjectRef& o, bool active) {
+    if (o) o->setActive(active);
+}
+
+void FreeCashScript::setRemaining(const std::string& text) {
+    if (RemainingTime) RemainingTime->text = text;
+}
+
+void FreeCashScript::start() {
+    int enabledKey = store().getInt("ButtonEnabled");
+    if (enabledKey == 0) {
+        setActive(FreeCashButton, true);
+    } else if (enabledKey == 1) {
+        log().info("slslsl");
+        setActive(FreeCashButton, false);
+    }
+    std::string stored = store().getString("Time");
+    log().info(stored);
+    auto value = parseInt64(stored);
+    if (!value) return;
+    temp = *value;
+    log().info(DateTime::fromBinary(temp, device()).toString());
+}
+
+void FreeCashScript::update() {
+    if (store().getInt("ButtonEnabled") == 1) calculateTime();
+    if (store().getInt("ButtonEnabled") == 0) setActive(FreeCashButton, true);
+}
+
+void FreeCashScript::showDialogButton() {
+    setActive(FreeCashDialog, true);
+}
+
+void FreeCashScript::crossButton() {
+    setActive(FreeCashDialog, false);
+}
+
+void FreeCashScript::WatchNowButton() {
+    setActive(FreeCashDialog, false);
+    showAd();
+}
+
+void FreeCashScript::showAd() {
+    store().setInt("freeCash", 0);
+    store().setInt("FreeCashAdds", 1);
+    StartTimer();
+}
+
+void FreeCashScript::StartTimer() {
+    setActive(FreeCashButton, false);
+    store().setInt("ButtonEnabled", 1);
+    oldTime = DateTime::nowLocal(device());
+    store().setString("Time", std::to_string(oldTime.toBinary(device())));
+    temp = parseInt64(store().getString("Time")).value_or(0);
+}
+
+void FreeCashScript::calculateTime() {
+    const TimeSpan countdown = TimeSpan::fromMinutes(kCountdownMinutes);
+    TimeSpan left = countdown - diffenrce;
+    oldTime = DateTime::fromBinary(temp, device());
+    currentTime = DateTime::nowLocal(device());
+    diffenrce = currentTime - oldTime;
+    log().info("Time Diffeence" + diffenrce.toString());
+    if (diffenrce > countdown) {
+        store().setInt("ButtonEnabled", 0);
+        setActive(FreeCashButton, true);
+        setRemaining("");
+        store().setString("Time", std::to_string(currentTime.toBinary(device())));
+    } else {
+        setRemaining("Remaing Time For Free cash " + left.toString().substr(0, 8));
+    }
+}

@@ -1,0 +1,234 @@
+#include "platform/audio/Audio.h"
+
+#include "platform/core/Runtime.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+namespace eng {
+
+namespace {
+
+// The mixer is one per process; the first Audio that opens it owns it.
+const Audio* gDeviceOwner = nullptr;
+
+uint32_t le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+
+// Length of a RIFF/WAVE file from its header, without decoding it.
+std::optional<float> wavSeconds(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[12];
+    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) ||
+        std::memcmp(head + 8, "WAVE", 4))
+        return std::nullopt;
+    uint32_t byteRate = 0;
+    for (int chunks = 0; chunks < 64; ++chunks) {
+        unsigned char ch[8];
+        if (!in.read(reinterpret_cast<char*>(ch), 8)) return std::nullopt;
+        uint32_t size = le32(ch + 4);
+        if (!std::memcmp(ch, "fmt ", 4)) {
+            unsigned char fmt[16];
+            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return std::nullopt;
+            byteRate = le32(fmt + 8);
+            in.seekg(std::streamoff(size - 16 + (size & 1)), std::ios::cur);
+        } else if (!std::memcmp(ch, "data", 4)) {
+            if (byteRate == 0) return std::nullopt;
+            return float(double(size) / double(byteRate));
+        } else {
+            in.seekg(std::streamoff(size + (size & 1)), std::ios::cur);
+        }
+    }
+    return std::nullopt;
+}
+
+bool safeClipName(const std::string& name) {
+    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+} // namespace
+
+struct Audio::Device {
+    std::vector<Voice> owner; // the voice each mixer channel plays
+};
+
+Audio::Audio(Runtime& runtime) : runtime_(runtime) {}
+
+Audio::~Audio() {
+    shutdown(runtime_);
+}
+
+bool Audio::deviceOpen() const {
+    return device_ != nullptr;
+}
+
+bool Audio::openDevice() {
+    if (device_) return true;
+    if (gDeviceOwner) {
+        runtime_.log().warning("audio: the sound device is already in use; playing silently");
+        return false;
+    }
+    const char* drivers[] = {nullptr, "pulseaudio", "alsa", "dummy"};
+    for (const char* d : drivers) {
+        if (d) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, d, SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            const char* name = SDL_GetCurrentAudioDriver();
+            driver_ = name ? name : "";
+            device_ = std::make_unique<Device>();
+            device_->owner.assign(size_t(Mix_AllocateChannels(32)), 0);
+            gDeviceOwner = this;
+            runtime_.log().info("audio: sound device open (" + driver_ + ")");
+            return true;
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    runtime_.log().warning(std::string("audio: no sound device could be opened (") + SDL_GetError() +
+                           "); playing silently");
+    return false;
+}
+
+Audio::Clip* Audio::clip(const std::string& name) {
+    auto [it, added] = clips_.try_emplace(name);
+    Clip& c = it->second;
+    if (!added) return c.file.empty() ? nullptr : &c;
+    std::string file = safeClipName(name) ? runtime_.findAsset(name + ".wav") : std::string();
+    if (file.empty()) {
+        runtime_.log().warning("audio clip '" + name + "' not found");
+        return nullptr;
+    }
+    auto seconds = wavSeconds(file);
+    if (!seconds) {
+        runtime_.log().warning("audio clip '" + name + "' is not a readable WAV file");
+        return nullptr;
+    }
+    if (device_) {
+        c.chunk = Mix_LoadWAV(file.c_str());
+        if (!c.chunk) {
+            runtime_.log().warning("audio clip '" + name + "' could not be loaded: " + Mix_GetError());
+            return nullptr;
+        }
+    }
+    c.file = file;
+    c.seconds = *seconds;
+    return &c;
+}
+
+float Audio::clipSeconds(const std::string& name) {
+    Clip* c = clip(name);
+    return c ? c->seconds : -1.f;
+}
+
+Audio::Voice Audio::play(const std::string& name, float volume, bool loop) {
+    ++playCounts_[name];
+    Clip* c = clip(name);
+    if (!c) return 0;
+    VoiceState v{name, loop, runtime_.time().unscaledTime, c->seconds, -1};
+    Voice id = ++lastVoice_;
+    if (device_ && c->chunk) {
+        auto* chunk = static_cast<Mix_Chunk*>(c->chunk);
+        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (ch < 0 && device_->owner.size() < 128) {
+            // Every channel busy: make more rather than drop the sound.
+            device_->owner.resize(size_t(Mix_AllocateChannels(int(device_->owner.size() * 2))), 0);
+            ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        }
+        if (ch >= 0 && size_t(ch) < device_->owner.size()) {
+            device_->owner[size_t(ch)] = id;
+            Mix_Volume(ch, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+            v.channel = ch;
+        }
+    }
+    voices_.emplace(id, std::move(v));
+    order_.push_back(id);
+    return id;
+}
+
+bool Audio::voiceAlive(const VoiceState& v) const {
+    if (device_ && v.channel >= 0) return Mix_Playing(v.channel) != 0;
+    return v.loop || runtime_.time().unscaledTime - v.started < double(v.seconds);
+}
+
+bool Audio::isPlaying(Voice voice) const {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return false;
+    const VoiceState& v = it->second;
+    if (device_ && v.channel >= 0 && device_->owner[size_t(v.channel)] != voice) return false;
+    return voiceAlive(v);
+}
+
+void Audio::release(VoiceState& v) {
+    if (device_ && v.channel >= 0 && device_->owner[size_t(v.channel)] != 0) {
+        Mix_HaltChannel(v.channel);
+        device_->owner[size_t(v.channel)] = 0;
+    }
+}
+
+void Audio::stop(Voice voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    if (!device_ || it->second.channel < 0 || device_->owner[size_t(it->second.channel)] == voice)
+        release(it->second);
+    voices_.erase(it);
+    std::erase(order_, voice);
+}
+
+void Audio::setVolume(Voice voice, float volume) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || !device_ || it->second.channel < 0) return;
+    if (device_->owner[size_t(it->second.channel)] == voice)
+        Mix_Volume(it->second.channel, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+void Audio::stopAll() {
+    for (auto& [id, v] : voices_)
+        release(v);
+    voices_.clear();
+    order_.clear();
+}
+
+int Audio::playCount(const std::string& clip) const {
+    auto it = playCounts_.find(clip);
+    return it == playCounts_.end() ? 0 : it->second;
+}
+
+std::vector<std::string> Audio::playingClips() const {
+    std::vector<std::string> out;
+    for (Voice id : order_)
+        if (isPlaying(id)) out.push_back(voices_.at(id).clip);
+    return out;
+}
+
+void Audio::endFrame(Runtime&) {
+    // Finished voices go, so that their channels can be reused safely.
+    for (auto it = order_.begin(); it != order_.end();) {
+        if (isPlaying(*it)) {
+            ++it;
+            continue;
+        }
+        voices_.erase(*it);
+        it = order_.erase(it);
+    }
+}
+
+void Audio::shutdown(Runtime&) {
+    stopAll();
+    if (!device_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, c] : clips_)
+        if (c.chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(c.chunk));
+    clips_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_.reset();
+    gDeviceOwner = nullptr;
+}
+
+} // namespace eng

@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/core/Service.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace eng {
+
+// Sound playback. Clips are resource paths ("Audio/crash") of WAV files in
+// the asset folders. Until openDevice succeeds (headless runs and tests) the
+// service plays silently: it still keeps track of every voice and its length,
+// so that what was played can be checked. Sounds run on real time: pausing
+// the game (time scale 0) does not pause them.
+class Audio : public Service {
+  public:
+    explicit Audio(Runtime& runtime);
+    ~Audio() override;
+
+    // Opens the sound device, trying the default driver, then pulseaudio,
+    // alsa and dummy. False, logged, when none opens: playback stays silent.
+    bool openDevice();
+    bool deviceOpen() const;
+    // The driver that opened, or empty.
+    const std::string& driver() const { return driver_; }
+
+    using Voice = uint64_t; // 0 is no voice
+    // Starts a clip; 0 when the clip cannot be found (logged once per clip).
+    Voice play(const std::string& clip, float volume, bool loop);
+    void stop(Voice voice);
+    void setVolume(Voice voice, float volume);
+    bool isPlaying(Voice voice) const;
+    void stopAll();
+
+    // Seconds of a clip, or a negative number when it cannot be found.
+    float clipSeconds(const std::string& clip);
+    // How many times a clip was asked to play, found or not.
+    int playCount(const std::string& clip) const;
+    // The clips of the voices playing now, in the order they started.
+    std::vector<std::string> playingClips() const;
+
+    void endFrame(Runtime&) override;
+    void shutdown(Runtime&) override;
+
+    struct Device;
+    struct Clip {
+        std::string file; // empty when missing
+        float seconds = -1.f;
+        void* chunk = nullptr;
+    };
+
+  private:
+    struct VoiceState {
+        std::string clip;
+        bool loop = false;
+        double started = 0.0;
+        float seconds = 0.f;
+        int channel = -1;
+    };
+    Clip* clip(const std::string& name);
+    bool voiceAlive(const VoiceState& v) const;
+    void release(VoiceState& v);
+
+    Runtime& runtime_;
+    std::unique_ptr<Device> device_;
+    std::string driver_;
+    std::unordered_map<std::string, Clip> clips_;
+    std::unordered_map<Voice, VoiceState> voices_;
+    std::vector<Voice> order_;
+    std::unordered_map<std::string, int> playCounts_;
+    Voice lastVoice_ = 0;
+};
+
+} // namespace eng

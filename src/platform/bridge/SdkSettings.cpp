@@ -1,0 +1,110 @@
+#include "platform/bridge/SdkSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Member {
+    const char* name;
+    std::function<void(SdkSettings&, const json&)> set; // throws on a wrong type
+};
+
+const std::vector<Member>& members() {
+    static const std::vector<Member> list = {
+        {"channel", [](SdkSettings& s, const json& j) { s.channel = j.get<std::string>(); }},
+        {"fillRate", [](SdkSettings& s, const json& j) { s.fillRate = j.get<double>(); }},
+        {"showDelay", [](SdkSettings& s, const json& j) { s.showDelay = j.get<float>(); }},
+        {"failDelay", [](SdkSettings& s, const json& j) { s.failDelay = j.get<float>(); }},
+        {"closeDelay", [](SdkSettings& s, const json& j) { s.closeDelay = j.get<float>(); }},
+        {"rewardSeconds", [](SdkSettings& s, const json& j) { s.rewardSeconds = j.get<float>(); }},
+        {"toastSeconds", [](SdkSettings& s, const json& j) { s.toastSeconds = j.get<float>(); }},
+        {"autoClose", [](SdkSettings& s, const json& j) { s.autoClose = j.get<float>(); }},
+        {"seed", [](SdkSettings& s, const json& j) { s.seed = j.get<uint64_t>(); }},
+    };
+    return list;
+}
+
+std::string envName(const char* member) {
+    std::string n = "TRUNDLO_SDK_";
+    for (const char* c = member; *c; ++c)
+        n += char(std::toupper(static_cast<unsigned char>(*c)));
+    return n;
+}
+
+void note(std::string* problems, const std::string& what) {
+    if (!problems) return;
+    if (!problems->empty()) *problems += "; ";
+    *problems += what;
+}
+
+} // namespace
+
+bool SdkSettings::apply(const std::string& jsonText, std::string* problem) {
+    json j = json::parse(jsonText, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        note(problem, "not a JSON object");
+        return false;
+    }
+    bool ok = true;
+    for (auto& [key, value] : j.items()) {
+        const Member* m = nullptr;
+        for (auto& candidate : members())
+            if (key == candidate.name) m = &candidate;
+        if (!m) {
+            note(problem, "unknown setting '" + key + "'");
+            ok = false;
+            continue;
+        }
+        try {
+            SdkSettings tmp = *this;
+            m->set(tmp, value);
+            *this = tmp;
+        } catch (const json::exception&) {
+            note(problem, "setting '" + key + "' has the wrong type");
+            ok = false;
+        }
+    }
+    if (fillRate < 0.0 || fillRate > 1.0) {
+        note(problem, "fillRate must lie in 0..1");
+        fillRate = std::clamp(fillRate, 0.0, 1.0);
+        ok = false;
+    }
+    return ok;
+}
+
+SdkSettings SdkSettings::load(const std::string& jsonFile, std::string* problems) {
+    SdkSettings s;
+    if (!jsonFile.empty()) {
+        std::ifstream in(jsonFile);
+        if (in) {
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string why;
+            if (!s.apply(text.str(), &why)) note(problems, jsonFile + ": " + why);
+        }
+    }
+    for (auto& m : members()) {
+        const char* v = std::getenv(envName(m.name).c_str());
+        if (!v) continue;
+        // Texts arrive bare; everything else is read as a JSON value.
+        json value = json::parse(v, nullptr, false);
+        if (value.is_discarded() || std::string(m.name) == "channel") value = std::string(v);
+        std::string why;
+        if (!s.apply(json{{m.name, value}}.dump(), &why)) note(problems, envName(m.name) + ": " + why);
+    }
+    return s;
+}
+
+} // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+#include <SDL.h>
+#include <glm/vec2.hpp>
+
+namespace eng {
+
+class Input;
+
+// Turns one SDL event into Input feeds: keyboard, the mouse's left button
+// (y flipped to a bottom-left origin), touch-screen fingers scaled to
+// pixels, game controllers (left stick and triggers onto the axes, buttons
+// onto keys) and their hot-plugging, and focus loss. windowPixels is the
+// window's size in the coordinates of its mouse events. Mouse events that SDL
+// makes up from touches (and touches made up from the mouse) are dropped so
+// that a finger is not counted twice. The caller initialises
+// SDL_INIT_GAMECONTROLLER for pads to arrive.
+void feedSdlEvent(Input& input, const SDL_Event& event, glm::vec2 windowPixels);
+// The same for a high-density display, whose drawable has more pixels than
+// the window has coordinates: positions are given in drawable pixels.
+void feedSdlEvent(Input& input, const SDL_Event& event, glm::vec2 windowSize, glm::vec2 drawablePixels);
+
+// Rumbles every open game controller briefly; false when none could. Meant
+// for Device::rumble.
+bool rumbleGamepads();
+
+} // namespace eng

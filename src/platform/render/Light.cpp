@@ -1,0 +1,18 @@
+#include "platform/render/Light.h"
+
+#include "platform/core/TypeBuilder.h"
+
+namespace eng {
+
+void Light::describe(TypeBuilder<Light>& t) {
+    t.field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("shadows", &Light::shadows)
+        .field("shadowStrength", &Light::shadowStrength)
+        .field("ambient", &Light::ambient)
+        .field("enabled", &Light::enabled);
+}
+
+ENG_REGISTER_COMPONENT(Light, "Light");
+
+} // namespace eng

@@ -1,0 +1,17 @@
+#include "platform/render/ScreenTexture.h"
+
+#include "platform/render/RenderFields.h"
+
+namespace eng {
+
+void ScreenTexture::describe(TypeBuilder<ScreenTexture>& t) {
+    t.field("texture", &ScreenTexture::texture)
+        .field("color", &ScreenTexture::color)
+        .field("depth", &ScreenTexture::depth)
+        .field("enabled", &ScreenTexture::enabled);
+    describePlacement(t);
+}
+
+ENG_REGISTER_COMPONENT(ScreenTexture, "ScreenTexture");
+
+} // namespace eng

@@ -1,0 +1,123 @@
+#pragma once
+
+// Shader sources of the renderer, GLSL 3.30 core and GLSL ES 3.00 alike
+// (GlProgram adds the version line).
+namespace eng::shaders {
+
+// Lit meshes, one instance per object: model matrix, colour, and params
+// (x: receives shadows, y: unlit, zw: texture tiling).
+inline const char* litVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+out vec2 vParams;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 world = m * vec4(aPos, 1.0);
+    vNormal = mat3(m) * aNormal;
+    vUv = aUv * iParams.zw;
+    vColor = aColor * iColor;
+    vShadow = uLightViewProj * world;
+    vParams = iParams.xy;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline const char* litFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+in vec2 vParams;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform float uShadows;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor;
+#ifdef BLENDED
+    if (base.a < 0.004) discard;
+#endif
+    if (vParams.y > 0.5) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float direct = max(dot(n, uToSun), 0.0);
+    float lit = 1.0;
+    if (uShadows > 0.5 && vParams.x > 0.5 && direct > 0.0) {
+        vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+            float bias = 0.0015 + 0.003 * (1.0 - direct);
+            lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+        }
+    }
+    // A little sky from above keeps faces that point away from the sun apart.
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 light = ambient + uSunColor * direct * (1.0 - uShadowStrength * (1.0 - lit));
+    fragColor = vec4(base.rgb * light, base.a);
+}
+)";
+
+inline const char* shadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+}
+)";
+
+inline const char* shadowFragment = R"(
+void main() {}
+)";
+
+// Sprites, text and screen-space pictures: pre-transformed quads.
+inline const char* quadVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline const char* quadFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (c.a < 0.004) discard;
+    fragColor = c;
+}
+)";
+
+} // namespace eng::shaders

@@ -1,0 +1,19 @@
+#include "platform/render/UiText.h"
+
+#include "platform/render/RenderFields.h"
+
+namespace eng {
+
+void UiText::describe(TypeBuilder<UiText>& t) {
+    t.field("text", &UiText::text)
+        .field("fontSize", &UiText::fontSize)
+        .field("color", &UiText::color)
+        .field("alignment", &UiText::alignment)
+        .field("depth", &UiText::depth)
+        .field("enabled", &UiText::enabled);
+    describePlacement(t);
+}
+
+ENG_REGISTER_COMPONENT(UiText, "UiText");
+
+} // namespace eng

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+namespace eng {
+
+// The save file's text form. A save file is
+//   { "format": 1,
+//     "entries": [ { "key": "Level", "int": 3 },
+//                  { "key": "Rotatespeed", "float": 1.25 },
+//                  { "key": "GameOver", "text": "Crash" } ] }
+// sorted by key. Floats are written with enough digits to read back
+// bit-identical; a NaN or infinity is written as its bit pattern
+// ("floatBits": "7fc00000"). A key or text that is not valid UTF-8 is written
+// as hex bytes ("keyHex", "textHex") so that nothing is lost.
+class SaveFile {
+  public:
+    using Value = std::variant<int32_t, float, std::string>;
+
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Values = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
+
+    static constexpr int kFormat = 1;
+    // Files larger than this are not a save file of ours.
+    static constexpr size_t kMaxBytes = 64u << 20;
+
+    static std::string encode(const Values& values);
+    // Reads a save file's text; on any fault returns false and says why.
+    static bool decode(std::string_view text, Values& out, std::string& error);
+};
+
+} // namespace eng

@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/store/StoreKey.h"
+
+#include <cstdint>
+#include <string>
+
+// The game state keys: every value that scripts share through the store,
+// with the type it is kept as. Read and write them as
+//   store().get(key::Level);  store().set(key::cam, 0);
+// "Time" holds two unrelated values under one key: the seconds left at the
+// end of a level (TimeInt) and the free-cash timer's start moment (TimeText).
+// Each reader of one meets the other's value as the default of its type.
+namespace key {
+
+using Int = eng::StoreKey<int32_t>;
+using Float = eng::StoreKey<float>;
+using Text = eng::StoreKey<std::string>;
+
+// Progress, kept for good.
+inline constexpr Int Level{"Level"};                 // level played or about to be; 0 is free mode
+inline constexpr Int UnlockedLevel{"UnlockedLevel"}; // career levels 1..this are open
+inline constexpr Int TotalEarning{"TotalEarning"};   // the player's cash
+inline constexpr Int Truck{"Truck"};                 // chosen truck model 1..4, 0 before any choice
+inline constexpr Int Truck1{"Truck1"};               // 1: the first truck is owned
+inline constexpr Int Truck2{"Truck2"};
+inline constexpr Int Truck3{"Truck3"};
+inline constexpr Int Truck4{"Truck4"};
+inline constexpr Int ButtonEnabled{"ButtonEnabled"}; // 1 while the free-cash countdown runs
+inline constexpr Text TimeText{"Time"};              // free-cash timer start, encoded date-time in digits
+
+// The result of the level just played, for the results screen.
+inline constexpr Int Earning{"Earning"};
+inline constexpr Int TimeInt{"Time"};       // whole seconds left when the level was completed
+inline constexpr Text GameOver{"GameOver"}; // "LevelComplete", "TimeUp" or "Crash"
+inline constexpr Int star{"star"};          // star rating 0..3 (written, never read)
+
+// Read, never written: they always give the default.
+inline constexpr Int RateUs{"RateUs"};
+inline constexpr Int Vehicle{"Vehicle"};
+inline constexpr Float left{"left"};
+inline constexpr Float right{"right"};
+
+// Signals between the objects of a scene.
+inline constexpr Int cam{"cam"}; // follow camera view 0..3, 4 the event view
+inline constexpr Int selection{
+    "selection"}; // 0 out of the player's hands, 1 driving, 2 driving after the hint
+inline constexpr Int selectionOn{"selectionOn"}; // 1: the camera looks at the load
+inline constexpr Int help{"help"};
+inline constexpr Int hornStart{"hornStart"};
+inline constexpr Int shake{"shake"}; // 1: the camera shakes after an obstacle crash
+inline constexpr Int timeStart{"timeStart"};
+inline constexpr Int targetfirst{"targetfirst"}; // the intro view is on
+inline constexpr Int pausetouch{"pausetouch"};   // 1: idle traffic and the menu truck stand still
+inline constexpr Int increasedrag{"increasedrag"};
+inline constexpr Int stop{"stop"};                 // auto-driven truck: 1 drives, 0 stopped
+inline constexpr Float Rotatespeed{"Rotatespeed"}; // degrees a drive wheel turned last frame
+
+// Helicopter.
+inline constexpr Float leftright{"leftright"}; // turn input -0.3, 0, +0.3
+inline constexpr Float frwrdrev{"frwrdrev"};   // forward input +0.5, 0, -0.4
+inline constexpr Float up{"up"};               // climb input +0.5, 0, -0.4
+inline constexpr Float raydis{"raydis"};       // height above what lies below
+inline constexpr Int upBtn{"upBtn"};           // 1: back to free physics
+inline constexpr Int grab{"grab"};             // pick-up marker reached, hint pending
+inline constexpr Int Drop{"Drop"};             // drop marker reached, hint pending
+inline constexpr Int GreenSign{"GreenSign"};   // load hooked, hint pending
+inline constexpr Int attached{"attached"};     // 1 for 2 s after hooking
+
+// Free cash.
+inline constexpr Int freeCash{"freeCash"};
+inline constexpr Int FreeCashAdds{"FreeCashAdds"};
+
+} // namespace key

@@ -1,0 +1,212 @@
+#include "vehicles/DriveScript.h"
+
+#include "level/HudCameraScript.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWheel.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/store/Store.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kFrontWheels[] = {0, 1};
+constexpr int kAllWheels[] = {0, 1, 2, 3};
+constexpr int kDrivenWheels[] = {2, 3};
+constexpr int kSpeedWheel = 2;
+constexpr int kWheelMeshes[] = {4, 5, 6, 7};
+constexpr int kSteeringPivots[] = {8, 9};
+// Reverse drive is cut at this road speed backwards.
+constexpr float kReverseSpeedLimit = -50.f;
+
+void setShown(const eng::ObjectRef& o, bool shown) {
+    if (o) o->setActive(shown);
+}
+
+float engineTorqueOf(int truck) {
+    switch (truck) {
+    case 1: return 30.f;
+    case 2: return 33.f;
+    case 3:
+    case 4: return 42.f;
+    default: return 30.f;
+    }
+}
+
+} // namespace
+
+eng::RigidBody* DriveScript::body() const { return object().getComponent<eng::RigidBody>(); }
+
+eng::SceneObject* DriveScript::getWheel(int n) const {
+    if (n < 0 || size_t(n) >= wheels.size()) return nullptr;
+    return wheels[size_t(n)].get();
+}
+
+eng::PhysicsWheel* DriveScript::GetCollider(int n) const {
+    eng::SceneObject* o = getWheel(n);
+    return o ? o->getComponent<eng::PhysicsWheel>() : nullptr;
+}
+
+void DriveScript::applyBreak() {
+    eng::RigidBody* rb = body();
+    brake = (rb ? rb->mass() : 0.f) * 0.1f;
+    setShown(tailLights, true);
+}
+
+void DriveScript::releaseBreak() {
+    brake = 0.f;
+    setShown(tailLights, false);
+}
+
+void DriveScript::start() {
+    store().setInt("shake", 0);
+    int truck = store().getInt("Truck");
+    if (truck >= 1 && truck <= 4) enginePower = engineTorqueOf(truck);
+    if (eng::RigidBody* rb = body()) rb->setCenterOfMass({0.f, -0.3f, -0.5f});
+    Platform = device().platformCode();
+    if (eng::SceneObject* hud = runtime().find("Hud Camera")) hudScript.reset(hud->getComponent<HudCameraScript>());
+}
+
+void DriveScript::update() {
+    eng::Store& s = store();
+    const int selection = s.getInt("selection");
+    if (hudScript) {
+        setShown(hudScript->hudControls, selection != 0);
+        hudScript->isPause = selection == 0;
+    }
+    if (s.getInt("selectionOn") == 0) setShown(Parasuit, false);
+    // Every frame the scene's centre of mass replaces the one set at start.
+    if (eng::RigidBody* rb = body(); rb && rb->centerOfMass() != centerOfMass) rb->setCenterOfMass(centerOfMass);
+
+    probeGround();
+
+    power = accelerator * enginePower * engineStart;
+    const bool reversing = accelerator == -1.f;
+    setShown(reverseLights, reversing);
+    setShown(revSound, reversing);
+
+    if (Platform == eng::platform::DesktopHost) keyboardDrive();
+
+    for (int n : kFrontWheels)
+        if (eng::PhysicsWheel* w = GetCollider(n)) w->steerAngle = steer;
+    for (int n : kSteeringPivots)
+        if (eng::SceneObject* o = getWheel(n)) o->transform().setLocalEulerAngles({0.f, steer, 0.f});
+
+    if (brake > 0.f) setTorques(brake, 0.f);
+    else setTorques(0.f, power);
+    // Speed of the frame before: drive is cut above the top speed and far in reverse.
+    if (busSpeed > TopSpeed) setTorques(brake, 0.f);
+    if (busSpeed <= kReverseSpeedLimit) setTorques(brake, 0.f);
+
+    eng::PhysicsWheel* ref = GetCollider(kSpeedWheel);
+    const float rpm = ref ? ref->rpm() : 0.f;
+    busSpeed = ref ? ref->radius() * 6.f * rpm * 60.f / 1000.f : 0.f;
+    const float turned = rpm * 6.f * time().deltaTime;
+    for (int n : kWheelMeshes)
+        if (eng::SceneObject* o = getWheel(n)) o->transform().rotate({turned, 0.f, 0.f}, eng::Space::Self);
+    s.setFloat("Rotatespeed", turned);
+}
+
+void DriveScript::keyboardDrive() {
+    eng::Input& in = input();
+    const float vertical = in.axis("Vertical");
+    // The engine multiplier scales torque here too: without it the
+    // per-unit engine torque could not move a truck off the line.
+    power = vertical * enginePower * engineStart;
+    steer = in.axis("Horizontal") * maxSteer;
+    if (in.key(eng::keys::Space)) applyBreak();
+    else releaseBreak();
+    setShown(reverseLights, vertical == -1.f);
+}
+
+void DriveScript::setTorques(float brakeTorque, float motorTorque) {
+    for (int n : kAllWheels)
+        if (eng::PhysicsWheel* w = GetCollider(n)) w->brakeTorque = brakeTorque;
+    for (int n : kDrivenWheels)
+        if (eng::PhysicsWheel* w = GetCollider(n)) w->motorTorque = motorTorque;
+}
+
+void DriveScript::probeGround() {
+    const eng::Transform& t = transform();
+    eng::RaycastHit hit;
+    // The ray starts inside the truck's own collider, which it therefore never meets.
+    if (!runtime().service<eng::PhysicsWorld>().raycast(t.position(), -t.up(), hit) || !hit.object) return;
+    if (hudScript) hudScript->statposition = true;
+    eng::SceneObject& o = *hit.object;
+    if (o.compareTag("startPosition")) o.setActive(false);
+    else if (o.compareTag("trashCan"))
+        if (eng::Transform* p = o.transform().parent()) p->object().setActive(false);
+}
+
+void DriveScript::onCollisionEnter(const eng::Collision& collision) {
+    if (!collision.object) return;
+    const eng::SceneObject& other = *collision.object;
+    if (other.compareTag("Hardle")) {
+        if (hudScript) setShown(hudScript->Mirror, true);
+        device().vibrate();
+        if (auto* audio = object().getComponent<eng::AudioSource>()) audio->playOneShot(crash);
+        store().setInt("selection", 0);
+        store().setInt("shake", 1);
+        startRoutine("trafficView", trafficView());
+    }
+    if (other.compareTag("endPosition")) {
+        applyBreak();
+        store().setInt("selection", 0);
+        store().setInt("selectionOn", 1);
+        store().setInt("timeStart", 0);
+        if (eng::RigidBody* rb = body()) rb->setKinematic(true);
+        startRoutine("WaitYar", WaitYar());
+    }
+}
+
+eng::Routine DriveScript::trafficView() {
+    co_await eng::WaitSeconds{2.f};
+    if (hudScript) hudScript->consumeLife();
+}
+
+eng::Routine DriveScript::WaitYar() {
+    co_await eng::WaitSeconds{2.f};
+    store().setInt("cam", 4);
+    if (hudScript) hudScript->endPosition = true;
+}
+
+void DriveScript::setEventView(float timeScale, int cam, int control) {
+    runtime().time().timeScale = timeScale;
+    store().setInt("cam", cam);
+    store().setInt("hornStart", control);
+    store().setInt("selection", control);
+}
+
+void DriveScript::onTriggerEnter(eng::Collider&) { setEventView(0.1f, 4, 0); }
+void DriveScript::onTriggerExit(eng::Collider&) { setEventView(1.f, 0, 1); }
+
+void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
+    t.field("wheels", &DriveScript::wheels)
+        .field("tailLights", &DriveScript::tailLights)
+        .field("reverseLights", &DriveScript::reverseLights)
+        .field("Parasuit", &DriveScript::Parasuit)
+        .field("enginePower", &DriveScript::enginePower)
+        .field("engineStart", &DriveScript::engineStart)
+        .field("power", &DriveScript::power)
+        .field("TopSpeed", &DriveScript::TopSpeed)
+        .field("brake", &DriveScript::brake)
+        .field("steer", &DriveScript::steer)
+        .field("maxSteer", &DriveScript::maxSteer)
+        .field("busSpeed", &DriveScript::busSpeed)
+        .field("raceOn", &DriveScript::raceOn)
+        .field("accelerator", &DriveScript::accelerator)
+        .field("divider", &DriveScript::divider)
+        .field("crash", &DriveScript::crash)
+        .field("revSound", &DriveScript::revSound)
+        .field("centerOfMass", &DriveScript::centerOfMass)
+        .field("Platform", &DriveScript::Platform);
+    t.op("applyBreak", &DriveScript::applyBreak).op("releaseBreak", &DriveScript::releaseBreak);
+}
+
+ENG_REGISTER_COMPONENT(DriveScript, "DriveScript");

@@ -1,0 +1,74 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+class PhysicsWheel;
+class RigidBody;
+} // namespace eng
+
+class HudCameraScript;
+
+// The player's truck: turns the control values the pedals and the steering
+// wheel leave in its fields into wheel torques and steering, limits the
+// speed, and reacts to obstacles, the finish, the start marker and trigger
+// volumes.
+//
+// Wheel slots of `wheels`: 0, 1 front physics wheels (steered, braked);
+// 2, 3 rear physics wheels (driven, braked; slot 2 gives the speed);
+// 4 to 7 wheel meshes (spun); 8, 9 front steering pivots of the meshes.
+class DriveScript : public eng::Behaviour {
+public:
+    std::vector<eng::ObjectRef> wheels;
+    eng::ObjectRef tailLights;
+    eng::ObjectRef reverseLights;
+    eng::ObjectRef Parasuit;
+    float enginePower = 30.f;
+    float engineStart = 0.f;
+    float power = 0.f;
+    float TopSpeed = 0.f;
+    float brake = 0.f;
+    float steer = 0.f;
+    float maxSteer = 25.f;
+    float busSpeed = 0.f;
+    bool raceOn = false;
+    float accelerator = 0.f;
+    float divider = 10.f;
+    std::string crash; // sound clip path, played once on hitting an obstacle
+    eng::ObjectRef revSound;
+    glm::vec3 centerOfMass{0.f};
+    eng::Ref<HudCameraScript> hudScript;
+    int Platform = 0;
+
+    // Brake torque on (mass x 0.1) with the tail lights, and off again.
+    void applyBreak();
+    void releaseBreak();
+    // The physics wheel on the object of slot n, and that object; null when absent.
+    eng::PhysicsWheel* GetCollider(int n) const;
+    eng::SceneObject* getWheel(int n) const;
+
+    void start() override;
+    void update() override;
+    void onCollisionEnter(const eng::Collision& collision) override;
+    void onTriggerEnter(eng::Collider& other) override;
+    void onTriggerExit(eng::Collider& other) override;
+
+    static void describe(eng::TypeBuilder<DriveScript>& t);
+
+private:
+    eng::Routine trafficView();
+    eng::Routine WaitYar();
+    eng::RigidBody* body() const;
+    void probeGround();
+    void keyboardDrive();
+    void setTorques(float brakeTorque, float motorTorque);
+    // Trigger volumes: slow motion and the event view, then back.
+    void setEventView(float timeScale, int cam, int control);
+};

@@ -1,0 +1,143 @@
+#include "support/TestRuntime.h"
+
+#include "cameras/SmoothFollowLevel.h"
+#include "cameras/cameraShake.h"
+#include "level/HudCameraScript.h"
+#include "platform/core/Runtime.h"
+#include "platform/store/Store.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+using testing_support::makeTestRuntime;
+
+namespace {
+
+class FollowCamera : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rt->loadNow("level1_camera_fixture"));
+        cam = rt->find("Main Camera");
+        follow = cam->getComponent<SmoothFollowLevel>();
+        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        truck = rt->find("Truck");
+    }
+    eng::Store& store() { return rt->service<eng::Store>(); }
+    void frame() { rt->frame(1.f / 60.f); }
+    // Camera pose relative to the truck: horizontal distance behind it along its
+    // heading turned by side degrees, and height above it.
+    glm::vec3 offsetFromTruck() const { return cam->transform().position() - truck->transform().position(); }
+
+    std::unique_ptr<eng::Runtime> rt = makeTestRuntime();
+    eng::SceneObject* cam = nullptr;
+    eng::SceneObject* truck = nullptr;
+    SmoothFollowLevel* follow = nullptr;
+    HudCameraScript* hud = nullptr;
+};
+
+TEST_F(FollowCamera, IntroShowsTheLoadForOneFrameThenHandsOverControl) {
+    frame();
+    // Intro frame: the camera looked at the load and halted the level.
+    EXPECT_EQ(follow->target.get(), rt->find("Cargo"));
+    EXPECT_EQ(store().getInt("targetfirst"), 1);
+    EXPECT_TRUE(hud->isPause);
+    EXPECT_EQ(store().getInt("selection"), 0);
+    glm::vec3 toLoad = glm::normalize(rt->find("Cargo")->transform().position() - cam->transform().position());
+    EXPECT_GT(glm::dot(toLoad, cam->transform().forward()), 0.999f);
+    EXPECT_FLOAT_EQ(follow->distance, 35.f);
+    EXPECT_FLOAT_EQ(follow->height, 10.f);
+    EXPECT_FLOAT_EQ(follow->side, -0.5f);
+
+    frame();
+    EXPECT_EQ(store().getInt("selectionOn"), 0);
+    EXPECT_EQ(store().getInt("selection"), 1);
+    EXPECT_EQ(store().getInt("cam"), 0);
+    EXPECT_EQ(store().getInt("hornStart"), 1);
+    EXPECT_EQ(store().getInt("help"), 1);
+    EXPECT_FALSE(hud->isPause);
+    EXPECT_EQ(follow->target.get(), truck);
+    // One routine ended the intro; none is left to rewrite the keys later.
+    store().setInt("cam", 2);
+    frame();
+    EXPECT_EQ(store().getInt("cam"), 2);
+}
+
+TEST_F(FollowCamera, ViewsByCamKeyApplyFromTheNextFrameWithoutSmoothing) {
+    frame();
+    frame(); // follow view, view 0 set for the next frame
+    struct Case {
+        int cam;
+        float side, distance, height;
+    };
+    // The truck heads along +x (90 degrees).
+    const Case cases[] = {{0, 0, 35, 12}, {1, -70, 35, 12}, {2, 70, 35, 12}, {3, 0, 1, 35}, {0, 0, 35, 12}};
+    for (const Case& c : cases) {
+        store().setInt("cam", c.cam);
+        frame(); // the view parameters change after this frame's placement
+        frame();
+        glm::vec3 off = offsetFromTruck();
+        float heading = glm::radians(90.f + c.side);
+        glm::vec3 want = -glm::vec3(std::sin(heading), 0.f, std::cos(heading)) * c.distance;
+        want.y = c.height;
+        EXPECT_NEAR(off.x, want.x, 1e-3f) << "cam " << c.cam;
+        EXPECT_NEAR(off.y, want.y, 1e-3f) << "cam " << c.cam;
+        EXPECT_NEAR(off.z, want.z, 1e-3f) << "cam " << c.cam;
+    }
+}
+
+TEST_F(FollowCamera, EventViewAndUnknownViewsKeepTheLastView) {
+    frame();
+    frame();
+    store().setInt("cam", 2);
+    frame();
+    frame();
+    glm::vec3 before = offsetFromTruck();
+    for (int cam : {4, 7, -1}) {
+        store().setInt("cam", cam);
+        frame();
+        frame();
+        glm::vec3 off = offsetFromTruck();
+        EXPECT_NEAR(glm::distance(off, before), 0.f, 1e-3f) << "cam " << cam;
+        EXPECT_FLOAT_EQ(follow->side, 70.f);
+    }
+}
+
+TEST_F(FollowCamera, WithoutATruckTheFollowViewMovesNothing) {
+    frame();
+    frame();
+    truck->setActive(false);
+    glm::vec3 at = cam->transform().position();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(cam->transform().position(), at);
+    EXPECT_FALSE(hud->isPause);
+}
+
+TEST_F(FollowCamera, TheFinishShowsTheLoadAgain) {
+    frame();
+    frame();
+    store().setInt("selectionOn", 1); // what the truck writes at the finish
+    frame();
+    EXPECT_EQ(follow->target.get(), rt->find("Cargo"));
+    EXPECT_TRUE(hud->isPause);
+    frame();
+    EXPECT_EQ(store().getInt("selection"), 1);
+    EXPECT_EQ(follow->target.get(), truck);
+}
+
+TEST_F(FollowCamera, ShakeAfterACrashStaysNearThePlacedCamera) {
+    for (int i = 0; i < 4; ++i) frame(); // intro, then the follow view settles
+    auto* shake = cam->getComponent<cameraShake>();
+    glm::vec3 placed = cam->transform().position();
+    store().setInt("shake", 1);
+    frame();
+    EXPECT_FLOAT_EQ(shake->shake_intensity, 0.1f - 0.002f);
+    glm::vec3 now = cam->transform().position();
+    EXPECT_NE(now, placed);
+    EXPECT_LE(glm::distance(now, placed), 0.1f + 1e-4f);
+    EXPECT_NEAR(glm::length(cam->transform().rotation()), 1.f, 1e-4f);
+    store().setInt("shake", 0);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_LE(shake->shake_intensity, 0.f); // the shake dies away once the key is clear
+}
+
+} // namespace

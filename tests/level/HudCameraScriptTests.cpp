@@ -1,0 +1,345 @@
+#include "level/HudTestSupport.h"
+
+#include "level/HudCameraScript.h"
+#include "level/PauseMenuScript.h"
+#include "monetisation/AdsMgr.h"
+
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/UiText.h"
+#include "platform/store/Store.h"
+
+#include <gtest/gtest.h>
+
+using hud_test::Fingers;
+using hud_test::screenOf;
+using hud_test::touchRuntime;
+
+namespace {
+
+struct Hud {
+    std::unique_ptr<eng::Runtime> rt;
+    HudCameraScript* hud = nullptr;
+    explicit Hud(int level) : rt(touchRuntime("hudLevel", level)) {
+        rt->frame(1.f / 60.f); // starts every script
+        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+    }
+    eng::Store& store() { return rt->service<eng::Store>(); }
+    DriveScript* truck() { return rt->find("Truck")->getComponent<DriveScript>(); }
+    std::string sprite(const std::string& path) {
+        return rt->findAny("Hud Camera/hud/" + path)->getComponent<eng::SpriteRenderer>()->sprite;
+    }
+    glm::vec2 at(const std::string& path) { return screenOf(*rt, "Hud Camera/" + path); }
+    Fingers fingers() { return Fingers{*rt}; }
+};
+
+TEST(HudLevel, TimeLimitAndLivesComeFromTheLevelNumber) {
+    struct Case {
+        int level;
+        float time;
+        int lifes;
+        const char* objective;
+    };
+    for (Case c : {Case{1, 228.f, 1, " 228 Sec"}, Case{20, 330.f, 1, " 330 Sec"},
+                   Case{0, 300.f, 1, " 300 Sec"},
+                   Case{21, 99.f, 3, " 99 Sec"}, Case{-1, 99.f, 3, " 99 Sec"}}) {
+        auto rt = touchRuntime("hudLevel");
+        rt->service<eng::Store>().setInt("Level", c.level);
+        rt->frame(1.f / 60.f);
+        auto* hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        EXPECT_FLOAT_EQ(hud->totalTime, c.time - 1.f / 60.f) << "level " << c.level;
+        EXPECT_EQ(hud->lifes, c.lifes) << "level " << c.level;
+        EXPECT_EQ(rt->findAny("Hud Camera/hud/objective")->getComponent<eng::TextMesh>()->text, c.objective);
+        EXPECT_EQ(rt->findAny("Hud Camera/hud/strip")->getComponent<eng::SpriteRenderer>()->sprite,
+                  "2D/LevelSelection/Levels Text/l" + std::to_string(c.level));
+    }
+}
+
+TEST(HudLevel, EarningBandsTakeTheLowerBandAtTheirBoundaries) {
+    struct Case {
+        float ratio;
+        int earning;
+        int star; // -1: not written
+    };
+    for (Case c : {Case{0.95f, 7, -1}, Case{0.9f, 150, 3}, Case{0.5f, 120, 2}, Case{0.4f, 120, 2},
+                   Case{0.3f, 90, 1}, Case{0.01f, 90, 1}, Case{0.f, 7, 0}, Case{-0.2f, 7, 0}}) {
+        Hud h(21);
+        h.store().setInt("star", -1);
+        h.hud->earning = 7;
+        h.hud->isPause = true; // the run timer stands, so the ratio stays as set
+        h.hud->timeBarValue = c.ratio;
+        h.hud->gameCalculation();
+        EXPECT_EQ(h.hud->earning, c.earning) << "ratio " << c.ratio;
+        EXPECT_EQ(h.store().getInt("star"), c.star) << "ratio " << c.ratio;
+    }
+}
+
+TEST(HudLevel, CountdownTextTruncatesTowardZero) {
+    Hud h(21);
+    struct Case {
+        float before;
+        const char* text;
+    };
+    for (Case c : {Case{1.5f, " 1"}, Case{0.99f, " 0"}, Case{-0.9f, " 0"}, Case{-1.5f, " -1"}}) {
+        h.hud->totalTime = c.before;
+        h.hud->update();
+        EXPECT_EQ(h.rt->findAny("Hud Camera/timeText")->getComponent<eng::UiText>()->text, c.text)
+            << "countdown " << c.before;
+    }
+}
+
+TEST(HudLevel, TimeBarShowsTheRatioWithinItsFrame) {
+    Hud h(21);
+    eng::Transform& bar = h.rt->findAny("Hud Camera/hud/timeBar")->transform();
+    for (float ratio : {0.4f, 1.7f, -0.3f}) {
+        h.hud->isPause = true;
+        h.hud->timeBarValue = ratio;
+        h.rt->frame(1.f / 60.f);
+        EXPECT_FLOAT_EQ(bar.localScale().x, std::clamp(ratio, 0.f, 1.f)) << ratio;
+        EXPECT_EQ(h.hud->timeBarValue, ratio) << "the bands still see the ratio itself";
+    }
+}
+
+TEST(HudLevel, LevelEndsAndTheLastResultOfAFrameWins) {
+    struct Case {
+        bool end;
+        float countdown;
+        int lifes;
+        const char* result;
+        int earning;
+    };
+    for (Case c : {Case{true, 50.f, 3, "LevelComplete", 150}, Case{true, 0.f, 3, "TimeUp", 0},
+                   Case{true, 50.f, 0, "Crash", 0}, Case{false, -1.f, 3, "TimeUp", 0}}) {
+        Hud h(21);
+        h.hud->statposition = true;
+        h.hud->mytime = 42.7f;
+        h.hud->endPosition = c.end;
+        h.hud->totalTime = c.countdown;
+        h.hud->lifes = c.lifes;
+        h.rt->frame(1.f / 60.f);
+        EXPECT_EQ(LoadRequestProbe::requested, "Game Over");
+        eng::Store& s = h.store();
+        EXPECT_EQ(s.getString("GameOver"), c.result);
+        EXPECT_EQ(s.getInt("Earning"), c.earning);
+        EXPECT_EQ(s.getInt("Time"), c.earning ? 42 : 0);
+    }
+}
+
+TEST(HudLevel, ACrashDuringTheLifeLostPulseCostsNothing) {
+    Hud h(21);
+    h.hud->consumeLife();
+    EXPECT_EQ(h.hud->lifes, 2);
+    testing_support::runFrames(*h.rt, 60); // 1 s: the pulse is still on
+    h.hud->consumeLife();
+    EXPECT_EQ(h.hud->lifes, 2);
+    testing_support::runFrames(*h.rt, 20); // past 1.2 s
+    h.hud->consumeLife();
+    EXPECT_EQ(h.hud->lifes, 1);
+    h.rt->frame(1.f / 60.f);
+    EXPECT_EQ(h.rt->findAny("Hud Camera/hud/lives")->getComponent<eng::TextMesh>()->text, " x 1");
+}
+
+TEST(HudLevel, PauseFreezesBothTimersAndTheMenuResumesThem) {
+    Hud h(21);
+    h.hud->statposition = true;
+    testing_support::runFrames(*h.rt, 30);
+    Fingers f = h.fingers();
+    f.tap(1, h.at("hud/pause"));
+    EXPECT_TRUE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
+    EXPECT_FALSE(h.rt->findAny("Hud Camera/hud")->activeSelf());
+    EXPECT_EQ(h.rt->time().timeScale, 0.f);
+    float run = h.hud->mytime, countdown = h.hud->totalTime;
+    testing_support::runFrames(*h.rt, 120);
+    EXPECT_EQ(h.hud->mytime, run);
+    EXPECT_EQ(h.hud->totalTime, countdown);
+
+    f.down(1, h.at("pauseMenu/resume")); // the menu acts on press
+    f.frame();
+    EXPECT_EQ(h.rt->time().timeScale, 1.f);
+    EXPECT_TRUE(h.rt->log().contains("resume"));
+    EXPECT_FALSE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
+    EXPECT_TRUE(h.rt->findAny("Hud Camera/hud")->activeSelf());
+    f.up(1, h.at("pauseMenu/resume"));
+    testing_support::runFrames(*h.rt, 60);
+    EXPECT_NEAR(run - h.hud->mytime, 1.f, 0.05f);
+    EXPECT_NEAR(countdown - h.hud->totalTime, 1.f, 0.05f);
+}
+
+TEST(HudLevel, PauseMenuLeavesTheLevelWithTimeRunning) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (Case c : {Case{"pauseMenu/restart", "Level21"}, Case{"pauseMenu/mainMenu", "Main Menu"}}) {
+        Hud h(21);
+        h.hud->pauseFunction();
+        h.rt->frame(1.f / 60.f);
+        Fingers f = h.fingers();
+        f.down(1, h.at(c.button));
+        f.frame();
+        EXPECT_EQ(h.rt->time().timeScale, 1.f) << c.button;
+        EXPECT_EQ(LoadRequestProbe::requested, c.scene) << c.button;
+    }
+}
+
+TEST(HudLevel, PauseShowsThePatchAdAndAnyPressInTheMenuClosesIt) {
+    AdsMgr::resetInstance();
+    {
+        Hud h(21);
+        h.rt->createObject("SDKManager").addComponent<AdsMgr>();
+        h.rt->frame(1.f / 60.f);
+        h.hud->pauseFunction();
+        h.rt->frame(1.f / 60.f);
+        EXPECT_EQ(h.rt->log().count("显示贴片10001"), 1);
+        Fingers f = h.fingers();
+        f.down(1, h.at("pauseMenu/panel")); // not one of the three buttons
+        f.frame();
+        EXPECT_EQ(h.rt->log().count("关闭贴片10001"), 1);
+        EXPECT_EQ(h.rt->time().timeScale, 0.f) << "still paused";
+        EXPECT_TRUE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
+    }
+    AdsMgr::resetInstance();
+}
+
+TEST(HudLevel, LevelOneRedPointRisesSevenSecondsAfterDrivingBegins) {
+    Hud h(1);
+    eng::SceneObject* red = h.rt->findAny("Hud Camera/hud/redPoint");
+    float startY = red->transform().localPosition().y;
+    testing_support::runFrames(*h.rt, 30);
+    EXPECT_EQ(red->transform().localPosition().y, startY) << "nothing before driving";
+    h.store().setInt("selection", 1);
+    h.rt->frame(1.f / 60.f);
+    EXPECT_EQ(h.store().getInt("selection"), 2);
+    testing_support::runFrames(*h.rt, 7 * 60 - 2);
+    EXPECT_EQ(red->transform().localPosition().y, startY);
+    testing_support::runFrames(*h.rt, 30);
+    EXPECT_GT(red->transform().localPosition().y, startY);
+    testing_support::runFrames(*h.rt, 40); // 8.1 s
+    EXPECT_NEAR(red->transform().localPosition().y, 0.8f, 1e-4f);
+    testing_support::runFrames(*h.rt, 4 * 60 + 50); // 12.9 s
+    EXPECT_NE(h.rt->findAny("Hud Camera/hud/redPoint"), nullptr);
+    testing_support::runFrames(*h.rt, 12); // 13.1 s
+    EXPECT_EQ(h.rt->findAny("Hud Camera/hud/redPoint"), nullptr);
+}
+
+TEST(HudLevel, AttachedIndicatorFollowsItsKey) {
+    Hud h(4);
+    eng::SceneObject* attached = h.rt->findAny("Hud Camera/hud/attached");
+    EXPECT_FALSE(attached->activeSelf());
+    h.store().setInt("attached", 1);
+    h.rt->frame(1.f / 60.f);
+    EXPECT_TRUE(attached->activeSelf());
+    h.store().setInt("attached", 0);
+    h.rt->frame(1.f / 60.f);
+    EXPECT_FALSE(attached->activeSelf());
+}
+
+TEST(HudPedals, GearStepsOnReleaseAndReachesTheTruckAtTheNextPress) {
+    Hud h(21);
+    Fingers f = h.fingers();
+    f.down(1, h.at("hud/gear"));
+    f.frame();
+    EXPECT_EQ(h.hud->direction, 0.f) << "a press does not change gear";
+    f.up(1, h.at("hud/gear"));
+    f.frame();
+    EXPECT_EQ(h.hud->direction, 1.f);
+    EXPECT_EQ(h.sprite("gear"), "2D/GamePlay/Gear1");
+    f.tap(1, h.at("hud/gear"));
+    EXPECT_EQ(h.hud->direction, -1.f);
+    EXPECT_EQ(h.sprite("gear"), "2D/GamePlay/Gear3");
+    f.tap(1, h.at("hud/gear"));
+    EXPECT_EQ(h.hud->direction, 0.f);
+    EXPECT_EQ(h.sprite("gear"), "2D/GamePlay/Gear2");
+}
+
+TEST(HudPedals, RacePedalHandsTheGearToTheTruck) {
+    Hud h(21);
+    Fingers f = h.fingers();
+    f.down(1, h.at("hud/race"));
+    f.frame();
+    EXPECT_EQ(h.truck()->accelerator, 0.f) << "neutral gives no drive";
+    EXPECT_TRUE(h.truck()->raceOn);
+    EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race1");
+    EXPECT_TRUE(h.rt->findAny("Hud Camera/hud/startHelp")->activeSelf()) << "engine not started";
+    f.up(1, h.at("hud/race"));
+    f.frame();
+    EXPECT_FALSE(h.truck()->raceOn);
+    EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race");
+
+    f.tap(1, h.at("hud/gear"));
+    f.tap(1, h.at("hud/gear")); // reverse
+    h.truck()->engineStart = 1.f;
+    f.down(1, h.at("hud/race"));
+    f.frame();
+    EXPECT_EQ(h.truck()->accelerator, -1.f);
+    EXPECT_FALSE(h.rt->findAny("Hud Camera/hud/startHelp")->activeSelf());
+}
+
+TEST(HudPedals, AFingerLiftedOverEmptySpaceLeavesThePedalsAsTheyWere) {
+    Hud h(21);
+    Fingers f = h.fingers();
+    f.tap(1, h.at("hud/gear")); // forward
+    f.down(1, h.at("hud/race"));
+    f.down(2, h.at("hud/brake"));
+    f.frame();
+    ASSERT_EQ(h.truck()->accelerator, 1.f);
+    ASSERT_GT(h.truck()->brake, 0.f);
+    glm::vec2 empty{640.f, 400.f};
+    f.down(3, empty);
+    f.frame();
+    f.up(3, empty);
+    f.frame();
+    EXPECT_EQ(h.truck()->accelerator, 1.f);
+    EXPECT_TRUE(h.truck()->raceOn);
+    EXPECT_GT(h.truck()->brake, 0.f);
+    // The first finger of the list lifted over a button releases everything.
+    f.up(1, h.at("hud/race"));
+    f.frame();
+    EXPECT_EQ(h.truck()->accelerator, 0.f);
+    EXPECT_EQ(h.truck()->brake, 0.f);
+    EXPECT_EQ(h.sprite("brake"), "2D/GamePlay/Break");
+}
+
+TEST(HudButtons, LightTogglesOnReleaseAndPauseIsIgnoredWhilePaused) {
+    Hud h(21);
+    Fingers f = h.fingers();
+    f.tap(1, h.at("hud/light"));
+    EXPECT_EQ(h.hud->lightState(), 1);
+    f.tap(1, h.at("hud/light"));
+    EXPECT_EQ(h.hud->lightState(), 0);
+    h.hud->isPause = true;
+    f.tap(1, h.at("hud/pause"));
+    EXPECT_FALSE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
+}
+
+TEST(HudButtons, CameraCyclesFourViewsAndLeavesTheEventViewAlone) {
+    Hud h(21);
+    eng::Store& s = h.store();
+    for (int want : {1, 2, 3, 0, 1}) {
+        h.hud->CameraFun();
+        EXPECT_EQ(s.getInt("cam"), want);
+    }
+    s.setInt("cam", 4);
+    h.hud->switchCameraFunction();
+    EXPECT_EQ(s.getInt("cam"), 4);
+    EXPECT_TRUE(h.rt->log().contains("cam touched"));
+    h.hud->insideCamera = false;
+    s.setInt("cam", 1);
+    h.hud->switchCameraFunction();
+    EXPECT_EQ(s.getInt("cam"), 1);
+}
+
+TEST(HudButtons, PauseButtonFunctionLogsAndClearsTheHelicopterAxes) {
+    Hud h(21);
+    eng::Store& s = h.store();
+    s.setFloat("up", 0.5f);
+    s.setFloat("frwrdrev", 0.5f);
+    h.hud->pauseBtnFun();
+    EXPECT_TRUE(h.rt->log().contains("Pause Button Click = 0"));
+    EXPECT_EQ(s.getFloat("up"), 0.f);
+    EXPECT_EQ(s.getFloat("frwrdrev"), 0.f);
+    EXPECT_TRUE(h.hud->isPause);
+    EXPECT_EQ(h.rt->time().timeScale, 0.f);
+}
+
+} // namespace

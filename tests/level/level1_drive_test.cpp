@@ -1,0 +1,257 @@
+#include "level/level1_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using level1::Driver;
+using level1::kFrame;
+
+// A fair player's lap: forward gear, race pedal held, the wheel turned along the road.
+bool driveToFinish(Driver& d, int budget, const std::function<float(size_t)>& offset = {}) {
+    d.startDriving();
+    for (int i = 0; i < budget && d.inLevel(); ++i) {
+        if (d.store().getInt("selectionOn") == 1 && d.frames > 10) return true; // at the finish
+        if (d.store().getInt("selection") != 0) d.steerToward(d.autopilotSteer(offset));
+        d.frame();
+    }
+    return false;
+}
+
+TEST(Level1, DrivingToTheFinishCompletesTheLevel) {
+    Driver d;
+    ASSERT_TRUE(d.loaded) << d.rt->lastError();
+    ASSERT_NE(d.drive, nullptr) << "the pedals activated no truck";
+    EXPECT_EQ(d.truck->name(), "Truck1");
+    EXPECT_FLOAT_EQ(d.hud->mytime, 228.f);
+    const long long start = d.frames;
+    ASSERT_TRUE(driveToFinish(d, 228 * 60)) << "stopped at road point " << d.lineIndex << " of " << d.line.size();
+    const float lapSeconds = float(d.frames - start) * kFrame;
+    std::printf("lap %.1f s of frames, %.1f s game time\n", lapSeconds, float(d.rt->time().time));
+    // A fair lap uses about two thirds of the limit; the autopilot drives a little better than that.
+    EXPECT_GT(lapSeconds, 70.f);
+    EXPECT_LT(lapSeconds, 190.f);
+    EXPECT_TRUE(d.drive->object().getComponent<eng::RigidBody>()->isKinematic());
+
+    int earning = 0;
+    float runTimer = 0.f;
+    const long long finishFrame = d.frames;
+    while (d.inLevel() && d.frames < finishFrame + 200) {
+        earning = d.hud->earning;
+        runTimer = d.hud->mytime;
+        d.frame();
+    }
+    ASSERT_FALSE(d.inLevel());
+    EXPECT_EQ(d.rt->sceneName(), "Game Over");
+    EXPECT_NEAR(float(d.frames - finishFrame) * kFrame, 2.f, 0.1f);
+    EXPECT_EQ(d.store().getString("GameOver"), "LevelComplete");
+    EXPECT_EQ(d.store().getInt("Earning"), earning);
+    // The run timer of the last frame, less at most that frame's time, fraction dropped.
+    int time = d.store().getInt("Time");
+    EXPECT_TRUE(time == int(runTimer) || time == int(runTimer - kFrame)) << time << " vs " << runTimer;
+    EXPECT_GT(time, 0);
+}
+
+TEST(Level1, EveryTruckModelDrivesTheRoadUprightWithinItsTopSpeed) {
+    for (int model : {1, 2, 3, 4}) {
+        Driver d(1, model);
+        ASSERT_TRUE(d.loaded) << d.rt->lastError();
+        ASSERT_NE(d.drive, nullptr) << "Truck " << model;
+        EXPECT_EQ(d.truck->name(), "Truck" + std::to_string(model));
+        float lowestUp = 1.f, fastest = 0.f;
+        d.beforeFrame = [&] {
+            lowestUp = std::min(lowestUp, d.truck->transform().up().y);
+            fastest = std::max(fastest, glm::length(d.truck->getComponent<eng::RigidBody>()->velocity()) * 3.6f);
+        };
+        EXPECT_TRUE(driveToFinish(d, 228 * 60)) << "Truck " << model << " stopped at road point " << d.lineIndex;
+        std::printf("Truck%d: %.1f s, top %.0f, lowest up %.3f\n", model, float(d.rt->time().time), fastest, lowestUp);
+        EXPECT_GT(lowestUp, 0.95f) << "Truck " << model << " leaned over in a turn";
+        // Road speed counts a turn of the wheel as six radii, a little short of its true circumference.
+        EXPECT_LT(fastest, d.drive->TopSpeed * 3.1416f / 3.f + 4.f) << "Truck " << model;
+        EXPECT_GT(fastest, 55.f) << "Truck " << model;
+    }
+}
+
+TEST(Level1, DrivingIntoAnObstacleEndsTheLevelAsCrash) {
+    Driver d;
+    ASSERT_TRUE(d.loaded) << d.rt->lastError();
+    // Leave the road to the right, into the first barrels on that side.
+    eng::SceneObject* barrel = nullptr;
+    float best = 1e9f;
+    for (auto* o : d.rt->findAllWithTag("Hardle")) {
+        float dist = glm::distance(o->transform().position(), d.truck->transform().position());
+        if (dist < best) best = dist, barrel = o;
+    }
+    ASSERT_NE(barrel, nullptr);
+    glm::vec3 at = barrel->transform().position();
+    d.startDriving();
+    long long hitFrame = -1;
+    for (int i = 0; i < 60 * 60 && hitFrame < 0; ++i) {
+        glm::vec3 f = d.truck->transform().forward();
+        glm::vec2 fwd = glm::normalize(glm::vec2(f.x, f.z));
+        glm::vec2 to = glm::normalize(glm::vec2(at.x, at.z) - d.truckXZ());
+        float angle = glm::degrees(std::atan2(fwd.y * to.x - fwd.x * to.y, glm::dot(fwd, to)));
+        if (d.store().getInt("selection") != 0) d.steerToward(angle * 2.f);
+        d.frame();
+        if (d.store().getInt("shake") == 1) hitFrame = d.frames;
+    }
+    ASSERT_GE(hitFrame, 0) << "never hit the obstacle";
+    EXPECT_EQ(d.store().getInt("selection"), 0);
+    ASSERT_TRUE(d.runUntil([&] { return !d.inLevel(); }, 400));
+    EXPECT_NEAR(float(d.frames - hitFrame) * kFrame, 2.f, 0.1f);
+    EXPECT_EQ(d.store().getString("GameOver"), "Crash");
+    EXPECT_EQ(d.store().getInt("Earning"), 0);
+    EXPECT_EQ(d.store().getInt("Time"), 0);
+    EXPECT_EQ(d.rt->sceneName(), "Game Over");
+}
+
+TEST(Level1, WaitingEndsTheLevelAsTimeUp) {
+    Driver d;
+    ASSERT_TRUE(d.loaded) << d.rt->lastError();
+    for (int i = 0; i < 240 * 10 && d.inLevel(); ++i) d.rt->frame(0.1f);
+    EXPECT_EQ(d.rt->sceneName(), "Game Over");
+    EXPECT_EQ(d.store().getString("GameOver"), "TimeUp");
+    EXPECT_EQ(d.store().getInt("Earning"), 0);
+    EXPECT_EQ(d.store().getInt("Time"), 0);
+    EXPECT_GT(d.rt->time().time, 227.f);
+}
+
+PauseMenuScript* pauseMenuOf(Driver& d) {
+    return d.hud->pauseMenu ? d.hud->pauseMenu->getComponentInChildren<PauseMenuScript>(true) : nullptr;
+}
+
+// Lifts every finger, then taps the pause button with the first finger on the screen.
+void pause(Driver& d) {
+    d.releaseWheel();
+    d.liftPedal(d.hud->raceButton);
+    d.run(2);
+    d.tap(d.hud->pauseButton);
+}
+
+void pressMenuButton(Driver& d, const eng::ObjectRef& button) {
+    glm::vec2 p = d.screenPointOf(button);
+    d.input().feedPointerDown(level1::kTapFinger, p);
+    d.frame();
+    d.input().feedPointerUp(level1::kTapFinger, p);
+    d.frame();
+}
+
+TEST(Level1, PauseFreezesTimersAndTruckAndResumeGoesOn) {
+    Driver d;
+    ASSERT_TRUE(d.loaded) << d.rt->lastError();
+    d.startDriving();
+    for (int i = 0; i < 300; ++i) {
+        d.steerToward(d.autopilotSteer());
+        d.frame();
+    }
+    ASSERT_GT(d.speedKmh(), 20.f);
+    pause(d);
+    ASSERT_EQ(d.rt->time().timeScale, 0.f);
+    ASSERT_TRUE(d.hud->pauseMenu->activeSelf());
+    const float countdown = d.hud->totalTime, runTimer = d.hud->mytime;
+    const glm::vec3 at = d.truck->transform().position();
+    d.run(300);
+    EXPECT_EQ(d.hud->totalTime, countdown);
+    EXPECT_EQ(d.hud->mytime, runTimer);
+    EXPECT_EQ(d.truck->transform().position(), at);
+
+    PauseMenuScript* menu = pauseMenuOf(d);
+    ASSERT_NE(menu, nullptr);
+    pressMenuButton(d, menu->resumeButton);
+    // A resume may show an advertisement that holds time until it closes.
+    ASSERT_TRUE(d.runUntil([&] { return d.rt->time().timeScale == 1.f; }, 60 * 30));
+    EXPECT_FALSE(d.hud->pauseMenu->activeSelf());
+    d.run(30);
+    EXPECT_LT(d.hud->totalTime, countdown);
+    EXPECT_NE(d.truck->transform().position(), at); // still rolling
+}
+
+TEST(Level1, RestartAndMainMenuFromThePauseMenu) {
+    for (const char* which : {"restart", "main menu"}) {
+        Driver d;
+        ASSERT_TRUE(d.loaded) << d.rt->lastError();
+        d.run(60);
+        d.tap(d.hud->pauseButton);
+        ASSERT_EQ(d.rt->time().timeScale, 0.f) << which;
+        PauseMenuScript* menu = pauseMenuOf(d);
+        ASSERT_NE(menu, nullptr);
+        const bool restart = std::strcmp(which, "restart") == 0;
+        d.rt->log().clearRecent();
+        pressMenuButton(d, restart ? menu->restartButton : menu->mainMenuButton);
+        EXPECT_EQ(d.rt->time().timeScale, 1.f) << which;
+        if (restart) {
+            EXPECT_TRUE(d.rt->log().contains("scene loaded: Level1"));
+            EXPECT_EQ(d.rt->sceneName(), "Level1");
+            d.bind();
+            EXPECT_NEAR(d.hud->totalTime, 228.f, 0.1f); // a fresh level
+        } else {
+            // The main menu comes with the menus; until then its load is asked for and reported.
+            EXPECT_TRUE(d.rt->log().contains("scene loaded: Main Menu") ||
+                        d.rt->log().contains("scene 'Main Menu' not loaded"));
+        }
+    }
+}
+
+TEST(Level1, CameraButtonCyclesViewsButNotInTheTriggerVolume) {
+    Driver d;
+    ASSERT_TRUE(d.loaded) << d.rt->lastError();
+    d.run(5);
+    ASSERT_EQ(d.store().getInt("cam"), 0);
+    for (int want : {1, 2, 3, 0}) {
+        d.tap(d.hud->cameraButton);
+        EXPECT_EQ(d.store().getInt("cam"), want);
+    }
+    // Drive onto the bridge and try there.
+    d.startDriving();
+    ASSERT_TRUE(d.runUntil(
+        [&] {
+            if (d.store().getInt("selection") != 0) d.steerToward(d.autopilotSteer());
+            return d.rt->time().timeScale == 0.1f;
+        },
+        150 * 60))
+        << "never reached the trigger volume";
+    EXPECT_EQ(d.store().getInt("cam"), 4);
+    d.hud->switchCameraFunction(); // the button's handler, as its controls are hidden here
+    EXPECT_EQ(d.store().getInt("cam"), 4);
+    ASSERT_TRUE(d.runUntil([&] { return d.rt->time().timeScale == 1.f; }, 60 * 60)) << "never left the bridge";
+    EXPECT_EQ(d.store().getInt("cam"), 0);
+    EXPECT_NE(d.store().getInt("selection"), 0); // driving again (level 1 marks its hint as 2)
+}
+
+uint64_t transformHash(const eng::Runtime& rt) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (auto& o : rt.objects()) {
+        if (o->destroyed()) continue;
+        glm::vec3 p = o->transform().localPosition();
+        glm::quat q = o->transform().localRotation();
+        mix(&p, sizeof p);
+        mix(&q, sizeof q);
+    }
+    return h;
+}
+
+uint64_t scriptedRun(uint64_t seed) {
+    Driver d(seed);
+    if (!d.loaded) return 0;
+    d.startDriving();
+    for (int i = 0; i < 1500 && d.inLevel(); ++i) {
+        if (d.store().getInt("selection") != 0) d.steerToward(d.autopilotSteer());
+        d.frame();
+    }
+    return transformHash(*d.rt);
+}
+
+TEST(Level1, SeededRunsWithTheSameInputGiveTheSameTransforms) {
+    uint64_t first = scriptedRun(7);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(scriptedRun(7), first);
+}
+
+} // namespace

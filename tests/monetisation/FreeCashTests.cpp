@@ -1,0 +1,320 @@
+#include "AdsTestSupport.h"
+
+#include "monetisation/DateTime.h"
+#include "monetisation/FreeCashScript.h"
+#include "platform/bridge/DesktopNative.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/render/UiButton.h"
+#include "platform/render/UiText.h"
+#include "platform/store/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+
+using namespace ads_test;
+using namespace std::chrono_literals;
+using testing_support::makeTestRuntime;
+using testing_support::runFrames;
+
+namespace {
+
+using Clock = std::chrono::system_clock;
+
+class FreeCash : public ::testing::Test {
+protected:
+    void SetUp() override { AdsMgr::resetInstance(); }
+    void TearDown() override { AdsMgr::resetInstance(); }
+
+    // A runtime whose clock and time zone the test moves by hand.
+    std::unique_ptr<eng::Runtime> makeRuntime() {
+        auto r = makeTestRuntime();
+        auto& device = r->service<eng::Device>();
+        device.setClock([this] { return now; });
+        device.setUtcOffset([this](Clock::time_point) { return offsetMinutes; });
+        return r;
+    }
+    void enter(bool live = true) {
+        if (live) activity = installActivity(*rt, "other");
+        ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+        rt->frame(1.f / 60.f);
+    }
+    std::string remaining() { return rt->findAny("RemainingTime")->getComponent<eng::UiText>()->text; }
+    // A tap on a screen button, as a player's finger or mouse gives it.
+    void tap(const std::string& button) {
+        auto* b = rt->findAny(button)->getComponent<eng::UiButton>();
+        glm::vec4 r = b->placement.pixels(rt->service<eng::Device>().screenSize());
+        glm::vec2 at{r.x + r.z / 2, r.y + r.w / 2};
+        auto& input = rt->service<eng::Input>();
+        input.feedPointerDown(-1, at);
+        rt->frame(1.f / 60.f);
+        input.feedPointerUp(-1, at);
+        rt->frame(1.f / 60.f);
+    }
+    FreeCashScript& script() { return *rt->find("FreeCash")->getComponent<FreeCashScript>(); }
+    eng::Store& keys() { return rt->service<eng::Store>(); }
+    bool buttonShown() { return rt->findAny("FreeCashButton")->activeSelf(); }
+
+    Clock::time_point now = Clock::time_point(1'798'000'000s); // a December 2026 afternoon
+    int offsetMinutes = 60;
+    std::unique_ptr<eng::Runtime> rt = makeRuntime();
+    std::shared_ptr<RecordingActivity> activity;
+};
+
+TEST_F(FreeCash, FirstRunOffersTheButtonAndRunsNoCountdown) {
+    enter();
+    EXPECT_TRUE(buttonShown());
+    runFrames(*rt, 3);
+    EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
+    EXPECT_FALSE(rt->log().contains("Time Diffeence00:00:00"));
+    EXPECT_EQ(script().temp, 0);
+}
+
+TEST_F(FreeCash, TakingTheOfferStoresAMinusSignAndNineteenDigits) {
+    enter();
+    script().showDialogButton();
+    EXPECT_TRUE(rt->findAny("FreeCashDialog")->activeSelf());
+    script().WatchNowButton();
+    EXPECT_FALSE(rt->findAny("FreeCashDialog")->activeSelf());
+    EXPECT_FALSE(buttonShown());
+    std::string stored = keys().getString("Time");
+    EXPECT_TRUE(std::regex_match(stored, std::regex("-[0-9]{19}"))) << stored;
+    EXPECT_EQ(keys().getInt("ButtonEnabled"), 1);
+    EXPECT_EQ(keys().getInt("freeCash"), 0);
+    EXPECT_EQ(keys().getInt("FreeCashAdds"), 1);
+    EXPECT_EQ(std::to_string(script().temp), stored);
+    // Decoding gives back the local moment the offer was taken.
+    EXPECT_EQ(DateTime::fromBinary(script().temp, rt->service<eng::Device>()).ticks,
+              DateTime::nowLocal(rt->service<eng::Device>()).ticks);
+}
+
+TEST_F(FreeCash, ThePlayerTakesTheOfferAndWatchesTheCountdown) {
+    enter();
+    tap("FreeCashButton");
+    ASSERT_TRUE(rt->findAny("FreeCashDialog")->activeSelf());
+    EXPECT_EQ(rt->findAny("OfferText")->getComponent<eng::UiText>()->text,
+              "Watch a short video and get 100 cash for free!");
+    tap("Cross");
+    EXPECT_FALSE(rt->findAny("FreeCashDialog")->activeSelf());
+    EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
+    tap("FreeCashButton");
+    tap("WatchNow");
+    EXPECT_FALSE(rt->findAny("FreeCashDialog")->activeSelf());
+    EXPECT_FALSE(buttonShown());
+    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    // The text shows the span found by the check before.
+    now += 1300ms;
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    now += 1300ms;
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:02:58");
+    now += 3min;
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(remaining(), "");
+    EXPECT_TRUE(buttonShown());
+}
+
+TEST_F(FreeCash, EnteringMidCountdownShowsThreeMinutesForOneFrame) {
+    enter();
+    script().WatchNowButton();
+    ASSERT_TRUE(rt->loadNow("adsElsewhere"));
+    now += 70s;
+    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:01:50");
+}
+
+TEST_F(FreeCash, TheCountdownEndsOnlyAfterMoreThanThreeMinutes) {
+    struct Case {
+        Clock::duration elapsed;
+        bool ended;
+    };
+    for (const Case& c : {Case{179s, false}, Case{180s, false}, Case{180s + 1us, true}, Case{10min, true}}) {
+        SCOPED_TRACE(std::chrono::duration_cast<std::chrono::microseconds>(c.elapsed).count());
+        AdsMgr::resetInstance();
+        now = Clock::time_point(1'798'000'000s);
+        rt = makeRuntime();
+        enter();
+        script().WatchNowButton();
+        rt->frame(1.f / 60.f);
+        now += c.elapsed;
+        rt->frame(1.f / 60.f);
+        EXPECT_EQ(keys().getInt("ButtonEnabled"), c.ended ? 0 : 1);
+        EXPECT_EQ(buttonShown(), c.ended);
+    }
+}
+
+TEST_F(FreeCash, ARestartFiveMinutesLaterShowsTheButtonAtTheFirstCheck) {
+    enter();
+    script().WatchNowButton();
+    std::string stored = keys().getString("Time");
+    // A new run of the game with the same saved keys.
+    AdsMgr::resetInstance();
+    now += 5min;
+    rt = makeRuntime();
+    keys().setInt("ButtonEnabled", 1);
+    keys().setString("Time", stored);
+    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    rt->frame(1.f / 60.f);
+    EXPECT_TRUE(rt->log().contains("slslsl")); // hidden at start
+    EXPECT_TRUE(buttonShown());                // shown by the first frame's check
+    EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
+    EXPECT_TRUE(rt->log().contains("Time Diffeence00:05:00"));
+    // The end moment is stored in its place.
+    EXPECT_EQ(*FreeCashScript::parseInt64(keys().getString("Time")),
+              DateTime::nowLocal(rt->service<eng::Device>()).toBinary(rt->service<eng::Device>()));
+}
+
+TEST_F(FreeCash, AChangeOfTimeZoneDoesNotMoveTheEnd) {
+    enter();
+    script().WatchNowButton();
+    rt->frame(1.f / 60.f);
+    offsetMinutes = -300; // six hours west
+    now += 2min;
+    runFrames(*rt, 2);
+    EXPECT_EQ(keys().getInt("ButtonEnabled"), 1);
+    EXPECT_TRUE(rt->log().contains("Time Diffeence00:02:00"));
+    now += 61s;
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
+}
+
+TEST_F(FreeCash, ALevelResultInTheKeyCountsAsTheYearOne) {
+    keys().setInt("ButtonEnabled", 1);
+    keys().setInt("Time", 42); // the results screen's int
+    enter();
+    EXPECT_EQ(script().temp, 0);
+    EXPECT_TRUE(buttonShown());
+    EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
+}
+
+TEST(DateTimeText, SpansAndDates) {
+    struct Case {
+        int64_t ticks;
+        std::string text;
+    };
+    const int64_t s = TimeSpan::kTicksPerSecond;
+    for (const Case& c :
+         {Case{0, "00:00:00"}, Case{1797 * s / 10, "00:02:59.7000000"}, Case{-120 * s, "-00:02:00"},
+          Case{(86400 + 7200) * s, "1.02:00:00"}, Case{1, "00:00:00.0000001"}})
+        EXPECT_EQ(TimeSpan{c.ticks}.toString(), c.text);
+    EXPECT_EQ(DateTime{}.toString(), "0001-01-01 00:00:00");
+    EXPECT_EQ((DateTime{DateTime::kUnixEpochTicks}).toString(), "1970-01-01 00:00:00");
+    EXPECT_EQ((DateTime{DateTime::kMaxTicks}).toString(), "9999-12-31 23:59:59");
+}
+
+TEST(DateTimeBinary, DecodesEveryKindAndRejectsTicksOffTheCalendar) {
+    auto rt = makeTestRuntime();
+    auto& device = rt->service<eng::Device>();
+    device.setUtcOffset([](Clock::time_point) { return 120; });
+    const int64_t hour = 3600 * TimeSpan::kTicksPerSecond;
+    struct Case {
+        int64_t value;
+        int64_t ticks;
+        DateTime::Kind kind;
+    };
+    const int64_t t = 638'000'000'000'000'000;
+    const Case cases[] = {
+        {0, 0, DateTime::Kind::Unspecified},
+        {t, t, DateTime::Kind::Unspecified},
+        {int64_t(uint64_t(t) | (uint64_t(1) << 62)), t, DateTime::Kind::Utc},
+        {int64_t(uint64_t(t) | (uint64_t(1) << 63)), t + 2 * hour, DateTime::Kind::Local},
+        {-1, 0, DateTime::Kind::Unspecified}, // tick count beyond year 9999
+    };
+    for (const Case& c : cases) {
+        DateTime d = DateTime::fromBinary(c.value, device);
+        EXPECT_EQ(d.ticks, c.ticks) << c.value;
+        EXPECT_EQ(d.kind, c.kind) << c.value;
+    }
+    DateTime local{t, DateTime::Kind::Local};
+    EXPECT_EQ(DateTime::fromBinary(local.toBinary(device), device).ticks, t);
+}
+
+// --- the payment of the offer ---
+
+TEST_F(FreeCash, WatchingTheVideoToTheEndPaysOnce) {
+    keys().setInt("TotalEarning", 250);
+    enter();
+    script().WatchNowButton();
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
+    runFrames(*rt, 30);
+    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
+    EXPECT_EQ(keys().getInt("TotalEarning"), 250); // not before the video ends
+    answer(*rt, "onAdComplete", payload("101"));
+    answer(*rt, "onAdComplete", payload("101"));
+    EXPECT_EQ(keys().getInt("TotalEarning"), 350);
+    EXPECT_EQ(keys().getInt("FreeCashAdds"), 0);
+}
+
+// With the desktop SDK: the video plays its countdown, then the cash is there.
+TEST_F(FreeCash, TheDesktopVideoPaysWhenItEnds) {
+    eng::SdkSettings settings;
+    settings.channel = "other";
+    settings.rewardSeconds = 2.f;
+    auto& native = eng::DesktopNative::install(*rt, settings);
+    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    rt->frame(1.f / 60.f);
+    tap("FreeCashButton");
+    tap("WatchNow");
+    runFrames(*rt, 60);
+    ASSERT_EQ(native.sdk().cards().size(), 1u);
+    EXPECT_EQ(native.sdk().cards()[0].kind, eng::DesktopSdk::CardKind::Reward);
+    EXPECT_EQ(keys().getInt("TotalEarning"), 0);
+    runFrames(*rt, 120);
+    EXPECT_EQ(keys().getInt("TotalEarning"), 100);
+    EXPECT_EQ(keys().getInt("FreeCashAdds"), 0);
+}
+
+TEST_F(FreeCash, AFailedVideoPaysNothingAndTheOfferWaitsForTheNextVisit) {
+    enter();
+    script().WatchNowButton();
+    rt->frame(1.f / 60.f);
+    answer(*rt, "onAdFailed", payload("101"));
+    runFrames(*rt, 700); // past the cool-down
+    EXPECT_EQ(keys().getInt("TotalEarning"), 0);
+    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
+    ASSERT_TRUE(rt->loadNow("adsFreeCash")); // the bridge stays; the screen is new
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 2);
+}
+
+TEST_F(FreeCash, WhileTheGuardIsClosedTheRequestWaits) {
+    enter();
+    AdsMgr::ins->RequestRewardVideoAd({}); // someone else's video
+    script().WatchNowButton();
+    runFrames(*rt, 60);
+    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
+    runSeconds(*rt, 9.5); // the cool-down opens the guard
+    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 2);
+    answer(*rt, "onAdComplete", payload("101"));
+    EXPECT_EQ(keys().getInt("TotalEarning"), 100);
+}
+
+TEST_F(FreeCash, ACompletionAfterTheScreenIsGoneStillPays) {
+    enter();
+    script().WatchNowButton();
+    rt->frame(1.f / 60.f);
+    ASSERT_TRUE(rt->loadNow("adsElsewhere"));
+    rt->frame(1.f / 60.f);
+    answer(*rt, "onAdComplete", payload("101"));
+    EXPECT_EQ(keys().getInt("TotalEarning"), 100);
+}
+
+TEST_F(FreeCash, InDemoModeTheOfferPaysAtOnce) {
+    installActivity(*rt);
+    ASSERT_TRUE(rt->loadNow("adsBridgeDemo"));
+    ASSERT_TRUE(rt->loadNow("adsFreeCash")); // its own bridge vanishes; the demo bridge serves
+    rt->frame(1.f / 60.f);
+    script().WatchNowButton();
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(keys().getInt("TotalEarning"), 100);
+    EXPECT_EQ(keys().getInt("FreeCashAdds"), 0);
+}
+
+} // namespace

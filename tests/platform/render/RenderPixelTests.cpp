@@ -1,0 +1,232 @@
+#include "platform/core/Behaviour.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/device/Device.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/render/MeshHolder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenDraw.h"
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Draws a red square turned 45 degrees about its centre, and a small green
+// square over its middle at a lower depth (called first, drawn last).
+struct RenderTestRotatedQuad : eng::Behaviour {
+    void onScreenDraw() override {
+        eng::ScreenDraw::texture(runtime(), "", {1080.f, 540.f, 40.f, 40.f}, 0.f, {}, -1.f, {0, 1, 0, 1});
+        eng::ScreenDraw::texture(runtime(), "", {1000.f, 460.f, 200.f, 200.f}, 45.f, {1100.f, 560.f}, 2.f,
+                                 {1, 0, 0, 1});
+    }
+    static void describe(eng::TypeBuilder<RenderTestRotatedQuad>&) {}
+};
+ENG_REGISTER_COMPONENT(RenderTestRotatedQuad, "RenderTestRotatedQuad");
+
+struct Rgb {
+    float r, g, b;
+    float luminance() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
+};
+
+class RenderPixels : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        std::string error;
+        eng::WindowOptions o;
+        o.vsync = false;
+        window = eng::Window::open(o, error).release();
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void SetUp() override {
+        if (!window) GTEST_SKIP() << "no OpenGL context on this machine";
+        // A picture whose left half is red and right half blue, to see where and which way round it lands.
+        namespace fs = std::filesystem;
+        assets = fs::path(::testing::TempDir()) / "render_pixel_assets";
+        fs::create_directories(assets / "renderTest");
+        eng::Image halves;
+        halves.width = 64;
+        halves.height = 32;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint8_t px[4] = {uint8_t(x < 32 ? 255 : 0), 0, uint8_t(x < 32 ? 0 : 255), 255};
+                halves.rgba.insert(halves.rgba.end(), px, px + 4);
+            }
+        ASSERT_TRUE(halves.savePng((assets / "renderTest/Halves.png").string()));
+        eng::RuntimeConfig config;
+        config.assetDirs = {assets.string(), TRUNDLO_TEST_FIXTURES, TRUNDLO_ASSET_DIR};
+        config.echoLog = false;
+        rt = std::make_unique<eng::Runtime>(config);
+        glm::ivec2 size = window->drawableSize();
+        rt->service<eng::Device>().setScreenSize(glm::vec2(size));
+        rt->service<eng::ScreenDraw>();
+        renderer = &rt->addService(std::make_unique<eng::Renderer>(*rt, [] { window->swap(); }));
+        renderer->keepFrames(true);
+        ASSERT_TRUE(rt->loadNow("RenderFixture"));
+        rt->createObject("drawer").addComponent<RenderTestRotatedQuad>();
+        frame();
+    }
+    void TearDown() override {
+        if (rt) rt->shutdown();
+        rt.reset();
+    }
+
+    void frame() {
+        rt->frame(1.f / 60.f);
+        ASSERT_TRUE(renderer->readPixels(pixels, width, height));
+    }
+    // Pixel at bottom-left coordinates.
+    Rgb at(glm::vec2 p) const {
+        int x = int(p.x), y = height - 1 - int(p.y);
+        EXPECT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << p.x << "," << p.y;
+        x = std::clamp(x, 0, width - 1), y = std::clamp(y, 0, height - 1);
+        const uint8_t* q = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return {q[0] / 255.f, q[1] / 255.f, q[2] / 255.f};
+    }
+    Rgb atTopLeft(float x, float y) const { return at({x, float(height - 1) - y}); }
+    Rgb atWorld(glm::vec3 w) const { return at(glm::vec2(camera()->worldToScreenPoint(w))); }
+    eng::Camera* camera() const { return eng::Camera::main(*rt); }
+
+    static eng::Window* window;
+    std::filesystem::path assets;
+    std::unique_ptr<eng::Runtime> rt;
+    eng::Renderer* renderer = nullptr;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};
+eng::Window* RenderPixels::window = nullptr;
+
+bool isRed(Rgb c) { return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f; }
+
+TEST_F(RenderPixels, SpriteIsDrawnAtItsPlaceTheRightWayRound) {
+    // The sign is 2 x 1 units (64 x 32 pixels at 32 per unit), centred on (3.5, 3, 0).
+    Rgb left = atWorld({3.5f - 0.5f, 3.f, 0.f}), right = atWorld({3.5f + 0.5f, 3.f, 0.f});
+    EXPECT_GT(left.r, 0.9f);
+    EXPECT_LT(left.b, 0.1f);
+    EXPECT_GT(right.b, 0.9f);
+    EXPECT_LT(right.r, 0.1f);
+    // Just outside it is sky.
+    Rgb outside = atWorld({3.5f + 1.3f, 3.f, 0.f});
+    EXPECT_LT(outside.r, 0.7f);
+    EXPECT_LT(std::abs(outside.b - 0.85f), 0.1f);
+}
+
+TEST_F(RenderPixels, MissingPictureIsAVisiblePlaceholderLoggedOnce) {
+    int magenta = 0;
+    glm::vec2 c = glm::vec2(camera()->worldToScreenPoint({-3.5f, 3.f, 0.f}));
+    for (int dy = -20; dy <= 20; dy += 4)
+        for (int dx = -20; dx <= 20; dx += 4) {
+            Rgb p = at(c + glm::vec2(dx, dy));
+            magenta += p.r > 0.9f && p.g < 0.1f && p.b > 0.9f;
+        }
+    EXPECT_GT(magenta, 20);
+    frame();
+    int reports = 0;
+    for (const auto& line : rt->log().recent())
+        reports += line.text.find("renderTest/NoSuchPicture") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(RenderPixels, RotatedTextureIsRotatedAndLowerDepthDrawsOnTop) {
+    EXPECT_TRUE(isRed(atTopLeft(1100.f, 510.f)));  // inside the turned square
+    EXPECT_TRUE(isRed(atTopLeft(1225.f, 560.f)));  // its corner reaches past the unturned edge at 1200
+    EXPECT_FALSE(isRed(atTopLeft(1010.f, 470.f))); // the unturned corners stay empty
+    EXPECT_FALSE(isRed(atTopLeft(1190.f, 650.f)));
+    Rgb middle = atTopLeft(1100.f, 560.f);
+    EXPECT_GT(middle.g, 0.9f);
+    EXPECT_LT(middle.r, 0.1f);
+}
+
+TEST_F(RenderPixels, ScreenTextIsPresentInItsRectangle) {
+    // "Trundlo 12 秒" in yellow, anchored at the top centre: x 340..940, 10..90 pixels from the top.
+    int inside = 0, outside = 0;
+    auto yellow = [](Rgb c) { return c.r > 0.8f && c.g > 0.7f && c.b < 0.4f; };
+    for (int y = 0; y < 160; y += 2)
+        for (int x = 200; x < 1080; x += 2) {
+            bool in = x >= 340 && x < 940 && y >= 10 && y < 90;
+            if (yellow(atTopLeft(float(x), float(y)))) ++(in ? inside : outside);
+        }
+    EXPECT_GT(inside, 300);
+    EXPECT_EQ(outside, 0);
+    // The Chinese character is drawn too: yellow in the right-hand part of the text.
+    int right = 0;
+    for (int y = 10; y < 90; ++y)
+        for (int x = 720; x < 940; ++x) right += yellow(atTopLeft(float(x), float(y)));
+    EXPECT_GT(right, 100);
+}
+
+TEST_F(RenderPixels, LitBoxIsDarkerOnTheSideAwayFromTheSunAndCastsAShadow) {
+    // The box is turned 45 degrees: its two faces towards the camera are left and right.
+    Rgb away = atWorld({-0.6f, 1.f, -0.8f}), toward = atWorld({0.6f, 1.f, -0.8f});
+    EXPECT_LT(away.luminance(), toward.luminance() * 0.7f);
+    // The sun shines towards -x: ground beside the box on that side lies in its shadow.
+    Rgb shadowed = atWorld({-1.5f, 0.f, 0.5f}), open = atWorld({-4.f, 0.f, -3.f});
+    EXPECT_LT(shadowed.luminance(), open.luminance() * 0.8f);
+    EXPECT_GT(open.g, open.r); // and it is the green ground
+}
+
+TEST_F(RenderPixels, ChangedMeshVerticesAreUploadedAgain) {
+    auto mesh = rt->find("Box")->getComponent<eng::MeshHolder>()->mesh();
+    Rgb before = atWorld({0.6f, 1.f, -0.8f});
+    mesh->colors.assign(mesh->positions.size(), glm::vec4(1.f, 0.f, 0.f, 1.f));
+    mesh->touch();
+    frame();
+    Rgb after = atWorld({0.6f, 1.f, -0.8f});
+    EXPECT_GT(after.r, 0.5f);
+    EXPECT_LT(after.g, before.g * 0.3f);
+}
+
+// Geometry that keeps still is merged into batches; once it moves or changes
+// colour it must show where and how it is now, not where it was merged.
+TEST_F(RenderPixels, StillGeometryThatMovesAgainIsDrawnWhereItIs) {
+    int drawsWhileNew = renderer->stats().drawCalls;
+    for (int i = 0; i < 70; ++i) frame();
+    EXPECT_LT(renderer->stats().drawCalls, drawsWhileNew - 4) << "still meshes were not merged";
+    // Merged geometry still casts its shadow.
+    EXPECT_LT(atWorld({-1.5f, 0.f, 0.5f}).luminance(), atWorld({-4.f, 0.f, -3.f}).luminance() * 0.8f);
+    auto& ball = rt->find("Ball")->transform();
+    glm::vec3 old = ball.position(), moved = old + glm::vec3(0.f, 1.6f, 0.f);
+    Rgb before = atWorld(old);
+    EXPECT_GT(before.r, before.g * 2.f);
+    ball.setPosition(moved);
+    frame();
+    Rgb atOld = atWorld(old), atNew = atWorld(moved);
+    EXPECT_GT(atOld.g, atOld.r);  // ground again
+    EXPECT_GT(atNew.r, atNew.g * 2.f);
+    for (int i = 0; i < 70; ++i) frame();
+    EXPECT_GT(atWorld(moved).r, atWorld(moved).g * 2.f);
+    rt->find("Box")->getComponent<eng::MeshRenderer>()->material.color = {0.f, 0.f, 1.f, 1.f};
+    frame();
+    Rgb box = atWorld({0.6f, 1.f, -0.8f});
+    EXPECT_GT(box.b, box.r * 2.f);
+}
+
+TEST_F(RenderPixels, FrameTimeOverlayShowsAtTheTopLeft) {
+    auto yellowTopLeft = [&] {
+        int n = 0;
+        for (int y = 8; y < 32; ++y)
+            for (int x = 8; x < 300; ++x) {
+                Rgb c = atTopLeft(float(x), float(y));
+                n += c.r > 0.8f && c.g > 0.8f && c.b < 0.5f;
+            }
+        return n;
+    };
+    EXPECT_EQ(yellowTopLeft(), 0);
+    renderer->setOverlay(true);
+    frame();
+    EXPECT_GT(yellowTopLeft(), 50);
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+#include "support/TempDir.h"
+#include "support/TestRuntime.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/store/Store.h"
+#include "state/GameKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> damagedFiles(const std::string& dir) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos)
+            out.push_back(e.path().string());
+    return out;
+}
+
+TEST(Store, ContractTable) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Store&)> act;
+        int32_t i;
+        float f;
+        std::string s;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"absent", [](eng::Store&) {}, 0, 0.f, "", false},
+        {"int", [](eng::Store& s) { s.setInt("k", -7); }, -7, 0.f, "", true},
+        {"float", [](eng::Store& s) { s.setFloat("k", 2.5f); }, 0, 2.5f, "", true},
+        {"text", [](eng::Store& s) { s.setString("k", "Crash"); }, 0, 0.f, "Crash", true},
+        {"int replaced by text",
+         [](eng::Store& s) {
+             s.setInt("k", 3);
+             s.setString("k", "12");
+         },
+         0, 0.f, "12", true},
+        {"text replaced by float",
+         [](eng::Store& s) {
+             s.setString("k", "a");
+             s.setFloat("k", 1.f);
+         },
+         0, 1.f, "", true},
+        {"float replaced by int",
+         [](eng::Store& s) {
+             s.setFloat("k", 1.f);
+             s.setInt("k", 9);
+         },
+         9, 0.f, "", true},
+        {"keys are case-sensitive", [](eng::Store& s) { s.setInt("K", 1); }, 0, 0.f, "", false},
+        {"delete all",
+         [](eng::Store& s) {
+             s.setInt("k", 1);
+             s.setString("j", "x");
+             s.deleteAll();
+         },
+         0, 0.f, "", false},
+        {"write after delete all",
+         [](eng::Store& s) {
+             s.setInt("k", 1);
+             s.deleteAll();
+             s.setInt("k", 2);
+         },
+         2, 0.f, "", true},
+    };
+    for (const Case& c : cases) {
+        eng::Store s;
+        c.act(s);
+        EXPECT_EQ(s.getInt("k"), c.i) << c.what;
+        EXPECT_EQ(s.getFloat("k"), c.f) << c.what;
+        EXPECT_EQ(s.getString("k"), c.s) << c.what;
+        EXPECT_EQ(s.hasKey("k"), c.exists) << c.what;
+    }
+}
+
+TEST(Store, TimeKeyCarriesEitherTypeAndEachReaderMeetsTheOther) {
+    eng::Store s;
+    s.set(key::TimeText, "638400000000000000");
+    s.set(key::TimeInt, 42); // a level result written after the timer
+    EXPECT_EQ(s.get(key::TimeText), "");
+    EXPECT_EQ(s.get(key::TimeInt), 42);
+    s.set(key::TimeText, "1");
+    EXPECT_EQ(s.get(key::TimeInt), 0);
+}
+
+// Values that a save must bring back exactly, bit for bit.
+void fillTricky(eng::Store& s) {
+    s.setInt("min", std::numeric_limits<int32_t>::min());
+    s.setInt("max", std::numeric_limits<int32_t>::max());
+    s.setFloat("tenth", 0.1f);
+    s.setFloat("negzero", -0.f);
+    s.setFloat("denormal", std::numeric_limits<float>::denorm_min());
+    s.setFloat("big", std::numeric_limits<float>::max());
+    s.setFloat("third", 1.f / 3.f);
+    s.setFloat("inf", std::numeric_limits<float>::infinity());
+    s.setFloat("nan", std::bit_cast<float>(0x7fc00123u));
+    s.setString("empty", "");
+    s.setString("chinese", "秒 \"quoted\" \\ \n");
+    s.setString("bytes", std::string("\xff\xfe\0x", 4));
+    s.setInt(std::string("\xc3\x28", 2), 5); // a key that is not UTF-8
+    s.setInt("", 6);
+}
+
+void expectSame(const eng::Store& a, const eng::Store& b) {
+    ASSERT_EQ(a.values().size(), b.values().size());
+    for (auto& [key, v] : a.values()) {
+        auto it = b.values().find(key);
+        ASSERT_NE(it, b.values().end()) << key;
+        ASSERT_EQ(v.index(), it->second.index()) << key;
+        if (auto* f = std::get_if<float>(&v))
+            EXPECT_EQ(std::bit_cast<uint32_t>(*f), std::bit_cast<uint32_t>(std::get<float>(it->second)))
+                << key;
+        else
+            EXPECT_EQ(v, it->second) << key;
+    }
+}
+
+TEST(Store, SaveAndReloadBringsBackEveryValueExactly) {
+    TempDir dir;
+    eng::Store a;
+    a.setFile(dir.file("save.json"));
+    fillTricky(a);
+    ASSERT_TRUE(a.flush());
+    EXPECT_FALSE(a.dirty());
+    eng::Store b;
+    b.setFile(dir.file("save.json"));
+    EXPECT_TRUE(b.setAside().empty());
+    expectSame(a, b);
+    EXPECT_FALSE(fs::exists(dir.file("save.json.tmp")));
+}
+
+TEST(Store, DeleteAllIsSavedToo) {
+    TempDir dir;
+    {
+        eng::Store a;
+        a.setFile(dir.file("save.json"));
+        a.setInt("Level", 3);
+        a.flush();
+        a.deleteAll();
+    } // going away saves
+    eng::Store b;
+    b.setFile(dir.file("save.json"));
+    EXPECT_TRUE(b.values().empty());
+}
+
+TEST(Store, FlushesOnRealTimeEvenWhilePaused) {
+    TempDir dir;
+    auto rt = testing_support::makeTestRuntime();
+    ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[]})", "T"));
+    auto& store = rt->service<eng::Store>();
+    store.setFile(dir.file("save.json"));
+    rt->time().timeScale = 0.f;
+    store.setInt("Level", 4);
+    testing_support::runFrames(*rt, 110); // 1.83 s
+    EXPECT_FALSE(fs::exists(dir.file("save.json")));
+    testing_support::runFrames(*rt, 15);
+    EXPECT_FALSE(store.dirty());
+    eng::Store reread;
+    reread.setFile(dir.file("save.json"));
+    EXPECT_EQ(reread.getInt("Level"), 4);
+}
+
+TEST(Store, FlushesOnSceneChangeFocusLossAndQuit) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Runtime&)> event;
+    };
+    const Case cases[] = {
+        {"scene change", [](eng::Runtime& rt) { rt.loadFromText("u", R"({"objects":[]})", "U"); }},
+        {"focus loss", [](eng::Runtime& rt) { rt.setFocus(false); }},
+        {"quit", [](eng::Runtime& rt) { rt.shutdown(); }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        auto rt = testing_support::makeTestRuntime();
+        ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[]})", "T"));
+        auto& store = rt->service<eng::Store>();
+        store.setFile(dir.file("save.json"));
+        store.setString("GameOver", "TimeUp");
+        rt->frame(1.f / 60.f);
+        EXPECT_TRUE(store.dirty()) << c.what;
+        c.event(*rt);
+        EXPECT_FALSE(store.dirty()) << c.what;
+        EXPECT_NE(readFile(dir.file("save.json")).find("TimeUp"), std::string::npos) << c.what;
+    }
+}
+
+TEST(Store, DamagedSaveIsSetAsideReportedOnceAndTheGameStartsFresh) {
+    const std::string good = R"({"format":1,"entries":[{"key":"Level","int":3}]})";
+    const std::pair<const char*, std::string> cases[] = {
+        {"not JSON", "this is not a save"},
+        {"empty file", ""},
+        {"truncated", good.substr(0, good.size() - 9)},
+        {"wrong type", R"({"format":1,"entries":[{"key":"Level","int":"3"}]})"},
+        {"two values", R"({"format":1,"entries":[{"key":"Level","int":3,"text":"3"}]})"},
+        {"int out of range", R"({"format":1,"entries":[{"key":"Level","int":4294967296}]})"},
+        {"no format", R"({"entries":[]})"},
+        {"other format", R"({"format":99,"entries":[]})"},
+        {"bad hex", R"({"format":1,"entries":[{"keyHex":"zz","int":1}]})"},
+        {"an array", "[1,2,3]"},
+    };
+    for (const auto& [what, text] : cases) {
+        TempDir dir;
+        const std::string path = dir.file("save.json");
+        writeFile(path, text);
+        auto rt = testing_support::makeTestRuntime();
+        auto& store = rt->service<eng::Store>();
+        store.setFile(path);
+        EXPECT_TRUE(store.values().empty()) << what;
+        auto aside = damagedFiles(dir.path());
+        ASSERT_EQ(aside.size(), 1u) << what;
+        EXPECT_EQ(store.setAside(), aside[0]) << what;
+        EXPECT_EQ(readFile(aside[0]), text) << what << ": the damaged file is kept as it was";
+        EXPECT_FALSE(fs::exists(path)) << what;
+        int lines = 0;
+        for (auto& line : rt->log().recent())
+            if (line.text.find("save file") != std::string::npos) ++lines;
+        EXPECT_EQ(lines, 1) << what;
+        store.setInt("Level", 1);
+        ASSERT_TRUE(store.flush()) << what;
+        eng::Store reread;
+        reread.setFile(path);
+        EXPECT_EQ(reread.getInt("Level"), 1) << what;
+        EXPECT_TRUE(reread.setAside().empty()) << what;
+    }
+}
+
+TEST(Store, MissingFileIsAFirstRun) {
+    TempDir dir;
+    auto rt = testing_support::makeTestRuntime();
+    auto& store = rt->service<eng::Store>();
+    store.setFile(dir.file("save.json"));
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_TRUE(damagedFiles(dir.path()).empty());
+    EXPECT_TRUE(rt->log().recent().empty());
+}
+
+TEST(Store, FailedFlushIsReportedOnceAndKeepsTheChanges) {
+    TempDir dir;
+    writeFile(dir.file("blocker"), "a file where the save folder should be");
+    auto rt = testing_support::makeTestRuntime();
+    auto& store = rt->service<eng::Store>();
+    store.setFile(dir.file("blocker/save.json"));
+    store.setInt("TotalEarning", 900);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(store.getInt("TotalEarning"), 900);
+    int errors = 0;
+    for (auto& line : rt->log().recent())
+        errors += line.level == eng::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+}
+
+// A process that is killed at any moment, even in the middle of a flush,
+// leaves a save that reads back as one of its complete flushes.
+TEST(Store, KilledWhileSavingLeavesTheLastCompleteSave) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        eng::Store s;
+        s.setFile(path);
+        s.setInt("n", 1);
+        s.setString("check", "1");
+        s.flush();
+        char byte = 1;
+        (void)!write(ready[1], &byte, 1);
+        // Keep saving bigger and bigger states until killed.
+        for (int32_t n = 2;; ++n) {
+            s.setInt("n", n);
+            s.setString("pad" + std::to_string(n % 200), std::string(size_t(n % 997), 'x'));
+            s.setString("check", std::to_string(n));
+            s.flush();
+        }
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    usleep(50 * 1000); // let it get well into its later saves
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    s.setFile(path);
+    EXPECT_TRUE(s.setAside().empty()) << "the save was damaged";
+    int32_t n = s.getInt("n");
+    EXPECT_GE(n, 1);
+    EXPECT_EQ(s.getString("check"), std::to_string(n)) << "a save mixes two flushes";
+}
+
+} // namespace
