@@ -12,7 +12,7 @@ namespace eng {
 
 namespace {
 
-constexpr int kIterations = 8;
+constexpr int kIterations = 4;
 // Below these contact speeds (m/s) friction turns from a soft spring into a
 // rigid hold, so that a parked body neither creeps nor jitters.
 constexpr float kRigidBelow = 0.3f;

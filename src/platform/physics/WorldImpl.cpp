@@ -542,14 +542,25 @@ void PhysicsWorld::Impl::pushMoved(Entity& e) {
         rebuild(e.object);
         return;
     }
+    glm::vec3 pos = t.position();
+    glm::quat rot = t.rotation();
+    bool moved = poseChanged(e, pos, rot);
     bool childMoved = false;
     if (e.hasChildObjects) {
-        glm::quat inv = glm::inverse(e.rot);
+        glm::quat inv = glm::inverse(rot);
         for (auto& p : e.parts) {
             if (!p->onOtherObject) continue;
             Transform& ct = p->collider->object().transform();
+            // A direct child whose local values did not change sits where it sat.
+            bool direct = ct.parent() == &t;
+            if (direct && ct.localPosition() == p->seenPosition && ct.localRotation() == p->seenRotation)
+                continue;
             glm::quat relRot = inv * ct.rotation();
-            glm::vec3 relPos = inv * (ct.position() - e.pos) + relRot * (p->collider->center() * p->scale);
+            glm::vec3 relPos = inv * (ct.position() - pos) + relRot * (p->collider->center() * p->scale);
+            if (direct) {
+                p->seenPosition = ct.localPosition();
+                p->seenRotation = ct.localRotation();
+            }
             btTransform local = bt::pose(relPos, relRot);
             if (near(bt::vec(local.getOrigin()), bt::vec(p->local.getOrigin())) &&
                 near(bt::quat(local.getRotation()), bt::quat(p->local.getRotation())))
@@ -560,13 +571,10 @@ void PhysicsWorld::Impl::pushMoved(Entity& e) {
             childMoved = true;
         }
     }
-    glm::vec3 pos = t.position();
-    glm::quat rot = t.rotation();
-    bool moved = poseChanged(e, pos, rot);
     if (!moved && !childMoved) return;
-    if (childMoved) updateChildTransforms(e);
     e.pos = pos;
     e.rot = rot;
+    if (childMoved) updateChildTransforms(e);
     btRigidBody& rb = *e.rb;
     btTransform w = bt::pose(pos, rot) * e.comShift();
     if (e.dynamic()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The world's bookkeeping behind the components; used inside the physics folder only.
 #include <btBulletDynamicsCommon.h>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -29,7 +30,9 @@ struct Part {
     int child = -1; // compound index; -1 for a trigger
     std::unique_ptr<btCollisionObject> trigger;
     int layer = 0;
-    bool onOtherObject = false; // the collider sits on a child object
+    bool onOtherObject = false;  // the collider sits on a child object
+    glm::vec3 seenPosition{NAN}; // that object's local values when last checked
+    glm::quat seenRotation{NAN, NAN, NAN, NAN};
     PhysicsWheel* wheel = nullptr;
     MeshCollider* mesh = nullptr;
 };
