@@ -4,6 +4,8 @@
 //   renderer's own CPU per frame goal < 1 ms
 //   start-up to first frame      goal < 0.3 s
 //   peak memory of a level       goal < 150 MiB
+// all_threads_cpu_ms is the CPU time of every thread per frame, the rasteriser's
+// included; frames per second follow it only on an otherwise idle machine.
 // Run: SDL_VIDEODRIVER=offscreen build/bench/render_bench --benchmark_repetitions=5
 //      --benchmark_report_aggregates_only=true   (the medians are the figures)
 #include "platform/core/Behaviour.h"
@@ -18,6 +20,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <cstdlib>
 #include <epoxy/gl.h>
@@ -210,6 +213,10 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     double cpu = 0, own = 0;
     int draws = 0;
+    // CPU of every thread of the process (the rasteriser's too): on a busy machine the
+    // frame rate says more about the neighbours than about the renderer.
+    timespec p0{}, p1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &p0);
     for (auto _ : state) {
         level.frame();
         cpu += level.renderer->stats().cpuMilliseconds;
@@ -217,7 +224,10 @@ void BM_LevelFrame(benchmark::State& state) {
         draws = level.renderer->stats().drawCalls;
     }
     glFinish();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &p1);
     double n = double(state.iterations());
+    state.counters["all_threads_cpu_ms"] =
+        (double(p1.tv_sec - p0.tv_sec) * 1e3 + double(p1.tv_nsec - p0.tv_nsec) / 1e6) / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["renderer_cpu_ms"] = cpu / n;
     state.counters["renderer_own_ms"] = own / n;

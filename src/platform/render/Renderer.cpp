@@ -123,7 +123,7 @@ TextAlignment alignmentOf(TextAnchor a) { return TextAlignment(int(a) % 3); }
 
 struct Renderer::Impl {
     Runtime& rt;
-    GlProgram lit, litBlended, shadow, quad;
+    GlProgram lit, litTextured, litBlended, shadow, quad;
     TextureCache textures;
     FontAtlas font;
     GLuint fontTexture = 0;
@@ -244,10 +244,12 @@ struct Renderer::Impl {
     bool init(std::string& error) {
         // Opaque surfaces never discard, so that the rasteriser can reject hidden fragments early.
         if (!lit.build(shaders::litVertex, shaders::litFragment, error)) return false;
-        if (!litBlended.build(shaders::litVertex, shaders::litFragment, error, "#define BLENDED\n")) return false;
+        if (!litTextured.build(shaders::litVertex, shaders::litFragment, error, "#define TEXTURED\n")) return false;
+        if (!litBlended.build(shaders::litVertex, shaders::litFragment, error, "#define TEXTURED\n#define BLENDED\n"))
+            return false;
         if (!shadow.build(shaders::shadowVertex, shaders::shadowFragment, error)) return false;
         if (!quad.build(shaders::quadVertex, shaders::quadFragment, error)) return false;
-        for (GlProgram* p : {&lit, &litBlended}) {
+        for (GlProgram* p : {&lit, &litTextured, &litBlended}) {
             p->use();
             glUniform1i(p->uniform("uTexture"), 0);
             glUniform1i(p->uniform("uShadowMap"), 1);
@@ -795,8 +797,14 @@ struct Renderer::Impl {
             ++stats.meshes;
         }
         sortDraws();
+        // Untextured surfaces (most of a low-poly world) skip the texture fetch.
+        const GLuint white = textures.white().id;
+        std::vector<Draw> textured;
+        for (const Draw& d : draws)
+            if (d.texture != white) textured.push_back(d);
+        draws.erase(std::remove_if(draws.begin(), draws.end(), [&](const Draw& d) { return d.texture != white; }),
+                    draws.end());
         ownNs += double((Clock::now() - t0).count());
-        setLitUniforms(lit, vp);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, sampledShadow);
         glActiveTexture(GL_TEXTURE0);
@@ -808,6 +816,10 @@ struct Renderer::Impl {
         // view (x right, y up, z into the screen) such a face shows clockwise.
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
+        setLitUniforms(lit, vp);
+        submit(false);
+        draws = std::move(textured);
+        setLitUniforms(litTextured, vp);
         submit(true);
         glDisable(GL_CULL_FACE);
         if (transparent.empty()) return;
@@ -1041,8 +1053,13 @@ struct Renderer::Impl {
         glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        glClearColor(0.f, 0.f, 0.f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Black where no camera clears; skipped when the first camera clears the whole screen anyway.
+        bool firstClearsAll = !cameras.empty() && cameras.front()->clearFlags == ClearFlags::Color &&
+                              cameras.front()->rect == glm::vec4(0.f, 0.f, 1.f, 1.f);
+        if (!firstClearsAll) {
+            glClearColor(0.f, 0.f, 0.f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         const Camera* shadowView = nullptr;
         for (Camera* c : cameras)
             if (!c->orthographic) {

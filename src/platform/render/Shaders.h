@@ -51,7 +51,11 @@ uniform float uShadowStrength;
 uniform float uShadows;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(uTexture, vUv) * vColor;
+#else
+    vec4 base = vColor;
+#endif
 #ifdef BLENDED
     if (base.a < 0.004) discard;
 #endif
