@@ -5,7 +5,10 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/SdlInput.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/Renderer.h"
@@ -112,6 +115,9 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
         runtime.service<eng::Device>().rumble = eng::rumbleGamepads;
         runtime.service<eng::Audio>().openDevice();
         runtime.service<eng::ScreenDraw>();
+        runtime.service<eng::Device>().rumble = eng::rumbleGamepads;
+        if (!shot && !runtime.service<eng::Audio>().openDevice())
+            runtime.log().warning("no sound device: playing silently");
         auto& renderer = runtime.addService(std::make_unique<eng::Renderer>(runtime, [&] { window->swap(); }));
         EventPump events(runtime, *window, renderer, dataDirectory(options));
         const std::string scene = options.scene.empty() ? kSplashScene : options.scene;

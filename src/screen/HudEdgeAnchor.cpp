@@ -1,6 +1,7 @@
 #include "screen/HudEdgeAnchor.h"
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 
 void HudEdgeAnchor::describe(eng::TypeBuilder<HudEdgeAnchor>& t) {
@@ -10,16 +11,19 @@ void HudEdgeAnchor::describe(eng::TypeBuilder<HudEdgeAnchor>& t) {
 }
 ENG_REGISTER_COMPONENT(HudEdgeAnchor, "HudEdgeAnchor");
 
-void HudEdgeAnchor::start() { place(); }
+void HudEdgeAnchor::start() {
+    device_ = &device();
+    place();
+}
 
 void HudEdgeAnchor::update() {
     // Only a change of screen (a resized window, a rotated phone) moves it again.
-    if (camera && camera->screenSize() != placedFor_) place();
+    if (device_ && device_->screenSize() != placedFor_) place();
 }
 
 void HudEdgeAnchor::place() {
     if (!camera) return;
-    placedFor_ = camera->screenSize();
+    placedFor_ = device().screenSize();
     float halfHeight = camera->orthographicSize;
     float halfWidth = halfHeight * camera->aspect();
     glm::vec3 p = transform().localPosition();

@@ -6,6 +6,7 @@
 
 namespace eng {
 class Camera;
+class Device;
 template <class T>
 class TypeBuilder;
 } // namespace eng
@@ -31,4 +32,5 @@ public:
 
 private:
     glm::vec2 placedFor_{0.f}; // the screen size of the last placement
+    const eng::Device* device_ = nullptr;
 };

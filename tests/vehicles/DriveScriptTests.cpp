@@ -141,6 +141,15 @@ TEST_F(Truck, GroundProbeStartsTheTimerAndHidesTheStartMarker) {
     EXPECT_FALSE(marker->activeSelf());
 }
 
+TEST_F(Truck, GroundProbeHidesTheTrashCanItFindsBelow) {
+    load();
+    placeTruck({30.f, 1.f, -30.f});
+    body->setKinematic(true);
+    frame();
+    EXPECT_FALSE(rt->findAny("Bin")->activeSelf()); // the parent of what the ray met
+    EXPECT_TRUE(rt->findAny("Start Line")->activeSelf());
+}
+
 TEST_F(Truck, NothingBelowLeavesTheTimerStopped) {
     load();
     placeTruck({1000.f, 1.f, 0.f}); // far off the ground: its own colliders must not count

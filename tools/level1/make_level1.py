@@ -101,6 +101,18 @@ def mesh_obj(name, recipe, color, pos, rot=0.0, layer=None, tag=None, collider=N
     return o
 
 
+def prop(model, name, pos, rot=0.0, tag=None, collider=None, children=None):
+    """An instance of one of the art's model prefabs (origin on the ground)."""
+    o = {"prefab": "models/" + model, "name": name, "position": [rnd(p) for p in pos], "rotation": [0, rnd(rot), 0]}
+    if tag:
+        o["tag"] = tag
+    if collider:
+        o["components"] = [collider]
+    if children:
+        o["children"] = children
+    return o
+
+
 def box_collider(size, center=(0, 0, 0), trigger=False):
     c = {"type": "BoxCollider", "size": list(size), "center": list(center)}
     if trigger:
@@ -153,25 +165,15 @@ def markers():
                          (sx, 0.03, sz), sh, layer="Objective", tag="startPosition",
                          collider=box_collider([ROAD_WIDTH, 0.5, 1.2], (0, 0.25, 0)), shadows=False))
     fx, fz, fh = at(LENGTH - 12.0)
-    posts = []
-    for side in (-1, 1):
-        posts.append(mesh_obj("Post", {"shape": "box", "size": [0.5, 6, 0.5]}, [0.9, 0.9, 0.9, 1],
-                              (side * (ROAD_WIDTH / 2 + 0.6), 3, 0)))
-    # A chequered banner between the posts.
-    cells = []
-    n = 12
-    w = (ROAD_WIDTH + 1.7) / n
-    for i in range(n):
-        for row in range(2):
-            dark = (i + row) % 2 == 0
-            cells.append(mesh_obj("Cell", {"shape": "box", "size": [w, 0.6, 0.3]},
-                                  [0.08, 0.08, 0.08, 1] if dark else [0.97, 0.97, 0.97, 1],
-                                  (-(ROAD_WIDTH + 1.7) / 2 + w * (i + 0.5), 5.3 + row * 0.6, 0)))
-    banner = {"name": "Banner", "children": cells}
-    # The finish: a light barrier across the road at bumper height that the truck runs into.
-    objs.append(mesh_obj("Finish", {"shape": "box", "size": [ROAD_WIDTH, 0.1, 0.6]}, [1, 1, 1, 1],
+    # The red marker the level's first hint asks the player to drive to, over the finish gate.
+    marker = mesh_obj("Marker", {"shape": "sphere", "radius": 1.2}, [0.9, 0.1, 0.1, 1], (0, 9.0, 0),
+                      children=[mesh_obj("Pin", {"shape": "cylinder", "radius": 0.25, "height": 2.2},
+                                         [0.9, 0.1, 0.1, 1], (0, -1.6, 0))])
+    gate = prop("Finish", "Gate", (0, 0, 0))
+    # The finish: a line across the road with a barrier at bumper height that the truck runs into.
+    objs.append(mesh_obj("Finish", {"shape": "box", "size": [ROAD_WIDTH, 0.04, 0.6]}, [1, 1, 1, 1],
                          (fx, 0.03, fz), fh, tag="endPosition",
-                         collider=box_collider([ROAD_WIDTH, 2.0, 0.6], (0, 1.0, 0)), children=posts + [banner],
+                         collider=box_collider([ROAD_WIDTH, 2.0, 0.6], (0, 1.0, 0)), children=[gate, marker],
                          shadows=False))
     return objs
 
@@ -184,11 +186,11 @@ def bridge():
     for side in (-1, 1):
         rails.append(mesh_obj("Rail", {"shape": "box", "size": [0.3, 1.0, 50]}, [0.75, 0.35, 0.2, 1],
                               (side * (ROAD_WIDTH / 2 + 0.3), 0.5, 0)))
-    water = mesh_obj("River", {"shape": "plane", "size": [400, 36]}, [0.2, 0.45, 0.75, 1], (0, -0.02, 0),
+    # The river crosses under the bridge; it lies just above the ground, which is what the wheels roll on.
+    water = mesh_obj("River", {"shape": "plane", "size": [600, 36]}, [0.2, 0.45, 0.75, 1], (0, 0.01, 0),
                      shadows=False)
-    water["rotation"] = [0, 90, 0]
     deck = mesh_obj("Deck", {"shape": "box", "size": [ROAD_WIDTH + 1, 0.1, 50]}, [0.55, 0.5, 0.45, 1],
-                    (0, 0.01, 0), shadows=False)
+                    (0, 0.0, 0), shadows=False)
     # Inside this volume the game runs in slow motion and the event view shows.
     zone = {"name": "Bridge Zone", "position": [0, 2, 0],
             "components": [box_collider([ROAD_WIDTH + 2, 4, 14], trigger=True)]}
@@ -208,14 +210,20 @@ def obstacles():
     for i, (d, side) in enumerate(spots):
         if d > LENGTH - 30:
             continue
-        x, z, h = at(d, side * (ROAD_WIDTH / 2 + 1.4))
-        if i % 2 == 0:
-            objs.append(mesh_obj("Barrel", {"shape": "cylinder", "radius": 0.45, "height": 1.1},
-                                 [0.85, 0.35, 0.1, 1], (x, 0.55, z), h, tag="Hardle",
-                                 collider=box_collider([0.9, 1.1, 0.9])))
+        x, z, h = at(d, side * (ROAD_WIDTH / 2 + 1.6))
+        kind = i % 3
+        if kind == 0:
+            # A barrier along the road edge.
+            objs.append(prop("Barrier", "Barrier", (x, 0, z), h + 90, tag="Hardle",
+                             collider=box_collider([3.0, 1.1, 0.4], (0, 0.55, 0))))
+        elif kind == 1:
+            objs.append(prop("Crate", "Crate", (x, 0, z), h + 15, tag="Hardle",
+                             collider=box_collider([1.0, 1.0, 1.0], (0, 0.5, 0))))
         else:
-            objs.append(mesh_obj("Barrier", {"shape": "box", "size": [0.6, 1.0, 3.0]}, [0.85, 0.85, 0.8, 1],
-                                 (x, 0.5, z), h, tag="Hardle", collider=box_collider([0.6, 1.0, 3.0])))
+            for k, dz in enumerate((-1.2, 0.0, 1.2)):
+                cx, cz, _ = at(d + dz, side * (ROAD_WIDTH / 2 + 1.0))
+                objs.append(prop("Cone", "Cone", (cx, 0, cz), 0, tag="Hardle",
+                                 collider=box_collider([0.5, 0.7, 0.5], (0, 0.35, 0))))
     return [{"name": "Obstacles", "children": objs}]
 
 
@@ -229,19 +237,11 @@ def scenery():
             off = side * (ROAD_WIDTH / 2 + 9 + (k * 7) % 13)
             x, z, h = at(d, off)
             if k % 5 == 0:
-                objs.append(mesh_obj("House", {"shape": "box", "size": [8, 5, 7]},
-                                     [[0.85, 0.75, 0.6, 1], [0.7, 0.55, 0.5, 1], [0.9, 0.9, 0.85, 1]][k % 3],
-                                     (x + side * 6, 2.5, z), h,
-                                     children=[mesh_obj("Roof", {"shape": "ramp", "size": [8.4, 2.2, 3.7]},
-                                                        [0.6, 0.2, 0.15, 1], (0, 3.6, 1.8)),
-                                               mesh_obj("Roof", {"shape": "ramp", "size": [8.4, 2.2, 3.7]},
-                                                        [0.6, 0.2, 0.15, 1], (0, 3.6, -1.8))]))
-                objs[-1]["children"][1]["rotation"] = [0, 180, 0]
+                objs.append(prop("House", "House", (x + side * 6, 0, z), h + (90 if side > 0 else -90), tag="Hardle",
+                                 collider=box_collider([6, 4.5, 5], (0, 2.25, 0))))
             else:
-                objs.append(mesh_obj("Tree", {"shape": "cylinder", "radius": 0.25, "height": 2.4},
-                                     [0.45, 0.3, 0.15, 1], (x, 1.2, z), 0,
-                                     children=[mesh_obj("Crown", {"shape": "sphere", "radius": 1.8 + (k % 3) * 0.4},
-                                                        [0.2, 0.5 + (k % 4) * 0.05, 0.2, 1], (0, 2.2, 0))]))
+                objs.append(prop("Tree", "Tree", (x, 0, z), (k * 47) % 360, tag="Hardle",
+                                 collider=box_collider([0.6, 2.4, 0.6], (0, 1.2, 0))))
             k += 1
         d += 22.0
     return [{"name": "Scenery", "children": objs}]
@@ -249,17 +249,16 @@ def scenery():
 
 def luggage():
     x, z, h = at(30.0, ROAD_WIDTH / 2 + 6)
-    return [mesh_obj("Cargo", {"shape": "box", "size": [2.4, 2.4, 6]}, [0.15, 0.4, 0.7, 1], (x, 1.2, z), h + 20,
-                     tag="Luggage", collider=box_collider([2.4, 2.4, 6]))]
+    return [prop("Load", "Cargo", (x, 0, z), h + 20, tag="Luggage", collider=box_collider([2.4, 2.4, 4], (0, 1.2, 0)))]
 
 
 def cameras():
     sx, sz, sh = at(6.0)
     cam = {"name": "Main Camera", "tag": "MainCamera", "position": [rnd(sx), 12, rnd(sz - 35)],
-           "components": [{"type": "Camera", "fieldOfView": 55, "far": 1500, "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]},
+           "components": [{"type": "Camera", "fieldOfView": 45, "far": 1500, "backgroundColor": [0.56, 0.74, 0.93, 1], "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]},
                           {"type": "SmoothFollowLevel"}, {"type": "cameraShake"}]}
     cam2 = {"name": "Outside Camera 2", "active": False, "position": [rnd(sx), 12, rnd(sz - 35)],
-            "components": [{"type": "Camera", "fieldOfView": 55, "far": 1500, "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]}]}
+            "components": [{"type": "Camera", "fieldOfView": 45, "far": 1500, "backgroundColor": [0.56, 0.74, 0.93, 1], "cullingMask": ["Default", "TransparentFX", "IgnoreRaycast", "Water", "Vehicle", "Traffic", "Route", "Objective"]}]}
     sun = {"name": "Sun", "rotation": [50, -30, 0],
            "components": [{"type": "Light", "intensity": 1.05, "ambient": [0.42, 0.44, 0.5]}]}
     return [sun, cam, cam2]

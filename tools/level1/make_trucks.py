@@ -21,17 +21,26 @@ WHEEL = {
 }
 REST_COMPRESSION = 0.14
 
+# The art's bodies are sized for wheels at x +-1.05, z 1.9 and -1.7, radius
+# 0.5, with their origin at the axles; every model shares that layout and
+# differs in looks, mass, top speed, springs and grip.
 MODELS = {
-    1: {"body": "TruckBody1", "color": [0.78, 0.16, 0.12, 1], "cargo": [0.92, 0.92, 0.9, 1], "mass": 2000,
-        "TopSpeed": 65, "engineStart": 45, "track": 1.05, "front": 1.9, "rear": -1.7, "canopy": [0.95, 0.8, 0.1, 1]},
-    2: {"body": "TruckBody2", "color": [0.15, 0.35, 0.8, 1], "cargo": [0.85, 0.85, 0.85, 1], "mass": 1900,
-        "TopSpeed": 72, "engineStart": 45, "track": 1.05, "front": 1.9, "rear": -1.8, "canopy": [0.9, 0.2, 0.2, 1]},
-    3: {"body": "TruckBody3", "color": [0.95, 0.7, 0.1, 1], "cargo": [0.35, 0.35, 0.38, 1], "mass": 2300,
-        "TopSpeed": 78, "engineStart": 45, "track": 1.1, "front": 2.0, "rear": -1.8, "canopy": [0.2, 0.6, 0.9, 1],
-        "wheel": {"radius": 0.55}},
-    4: {"body": "TruckBody4", "color": [0.2, 0.6, 0.3, 1], "cargo": [0.85, 0.88, 0.9, 1], "mass": 2200,
-        "TopSpeed": 84, "engineStart": 45, "track": 1.1, "front": 2.1, "rear": -1.9, "canopy": [0.95, 0.5, 0.1, 1]},
+    1: {"body": "TruckBody1", "mass": 1900,
+        "TopSpeed": 65, "engineStart": 45, "canopy": [0.95, 0.8, 0.1, 1]},
+    2: {"body": "TruckBody2", "mass": 2100,
+        "TopSpeed": 72, "engineStart": 45, "canopy": [0.9, 0.2, 0.2, 1],
+        "wheel": {"sidewaysFriction": {"extremumSlip": 0.3, "extremumValue": 1.05, "asymptoteSlip": 0.8,
+                                       "asymptoteValue": 0.85, "stiffness": 1.0}}},
+    3: {"body": "TruckBody3", "mass": 2300,
+        "TopSpeed": 78, "engineStart": 45, "canopy": [0.2, 0.6, 0.9, 1], "centerOfMass": [0, -0.25, 0.0],
+        "wheel": {"suspensionSpring": {"spring": 40000, "damper": 4500, "targetPosition": 0.0}}},
+    4: {"body": "TruckBody4", "mass": 2200,
+        "TopSpeed": 84, "engineStart": 45, "canopy": [0.95, 0.5, 0.1, 1],
+        "wheel": {"sidewaysFriction": {"extremumSlip": 0.3, "extremumValue": 0.95, "asymptoteSlip": 0.8,
+                                       "asymptoteValue": 0.75, "stiffness": 1.0}}},
 }
+TRACK, FRONT, REAR = 1.05, 1.9, -1.7
+
 
 # The truck's origin sits inside its chassis, GROUND below it, so that the
 # ground ray it casts starts inside its own collider and never sees it.
@@ -52,27 +61,16 @@ def mesh(name, recipe, color, pos, extra=None, children=None, active=True, rotat
     return o
 
 
-def fallback_body(m):
-    """Simple box body when the art's model prefab is missing."""
-    return {"name": "Body", "children": [
-        mesh("Chassis", {"shape": "box", "size": [2.1, 0.35, 5.6]}, [0.15, 0.15, 0.17, 1], [0, GROUND + 0.95, -0.1]),
-        mesh("Cab", {"shape": "box", "size": [2.3, 1.7, 1.8]}, m["color"], [0, GROUND + 1.95, 1.9]),
-        mesh("Windscreen", {"shape": "box", "size": [2.0, 0.7, 0.05]}, [0.55, 0.75, 0.9, 1], [0, GROUND + 2.35, 2.81]),
-        mesh("Cargo Box", {"shape": "box", "size": [2.4, 2.2, 3.6]}, m["cargo"], [0, GROUND + 2.2, -1.15]),
-    ]}
-
-
-def body(m, prefab_dir):
-    if os.path.exists(os.path.join(prefab_dir, "models", m["body"] + ".json")):
-        return {"prefab": "models/" + m["body"], "name": "Body", "position": [0, GROUND, 0]}
-    return fallback_body(m)
+def body(m):
+    # The body sits with its origin on the axles.
+    return {"prefab": "models/" + m["body"], "name": "Body", "position": [0, GROUND + WHEEL["radius"], 0]}
 
 
 def wheel_objects(m):
     w = dict(WHEEL)
     w.update(m.get("wheel", {}))
     r = w["radius"]
-    x, zf, zr = m["track"], m["front"], m["rear"]
+    x, zf, zr = TRACK, FRONT, REAR
     spots = {"FL": (-x, zf), "FR": (x, zf), "RL": (-x, zr), "RR": (x, zr)}
     # A mount is where the wheel's centre sits at full compression.
     mount = GROUND + r + w["suspensionDistance"] - REST_COMPRESSION
@@ -95,21 +93,22 @@ def wheel_objects(m):
 
 
 def lights(m):
-    zr = -3.0
+    zr = -3.06  # over the body's own lamps
+    lamp_y = GROUND + WHEEL["radius"] + 0.3
     tail = {"name": "Tail Lights", "active": False, "children": [
-        mesh("Lamp", {"shape": "box", "size": [0.35, 0.2, 0.06]}, [1, 0.1, 0.05, 1], [s * 0.95, GROUND + 1.25, zr],
+        mesh("Lamp", {"shape": "box", "size": [0.35, 0.2, 0.06]}, [1, 0.1, 0.05, 1], [s * 0.95, lamp_y, zr],
              extra=[]) for s in (-1, 1)]}
     for c in tail["children"]:
         c["components"][1] = {"type": "MeshRenderer", "material": {"color": [1, 0.1, 0.05, 1], "unlit": True}}
     rev = {"name": "Reverse Lights", "active": False, "children": [
-        mesh("Lamp", {"shape": "box", "size": [0.25, 0.18, 0.06]}, [1, 1, 1, 1], [s * 0.6, GROUND + 1.25, zr])
+        mesh("Lamp", {"shape": "box", "size": [0.25, 0.18, 0.06]}, [1, 1, 1, 1], [s * 0.6, lamp_y, zr])
         for s in (-1, 1)]}
     for c in rev["children"]:
         c["components"][1] = {"type": "MeshRenderer", "material": {"color": [1, 1, 0.95, 1], "unlit": True}}
     return tail, rev
 
 
-def truck(n, prefab_dir):
+def truck(n):
     m = MODELS[n]
     physics, visuals = wheel_objects(m)
     tail, rev = lights(m)
@@ -120,13 +119,13 @@ def truck(n, prefab_dir):
                   children=[mesh("Line", {"shape": "box", "size": [0.04, 3.4, 0.04]}, [0.9, 0.9, 0.9, 1],
                                  [s * 1.6, -1.8, 0]) for s in (-1, 1)])
     canopy["scale"] = [1, 0.35, 1]
-    children = physics + visuals + [body(m, prefab_dir), tail, rev, sound, canopy]
+    children = physics + visuals + [body(m), tail, rev, sound, canopy]
     # Slots: 0-3 physics wheels FL FR RL RR, 4-7 meshes, 8-9 front pivots.
     wheels = ["Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR", "Pivot FL/Mesh FL", "Pivot FR/Mesh FR", "Mesh RL",
               "Mesh RR", "Pivot FL", "Pivot FR"]
     drive = {"type": "DriveScript", "wheels": wheels, "tailLights": "Tail Lights", "reverseLights": "Reverse Lights",
              "Parasuit": "Parasuit", "engineStart": m["engineStart"], "TopSpeed": m["TopSpeed"],
-             "crash": "Audio/crash", "revSound": "Reverse Sound", "centerOfMass": [0, -0.35, 0.1]}
+             "crash": "Audio/crash", "revSound": "Reverse Sound", "centerOfMass": m.get("centerOfMass", [0, -0.35, 0.1])}
     wp = {"type": "wheelposition", "wheelFL": "Wheel FL", "wheelFR": "Wheel FR", "wheelRL": "Wheel RL",
           "wheelRR": "Wheel RR", "wheelFLTrans": "Pivot FL", "wheelFRTrans": "Pivot FR", "wheelRLTrans": "Mesh RL",
           "wheelRRTrans": "Mesh RR"}
@@ -145,7 +144,7 @@ def main():
     os.makedirs(prefab_dir, exist_ok=True)
     for n in MODELS:
         with open(os.path.join(prefab_dir, "Truck%d.json" % n), "w") as f:
-            json.dump(truck(n, prefab_dir), f, indent=1)
+            json.dump(truck(n), f, indent=1)
             f.write("\n")
 
 

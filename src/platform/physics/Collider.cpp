@@ -7,9 +7,13 @@
 
 namespace eng {
 
-PhysicsWorld* Collider::world() const { return &runtime().service<PhysicsWorld>(); }
+PhysicsWorld* Collider::world() const {
+    return &runtime().service<PhysicsWorld>();
+}
 
-RigidBody* Collider::attachedRigidBody() const { return object().getComponentInParent<RigidBody>(); }
+RigidBody* Collider::attachedRigidBody() const {
+    return object().getComponentInParent<RigidBody>();
+}
 
 void Collider::setTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
@@ -21,8 +25,10 @@ void Collider::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
     if (!object().activeInHierarchy()) return;
-    if (on) onEnable();
-    else onDisable();
+    if (on)
+        onEnable();
+    else
+        onDisable();
 }
 
 void Collider::setCenter(const glm::vec3& local) {
@@ -46,10 +52,14 @@ void Collider::onDisable() {
     world()->colliderRemoved(*this);
 }
 
-void Collider::onDestroy() { onDisable(); }
+void Collider::onDestroy() {
+    onDisable();
+}
 
 void Collider::describe(TypeBuilder<Collider>& t) {
-    t.field("isTrigger", &Collider::isTrigger_).field("center", &Collider::center_).field("enabled", &Collider::enabled_);
+    t.field("isTrigger", &Collider::isTrigger_)
+        .field("center", &Collider::center_)
+        .field("enabled", &Collider::enabled_);
 }
 
 } // namespace eng

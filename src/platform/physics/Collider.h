@@ -7,8 +7,7 @@
 class btCollisionShape;
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 class PhysicsWorld;
 class RigidBody;
 
@@ -20,7 +19,7 @@ class RigidBody;
 // Scene fields shared by every collider: "isTrigger" (false), "center"
 // (local offset, m), "enabled" (true).
 class Collider : public Component {
-public:
+  public:
     Collider(const Collider&) = default;
 
     bool isTrigger() const { return isTrigger_; }
@@ -50,7 +49,7 @@ public:
     PhysicsHandle& physicsHandle() { return handle_; }
     const PhysicsHandle& physicsHandle() const { return handle_; }
 
-protected:
+  protected:
     Collider() = default;
     // The shape must be rebuilt (a size changed).
     void shapeChanged();
@@ -60,7 +59,7 @@ protected:
     bool enabled_ = true;
     glm::vec3 center_{0.f};
 
-private:
+  private:
     PhysicsHandle handle_;
 };
 

@@ -38,7 +38,9 @@ struct TriggerEvent {
     bool enter = true;
 };
 
-uint64_t idOf(Entity* e) { return e->object->id(); }
+uint64_t idOf(Entity* e) {
+    return e->object->id();
+}
 
 void deliver(Runtime& rt, SceneObject* o, const char* what, const std::function<void(Behaviour&)>& f) {
     if (!o || o->destroyed() || !o->activeInHierarchy()) return;
@@ -96,7 +98,8 @@ Collision collisionFor(Entity* self, Entity* other, std::vector<ContactPoint> co
 CollisionEvent eventFor(Entity* self, Entity* other, std::vector<ContactPoint> contacts) {
     CollisionEvent e;
     e.receiver.reset(self->object);
-    for (auto& p : contacts) e.extra.push_back(&p.thisCollider->object());
+    for (auto& p : contacts)
+        e.extra.push_back(&p.thisCollider->object());
     e.collision = collisionFor(self, other, std::move(contacts));
     return e;
 }
@@ -155,21 +158,35 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
         Collider* other = t.otherCollider.get();
         // The trigger's side hears about the other collider, the other side about the trigger.
         if (trig && other) {
-            triggerEvents.push_back({Ref<SceneObject>(&trig->object()), bodyObjectOf(*trig), t.otherCollider, enter});
+            triggerEvents.push_back(
+                {Ref<SceneObject>(&trig->object()), bodyObjectOf(*trig), t.otherCollider, enter});
         }
         if (trig && t.other) {
-            triggerEvents.push_back(
-                {t.other, other ? &other->object() : nullptr, t.trigger, enter});
+            triggerEvents.push_back({t.other, other ? &other->object() : nullptr, t.trigger, enter});
         }
     };
-    for (auto& [key, t] : triggers_)
-        if (!overlaps.count(key) || !t.trigger || !t.other) queueTrigger(t, false);
-    for (auto& [key, t] : overlaps)
-        if (!triggers_.count(key)) queueTrigger(t, true);
+    // Both maps are sorted: one walk finds the pairs that ended, began and went on.
+    std::vector<const TriggerPair*> began;
+    auto old = triggers_.begin();
     for (auto& [key, t] : overlaps) {
-        auto old = triggers_.find(key);
-        if (old != triggers_.end() && old->second.otherCollider) t.otherCollider = old->second.otherCollider;
+        for (; old != triggers_.end() && old->first < key; ++old)
+            queueTrigger(old->second, false);
+        if (old != triggers_.end() && old->first == key) {
+            if (!old->second.trigger || !old->second.other) {
+                queueTrigger(old->second, false);
+                began.push_back(&t);
+            } else if (old->second.otherCollider) {
+                t.otherCollider = old->second.otherCollider;
+            }
+            ++old;
+        } else {
+            began.push_back(&t);
+        }
     }
+    for (; old != triggers_.end(); ++old)
+        queueTrigger(old->second, false);
+    for (const TriggerPair* t : began)
+        queueTrigger(*t, true);
     triggers_ = std::move(overlaps);
 
     std::vector<CollisionEvent> collisions;
@@ -179,7 +196,8 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
         if (was || p.touching) touching.insert(key);
         if (was || !p.touching) continue;
         std::vector<ContactPoint> forB;
-        for (auto& c : p.forA) forB.push_back(mirrored(c));
+        for (auto& c : p.forA)
+            forB.push_back(mirrored(c));
         collisions.push_back(eventFor(p.a, p.b, p.forA));
         collisions.push_back(eventFor(p.b, p.a, std::move(forB)));
     }
@@ -192,7 +210,8 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
         std::vector<SceneObject*> more;
         if (e.alsoTo) more.push_back(e.alsoTo);
         if (e.enter)
-            deliverOnce(rt, receiver, more, "onTriggerEnter", [arg](Behaviour& b) { b.onTriggerEnter(*arg); });
+            deliverOnce(rt, receiver, more, "onTriggerEnter",
+                        [arg](Behaviour& b) { b.onTriggerEnter(*arg); });
         else
             deliverOnce(rt, receiver, more, "onTriggerExit", [arg](Behaviour& b) { b.onTriggerExit(*arg); });
     }

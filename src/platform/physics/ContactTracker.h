@@ -19,7 +19,7 @@ struct Entity;
 // enters and collision enters, each in a stable order. A trigger pair ends
 // when the two stop overlapping or when either side leaves the world.
 class ContactTracker {
-public:
+  public:
     // meet: the layer matrix, one bit mask of met layers per layer.
     void afterStep(Runtime& rt, btDispatcher& dispatcher, const uint32_t* meet);
 
@@ -29,16 +29,15 @@ public:
         touching_.clear();
     }
 
-private:
+  private:
     struct TriggerPair {
         Ref<Collider> trigger;
-        Ref<SceneObject> other;        // the other side's body object or collider object
-        Ref<Collider> otherCollider;   // the collider that touched first
+        Ref<SceneObject> other;      // the other side's body object or collider object
+        Ref<Collider> otherCollider; // the collider that touched first
     };
     using Key = std::pair<uint64_t, uint64_t>;
     std::map<Key, TriggerPair> triggers_;
     std::set<Key> touching_;
-
 };
 
 } // namespace eng

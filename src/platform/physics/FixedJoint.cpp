@@ -12,7 +12,9 @@ void FixedJoint::setConnectedBody(RigidBody* partner) {
     if (handle_.registered) runtime().service<PhysicsWorld>().jointChanged(*this);
 }
 
-bool FixedJoint::connected() const { return handle_.entry != nullptr; }
+bool FixedJoint::connected() const {
+    return handle_.entry != nullptr;
+}
 
 void FixedJoint::onEnable() {
     if (handle_.registered) return;
@@ -26,9 +28,13 @@ void FixedJoint::onDisable() {
     runtime().service<PhysicsWorld>().jointRemoved(*this);
 }
 
-void FixedJoint::onDestroy() { onDisable(); }
+void FixedJoint::onDestroy() {
+    onDisable();
+}
 
-void FixedJoint::describe(TypeBuilder<FixedJoint>& t) { t.field("connectedBody", &FixedJoint::connectedBody_); }
+void FixedJoint::describe(TypeBuilder<FixedJoint>& t) {
+    t.field("connectedBody", &FixedJoint::connectedBody_);
+}
 
 ENG_REGISTER_COMPONENT(FixedJoint, "FixedJoint");
 

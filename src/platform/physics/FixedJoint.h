@@ -4,8 +4,7 @@
 #include "platform/physics/PhysicsHandle.h"
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 class RigidBody;
 
 // Holds the body on this object rigidly to a partner body, in the relative
@@ -14,7 +13,7 @@ class RigidBody;
 // When the partner is destroyed or disabled the joint lets go for good.
 // Scene field: "connectedBody" (path of an object with a RigidBody).
 class FixedJoint : public Component {
-public:
+  public:
     FixedJoint() = default;
     FixedJoint(const FixedJoint&) = default;
 
@@ -35,7 +34,7 @@ public:
     PhysicsHandle& physicsHandle() { return handle_; }
     const PhysicsHandle& physicsHandle() const { return handle_; }
 
-private:
+  private:
     Ref<RigidBody> connectedBody_;
     PhysicsHandle handle_;
 };

@@ -18,7 +18,8 @@ float FrictionCurve::evaluate(float slip) const {
 
 namespace {
 template <class T>
-void readMembers(T& v, const json& j, LoadContext& ctx, std::initializer_list<std::pair<const char*, float T::*>> members) {
+void readMembers(T& v, const json& j, LoadContext& ctx,
+                 std::initializer_list<std::pair<const char*, float T::*>> members) {
     if (!j.is_object()) ctx.fail(std::string("expected an object, got ") + j.type_name());
     for (auto& [key, value] : j.items()) {
         bool known = false;
@@ -33,8 +34,7 @@ void readMembers(T& v, const json& j, LoadContext& ctx, std::initializer_list<st
 }
 } // namespace
 
-template <>
-struct FieldCodec<FrictionCurve> {
+template <> struct FieldCodec<FrictionCurve> {
     static void load(FrictionCurve& c, const json& j, LoadContext& ctx) {
         readMembers(c, j, ctx,
                     {{"extremumSlip", &FrictionCurve::extremumSlip},
@@ -45,8 +45,7 @@ struct FieldCodec<FrictionCurve> {
     }
 };
 
-template <>
-struct FieldCodec<SuspensionSpring> {
+template <> struct FieldCodec<SuspensionSpring> {
     static void load(SuspensionSpring& s, const json& j, LoadContext& ctx) {
         readMembers(s, j, ctx,
                     {{"spring", &SuspensionSpring::spring},
@@ -62,8 +61,8 @@ PhysicsWheel::PhysicsWheel() {
 PhysicsWheel::PhysicsWheel(const PhysicsWheel& o)
     : Collider(o), motorTorque(o.motorTorque), brakeTorque(o.brakeTorque), steerAngle(o.steerAngle),
       radius_(o.radius_), mass_(o.mass_), width_(o.width_), suspensionDistance_(o.suspensionDistance_),
-      suspensionSpring_(o.suspensionSpring_), dampingRate_(o.dampingRate_), forwardFriction_(o.forwardFriction_),
-      sidewaysFriction_(o.sidewaysFriction_) {}
+      suspensionSpring_(o.suspensionSpring_), dampingRate_(o.dampingRate_),
+      forwardFriction_(o.forwardFriction_), sidewaysFriction_(o.sidewaysFriction_) {}
 
 void PhysicsWheel::setRadius(float r) {
     radius_ = r;
@@ -75,9 +74,15 @@ void PhysicsWheel::setWidth(float w) {
     shapeChanged();
 }
 
-float PhysicsWheel::rpm() const { return state_.omega * 60.f / (2.f * float(M_PI)); }
-float PhysicsWheel::compression() const { return state_.compression; }
-bool PhysicsWheel::isGrounded() const { return state_.grounded; }
+float PhysicsWheel::rpm() const {
+    return state_.omega * 60.f / (2.f * float(M_PI));
+}
+float PhysicsWheel::compression() const {
+    return state_.compression;
+}
+bool PhysicsWheel::isGrounded() const {
+    return state_.grounded;
+}
 
 bool PhysicsWheel::getGroundHit(WheelHit& hit) const {
     hit = state_.grounded ? state_.hit : WheelHit{};

@@ -31,14 +31,14 @@ struct SuspensionSpring {
 
 // Where a wheel touches the ground; all zero (and no collider) in the air.
 struct WheelHit {
-    glm::vec3 point{0.f};             // world contact point
-    glm::vec3 normal{0.f};            // ground normal
-    glm::vec3 forwardDir{0.f};        // rolling direction on the ground
-    glm::vec3 sidewaysDir{0.f};       // the wheel's right on the ground
-    float force = 0.f;                // suspension load, N
-    float forwardSlip = 0.f;          // m/s: tread speed minus ground speed along forwardDir
-    float sidewaysSlip = 0.f;         // m/s: sliding speed along sidewaysDir
-    Collider* collider = nullptr;     // what the wheel stands on
+    glm::vec3 point{0.f};         // world contact point
+    glm::vec3 normal{0.f};        // ground normal
+    glm::vec3 forwardDir{0.f};    // rolling direction on the ground
+    glm::vec3 sidewaysDir{0.f};   // the wheel's right on the ground
+    float force = 0.f;            // suspension load, N
+    float forwardSlip = 0.f;      // m/s: tread speed minus ground speed along forwardDir
+    float sidewaysSlip = 0.f;     // m/s: sliding speed along sidewaysDir
+    Collider* collider = nullptr; // what the wheel stands on
 };
 
 // A suspension wheel on the nearest RigidBody of its object or a parent.
@@ -76,7 +76,7 @@ struct WheelHit {
 // "dampingRate" (N·m·s, 0.25), "motorTorque", "brakeTorque" (N·m),
 // "steerAngle" (degrees, about the mount's up axis, positive to the right).
 class PhysicsWheel : public Collider {
-public:
+  public:
     PhysicsWheel();
     PhysicsWheel(const PhysicsWheel& o);
 
@@ -98,9 +98,9 @@ public:
     const FrictionCurve& sidewaysFriction() const { return sidewaysFriction_; }
     void setSidewaysFriction(const FrictionCurve& c) { sidewaysFriction_ = c; }
 
-    float motorTorque = 0.f;  // N·m, positive drives forward
-    float brakeTorque = 0.f;  // N·m, never negative
-    float steerAngle = 0.f;   // degrees
+    float motorTorque = 0.f; // N·m, positive drives forward
+    float brakeTorque = 0.f; // N·m, never negative
+    float steerAngle = 0.f;  // degrees
 
     // Signed spin in revolutions per minute.
     float rpm() const;
@@ -119,9 +119,9 @@ public:
 
     // Simulation state, advanced by the physics world.
     struct State {
-        float omega = 0.f;          // rad/s
-        float spinAngle = 0.f;      // rad
-        float compression = 0.f;    // m
+        float omega = 0.f;       // rad/s
+        float spinAngle = 0.f;   // rad
+        float compression = 0.f; // m
         float lastCompression = -1.f;
         bool grounded = false;
         WheelHit hit;
@@ -129,7 +129,7 @@ public:
     const State& state() const { return state_; }
     State& simulationState() { return state_; }
 
-private:
+  private:
     float radius_ = 0.5f;
     float mass_ = 20.f;
     float width_ = 0.25f;

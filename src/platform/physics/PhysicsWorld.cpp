@@ -23,7 +23,9 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(std::mak
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+glm::vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::setGravity(const glm::vec3& g) {
     impl_->gravity = g;
@@ -49,10 +51,12 @@ void PhysicsWorld::setLayersMeet(int a, int b, bool meet) {
     impl_->refilterAll();
 }
 
-uint32_t PhysicsWorld::layersMetBy(int layer) const { return layer >= 0 && layer < 32 ? impl_->meet[layer] : 0; }
+uint32_t PhysicsWorld::layersMetBy(int layer) const {
+    return layer >= 0 && layer < 32 ? impl_->meet[layer] : 0;
+}
 
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                           uint32_t layerMask, TriggerHits triggers) {
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask, TriggerHits triggers) {
     hit = RaycastHit{};
     float len = glm::length(direction);
     if (!(len > 1e-9f) || !(maxDistance > 0.f) || !std::isfinite(len)) return false;
@@ -100,7 +104,9 @@ void PhysicsWorld::objectDestroyed(Runtime&, SceneObject& object) {
     if (it != impl_->byObject.end()) impl_->deleteEntity(it->second);
 }
 
-void PhysicsWorld::bodyChanged(RigidBody& body) { impl_->markDirty(&body.object()); }
+void PhysicsWorld::bodyChanged(RigidBody& body) {
+    impl_->markDirty(&body.object());
+}
 
 void PhysicsWorld::bodyRemoved(RigidBody& body) {
     auto* e = static_cast<Entity*>(body.physicsHandle().entry);
@@ -109,7 +115,8 @@ void PhysicsWorld::bodyRemoved(RigidBody& body) {
         return;
     }
     std::vector<Collider*> colliders;
-    for (auto& p : e->parts) colliders.push_back(p->collider);
+    for (auto& p : e->parts)
+        colliders.push_back(p->collider);
     impl_->deleteEntity(e);
     // Its colliders now belong to a body further up, or stand alone.
     for (Collider* c : colliders)
@@ -121,7 +128,9 @@ void PhysicsWorld::colliderChanged(Collider& collider) {
     if (auto* p = static_cast<Part*>(collider.physicsHandle().entry)) impl_->markDirty(p->entity->object);
 }
 
-void PhysicsWorld::colliderRemoved(Collider& collider) { impl_->detach(collider); }
+void PhysicsWorld::colliderRemoved(Collider& collider) {
+    impl_->detach(collider);
+}
 
 void PhysicsWorld::jointChanged(FixedJoint& joint) {
     impl_->dropJoint(joint);
@@ -129,8 +138,12 @@ void PhysicsWorld::jointChanged(FixedJoint& joint) {
     impl_->structureDirty = true;
 }
 
-void PhysicsWorld::jointRemoved(FixedJoint& joint) { impl_->dropJoint(joint); }
+void PhysicsWorld::jointRemoved(FixedJoint& joint) {
+    impl_->dropJoint(joint);
+}
 
-void PhysicsWorld::sync() { impl_->sync(); }
+void PhysicsWorld::sync() {
+    impl_->sync();
+}
 
 } // namespace eng

@@ -29,12 +29,16 @@ enum class TriggerHits { Default, Hit, Ignore };
 //  4. trigger exits, trigger enters and collision enters are delivered, each
 //     in a stable order (by object creation, then collider order), to every
 //     behaviour on the objects involved.
+// Events need a body on at least one side. A kinematic body reports its
+// collisions with static colliders and other kinematic bodies too, but
+// nothing pushes it. A trigger pair also ends when either side leaves the
+// world (disabled or destroyed); the side that remains hears the exit.
 // Layers: which layer pairs meet decides collisions and triggers alike. By
 // default every pair meets, except that the HUD layer meets nothing, route
 // markers meet only traffic and objective targets meet only the objective
 // layer (what must reach them lives there too).
 class PhysicsWorld : public Service {
-public:
+  public:
     static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
     static constexpr uint32_t kAllLayers = 0xffffffffu;
 
@@ -64,9 +68,9 @@ public:
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                  float maxDistance = kUnlimited, uint32_t layerMask = kAllLayers,
                  TriggerHits triggers = TriggerHits::Default);
-    // A ray through a camera (see Camera::screenPointToRay).
-    bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kUnlimited, uint32_t layerMask = kAllLayers,
-                 TriggerHits triggers = TriggerHits::Default);
+    // A ray through a camera at a screen point, as the camera makes it.
+    bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kUnlimited,
+                 uint32_t layerMask = kAllLayers, TriggerHits triggers = TriggerHits::Default);
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kUnlimited);
 
     // --- stepping ---
@@ -75,8 +79,8 @@ public:
     long long stepCount() const { return steps_; }
 
     // --- used by the physics components ---
-    void bodyChanged(RigidBody& body);      // added, enabled, a setting changed
-    void bodyRemoved(RigidBody& body);      // disabled or destroyed
+    void bodyChanged(RigidBody& body); // added, enabled, a setting changed
+    void bodyRemoved(RigidBody& body); // disabled or destroyed
     void colliderChanged(Collider& collider);
     void colliderRemoved(Collider& collider);
     void jointChanged(FixedJoint& joint);
@@ -87,7 +91,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     Runtime& runtime_;
     bool raysHitTriggers_ = true;
     long long steps_ = 0;

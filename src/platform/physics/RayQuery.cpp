@@ -43,7 +43,8 @@ bool contains(const Part& p, const btVector3& worldPoint) {
 
 // Bullet's convex ray test loses precision on large boxes (a ground slab),
 // so box hits are recomputed exactly: slabs in the box's own frame.
-bool exactBoxHit(const Part& p, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal) {
+bool exactBoxHit(const Part& p, const btVector3& from, const btVector3& to, float& fraction,
+                 btVector3& normal) {
     btTransform w = partWorld(p);
     btVector3 a = w.invXform(from), b = w.invXform(to);
     btVector3 h = static_cast<const btBoxShape*>(p.shape.get())->getHalfExtentsWithMargin();
@@ -78,7 +79,8 @@ bool exactBoxHit(const Part& p, const btVector3& from, const btVector3& to, floa
     return true;
 }
 
-bool exactSphereHit(const Part& p, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal) {
+bool exactSphereHit(const Part& p, const btVector3& from, const btVector3& to, float& fraction,
+                    btVector3& normal) {
     btVector3 c = partWorld(p).getOrigin();
     float r = static_cast<const btSphereShape*>(p.shape.get())->getRadius();
     btVector3 d = to - from, m = from - c;
@@ -115,7 +117,8 @@ struct Caster : btBroadphaseRayCallback {
             testPart(*t, o);
             return true;
         }
-        for (Part* p : entityOf(o)->solids) testPart(*p, o);
+        for (Part* p : entityOf(o)->solids)
+            testPart(*p, o);
         return true;
     }
 
@@ -146,7 +149,8 @@ struct Caster : btBroadphaseRayCallback {
         cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
         cb.m_closestHitFraction = best.fraction;
         btTransform from(btQuaternion::getIdentity(), req.from), to(btQuaternion::getIdentity(), req.to);
-        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), p.shape.get(), partWorld(p), cb);
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), p.shape.get(),
+                                        partWorld(p), cb);
         if (!cb.hasHit()) return false;
         fraction = cb.m_closestHitFraction;
         normal = cb.m_hitNormalWorld;

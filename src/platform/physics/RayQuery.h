@@ -9,9 +9,9 @@ namespace eng {
 struct RayRequest {
     btVector3 from{0, 0, 0};
     btVector3 to{0, 0, 0};
-    uint32_t layers = 0xffffffffu;            // parts on other layers are passed by
+    uint32_t layers = 0xffffffffu; // parts on other layers are passed by
     bool hitTriggers = false;
-    bool gameRay = true;                      // skip tyres and colliders holding the origin
+    bool gameRay = true; // skip tyres and colliders holding the origin
     const btCollisionObject* exclude = nullptr;
 };
 

@@ -13,11 +13,11 @@ class RigidBody;
 // gone, so a hit may be kept and consulted in a later frame.
 struct RaycastHit {
     Ref<Collider> collider;
-    Ref<SceneObject> object;    // the collider's object
-    Ref<RigidBody> rigidBody;   // the body the collider belongs to, if any
-    glm::vec3 point{0.f};       // world
-    glm::vec3 normal{0.f};      // world, unit
-    float distance = 0.f;       // from the ray origin along its direction
+    Ref<SceneObject> object;  // the collider's object
+    Ref<RigidBody> rigidBody; // the body the collider belongs to, if any
+    glm::vec3 point{0.f};     // world
+    glm::vec3 normal{0.f};    // world, unit
+    float distance = 0.f;     // from the ray origin along its direction
 };
 
 } // namespace eng

@@ -8,10 +8,14 @@
 namespace eng {
 
 namespace {
-Entity* entityOf(const RigidBody& b) { return static_cast<Entity*>(b.physicsHandle().entry); }
+Entity* entityOf(const RigidBody& b) {
+    return static_cast<Entity*>(b.physicsHandle().entry);
+}
 } // namespace
 
-PhysicsWorld* RigidBody::world() const { return &runtime().service<PhysicsWorld>(); }
+PhysicsWorld* RigidBody::world() const {
+    return &runtime().service<PhysicsWorld>();
+}
 
 btRigidBody* RigidBody::bulletBody() const {
     if (!handle_.entry && handle_.registered) world()->impl().processDirty();
@@ -24,8 +28,12 @@ void RigidBody::setMass(float kg) {
     if (Entity* e = entityOf(*this)) world()->impl().applyBodySettings(*e);
 }
 
-void RigidBody::setDrag(float perSecond) { drag_ = std::max(0.f, perSecond); }
-void RigidBody::setAngularDrag(float perSecond) { angularDrag_ = std::max(0.f, perSecond); }
+void RigidBody::setDrag(float perSecond) {
+    drag_ = std::max(0.f, perSecond);
+}
+void RigidBody::setAngularDrag(float perSecond) {
+    angularDrag_ = std::max(0.f, perSecond);
+}
 
 void RigidBody::setUseGravity(bool on) {
     useGravity_ = on;
@@ -95,13 +103,16 @@ void RigidBody::addForceAtPosition(const glm::vec3& force, const glm::vec3& worl
     btVector3 f = bt::vec(force);
     btVector3 r = bt::vec(worldPoint) - rb->getCenterOfMassPosition();
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f *= mass_;
-    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) rb->applyForce(f, r);
-    else rb->applyImpulse(f, r);
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+        rb->applyForce(f, r);
+    else
+        rb->applyImpulse(f, r);
     rb->activate(true);
 }
 
 void RigidBody::addForce(const glm::vec3& force, ForceMode mode) {
-    if (btRigidBody* rb = bulletBody()) addForceAtPosition(force, bt::vec(rb->getCenterOfMassPosition()), mode);
+    if (btRigidBody* rb = bulletBody())
+        addForceAtPosition(force, bt::vec(rb->getCenterOfMassPosition()), mode);
 }
 
 void RigidBody::addRelativeForce(const glm::vec3& localForce, ForceMode mode) {
@@ -114,8 +125,10 @@ void RigidBody::addTorque(const glm::vec3& torque, ForceMode mode) {
     btVector3 t = bt::vec(torque);
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange)
         t = rb->getInvInertiaTensorWorld().inverse() * t;
-    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) rb->applyTorque(t);
-    else rb->applyTorqueImpulse(t);
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+        rb->applyTorque(t);
+    else
+        rb->applyTorqueImpulse(t);
     rb->activate(true);
 }
 
@@ -140,7 +153,9 @@ void RigidBody::onDisable() {
     world()->bodyRemoved(*this);
 }
 
-void RigidBody::onDestroy() { onDisable(); }
+void RigidBody::onDestroy() {
+    onDisable();
+}
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {
     t.field("mass", &RigidBody::mass_)

@@ -12,7 +12,7 @@ namespace eng {
 
 namespace {
 
-constexpr int kIterations = 8;
+constexpr int kIterations = 4;
 // Below these contact speeds (m/s) friction turns from a soft spring into a
 // rigid hold, so that a parked body neither creeps nor jitters.
 constexpr float kRigidBelow = 0.3f;
@@ -27,15 +27,17 @@ struct Contact {
     bool pushGround = false;       // ... that the wheel's impulses push back
     btVector3 rGround;
     float radius = 0.f, inertia = 1.f, omega0 = 0.f, brake = 0.f;
-    float kF = 0.f, kS = 0.f;      // inverse effective masses of the body at the contact
-    float maxF = 0.f, maxS = 0.f;  // impulse limits
+    float kF = 0.f, kS = 0.f;     // inverse effective masses of the body at the contact
+    float maxF = 0.f, maxS = 0.f; // impulse limits
     float softF = 0.f, softS = 0.f;
-    float P = 0.f, Q = 0.f;        // forward and sideways impulses so far
+    float P = 0.f, Q = 0.f; // forward and sideways impulses so far
     float fz = 0.f, compression = 0.f;
     Collider* collider = nullptr;
 };
 
-float inertiaOf(const PhysicsWheel& w) { return std::max(0.5f * w.mass() * w.radius() * w.radius(), 0.01f); }
+float inertiaOf(const PhysicsWheel& w) {
+    return std::max(0.5f * w.mass() * w.radius() * w.radius(), 0.01f);
+}
 
 btVector3 groundVelocity(const Contact& c) {
     return c.ground ? c.ground->getVelocityInLocalPoint(c.rGround) : btVector3(0, 0, 0);
@@ -153,7 +155,8 @@ void solveOne(btRigidBody& rb, Contact& c) {
     float Q = vyFree / (c.kS + c.softS);
     P = std::clamp(P, -c.maxF, c.maxF);
     Q = std::clamp(Q, -c.maxS, c.maxS);
-    float e = (c.maxF > 0.f ? (P / c.maxF) * (P / c.maxF) : 0.f) + (c.maxS > 0.f ? (Q / c.maxS) * (Q / c.maxS) : 0.f);
+    float e = (c.maxF > 0.f ? (P / c.maxF) * (P / c.maxF) : 0.f) +
+              (c.maxS > 0.f ? (Q / c.maxS) * (Q / c.maxS) : 0.f);
     if (e > 1.f) {
         float k = 1.f / std::sqrt(e);
         P *= k;

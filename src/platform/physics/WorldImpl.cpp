@@ -16,14 +16,17 @@
 
 namespace eng {
 
-bool Entity::dynamic() const { return body && !body->isKinematic(); }
+bool Entity::dynamic() const {
+    return body && !body->isKinematic();
+}
 
 namespace {
 
 constexpr float kFriction = 0.6f;
 
-// Pairs exist only where something can happen: layers that meet, a trigger
-// with a body on either side, or solids of which one is dynamic.
+// Pairs exist only where something can happen: layers that meet, and a body
+// on either side. Two bodies that scripts move only report their collision
+// (the helicopter into an obstacle); Bullet gives such pairs no response.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -34,8 +37,7 @@ struct PairFilter : btOverlapFilterCallback {
         Entity* e0 = entityOf(o0);
         Entity* e1 = entityOf(o1);
         if (!e0 || !e1 || e0 == e1) return false;
-        if (triggerOf(o0) || triggerOf(o1)) return e0->body || e1->body;
-        return e0->dynamic() || e1->dynamic();
+        return e0->body || e1->body;
     }
 };
 
@@ -48,7 +50,9 @@ bool near(const glm::vec3& a, const glm::vec3& b) {
     return d.x < 1e-5f && d.y < 1e-5f && d.z < 1e-5f;
 }
 
-bool near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.f - 1e-9f; }
+bool near(const glm::quat& a, const glm::quat& b) {
+    return std::abs(glm::dot(a, b)) > 1.f - 1e-9f;
+}
 
 // Bounds of the solid parts other than tyres, in the entity object's frame.
 bool solidBounds(const Entity& e, btVector3& lo, btVector3& hi) {
@@ -99,8 +103,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), runtime(o.runtime()) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& j : joints) world.removeConstraint(j->constraint.get());
-    for (auto& e : entities) removeFromWorld(*e);
+    for (auto& j : joints)
+        world.removeConstraint(j->constraint.get());
+    for (auto& e : entities)
+        removeFromWorld(*e);
 }
 
 // ---------------------------------------------------------------- structure
@@ -116,7 +122,8 @@ void PhysicsWorld::Impl::processDirty() {
     for (int round = 0; round < 8 && !dirty.empty(); ++round) {
         auto keys = std::move(dirty);
         dirty.clear();
-        for (SceneObject* k : keys) rebuild(k);
+        for (SceneObject* k : keys)
+            rebuild(k);
     }
     dirty.clear();
     processJoints();
@@ -272,7 +279,8 @@ void PhysicsWorld::Impl::buildBody(Entity& e) {
                 e.solids.front()->local == btTransform::getIdentity();
     if (!lone && !e.solids.empty()) {
         compound = std::make_unique<btCompoundShape>(true, int(e.solids.size()));
-        for (Part* p : e.solids) compound->addChildShape(childTransform(e, *p), p->shape.get());
+        for (Part* p : e.solids)
+            compound->addChildShape(childTransform(e, *p), p->shape.get());
     }
     for (auto& m : e.wheels) {
         m.shownCompression = m.wheel->state().compression;
@@ -280,8 +288,8 @@ void PhysicsWorld::Impl::buildBody(Entity& e) {
     }
     if (!e.empty) e.empty = std::make_unique<btEmptyShape>();
     btCollisionShape* shape = e.solids.empty() ? static_cast<btCollisionShape*>(e.empty.get())
-                              : compound                ? static_cast<btCollisionShape*>(compound.get())
-                                                        : e.solids.front()->shape.get();
+                              : compound       ? static_cast<btCollisionShape*>(compound.get())
+                                               : e.solids.front()->shape.get();
     if (!e.rb) {
         btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, shape);
         e.rb = std::make_unique<btRigidBody>(info);
@@ -312,13 +320,19 @@ void PhysicsWorld::Impl::applyFlags(Entity& e) {
     btRigidBody& rb = *e.rb;
     float mass = e.dynamic() ? std::max(e.body->mass(), 1e-4f) : 0.f;
     rb.setMassProps(mass, e.dynamic() ? boxInertia(e, mass) : btVector3(0, 0, 0));
-    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (e.kinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    else if (!e.dynamic()) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (e.kinematic())
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else if (!e.dynamic())
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
     rb.setCollisionFlags(flags);
-    if (e.kinematic() || (e.dynamic() && !e.wheels.empty())) rb.forceActivationState(DISABLE_DEACTIVATION);
-    else if (e.dynamic()) rb.forceActivationState(ACTIVE_TAG);
-    else rb.forceActivationState(ISLAND_SLEEPING);
+    if (e.kinematic() || (e.dynamic() && !e.wheels.empty()))
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    else if (e.dynamic())
+        rb.forceActivationState(ACTIVE_TAG);
+    else
+        rb.forceActivationState(ISLAND_SLEEPING);
     rb.updateInertiaTensor();
 }
 
@@ -333,6 +347,15 @@ void PhysicsWorld::Impl::addToWorld(Entity& e) {
 
 void PhysicsWorld::Impl::removeFromWorld(Entity& e) {
     if (!e.inWorld) return;
+    // Bodies asleep on this one must notice that it went.
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == e.rb.get()   ? m->getBody1()
+                                         : m->getBody1() == e.rb.get() ? m->getBody0()
+                                                                       : nullptr;
+        if (other && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
+    }
     world.removeRigidBody(e.rb.get());
     for (auto& p : e.parts)
         if (p->trigger) world.removeCollisionObject(p->trigger.get());
@@ -353,7 +376,8 @@ void PhysicsWorld::Impl::deleteEntity(Entity* e) {
 void PhysicsWorld::Impl::detach(Collider& c) {
     for (auto& e : entities)
         for (auto& m : e->wheels)
-            if (m.wheel->simulationState().hit.collider == &c) m.wheel->simulationState().hit.collider = nullptr;
+            if (m.wheel->simulationState().hit.collider == &c)
+                m.wheel->simulationState().hit.collider = nullptr;
     auto* p = static_cast<Part*>(c.physicsHandle().entry);
     if (!p) return;
     rebuild(p->entity->object);
@@ -392,7 +416,8 @@ void PhysicsWorld::Impl::updateChildTransforms(Entity& e) {
         if (!e.solids.empty()) rebuild(e.object); // the lone shape moved off its place
         return;
     }
-    for (Part* p : e.solids) e.compound->updateChildTransform(p->child, childTransform(e, *p), false);
+    for (Part* p : e.solids)
+        e.compound->updateChildTransform(p->child, childTransform(e, *p), false);
     e.compound->recalculateLocalAabb();
 }
 
@@ -400,7 +425,8 @@ void PhysicsWorld::Impl::updateTyres(Entity& e) {
     bool moved = false;
     for (auto& m : e.wheels) {
         float c = m.wheel->state().compression;
-        if (std::abs(c - m.shownCompression) < 0.002f && std::abs(m.wheel->steerAngle - m.shownSteer) < 0.5f) continue;
+        if (std::abs(c - m.shownCompression) < 0.002f && std::abs(m.wheel->steerAngle - m.shownSteer) < 0.5f)
+            continue;
         m.shownCompression = c;
         m.shownSteer = m.wheel->steerAngle;
         e.compound->updateChildTransform(m.part->child, childTransform(e, *m.part), false);
@@ -470,8 +496,10 @@ void PhysicsWorld::Impl::dropJoints(Entity* e) {
     for (FixedJoint* j : hit) {
         bool partnerGone = static_cast<JointEntry*>(j->physicsHandle().entry)->b == e;
         dropJoint(*j);
-        if (partnerGone) j->release();
-        else pendingJoints.push_back(j);
+        if (partnerGone)
+            j->release();
+        else
+            pendingJoints.push_back(j);
     }
 }
 
@@ -496,26 +524,43 @@ void PhysicsWorld::Impl::checkMeshes() {
                 break;
             }
     }
-    for (SceneObject* o : changed) rebuild(o);
+    for (SceneObject* o : changed)
+        rebuild(o);
 }
 
 void PhysicsWorld::Impl::pushMoved(Entity& e) {
     Transform& t = e.object->transform();
-    glm::vec3 s = t.parent() ? t.lossyScale() : t.localScale();
     bool relayer = false;
-    for (auto& p : e.parts) relayer |= p->layer != (p->collider->object().layer() & 31);
+    for (auto& p : e.parts)
+        relayer |= p->layer != (p->collider->object().layer() & 31);
+    // Most objects never move: a root whose local values are exactly the synced pose is done.
+    if (!relayer && !t.parent() && !e.hasChildObjects && t.localPosition() == e.pos &&
+        t.localRotation() == e.rot && t.localScale() == e.scale)
+        return;
+    glm::vec3 s = t.parent() ? t.lossyScale() : t.localScale();
     if (!near(s, e.scale) || relayer) {
         rebuild(e.object);
         return;
     }
+    glm::vec3 pos = t.position();
+    glm::quat rot = t.rotation();
+    bool moved = poseChanged(e, pos, rot);
     bool childMoved = false;
     if (e.hasChildObjects) {
-        glm::quat inv = glm::inverse(e.rot);
+        glm::quat inv = glm::inverse(rot);
         for (auto& p : e.parts) {
             if (!p->onOtherObject) continue;
             Transform& ct = p->collider->object().transform();
+            // A direct child whose local values did not change sits where it sat.
+            bool direct = ct.parent() == &t;
+            if (direct && ct.localPosition() == p->seenPosition && ct.localRotation() == p->seenRotation)
+                continue;
             glm::quat relRot = inv * ct.rotation();
-            glm::vec3 relPos = inv * (ct.position() - e.pos) + relRot * (p->collider->center() * p->scale);
+            glm::vec3 relPos = inv * (ct.position() - pos) + relRot * (p->collider->center() * p->scale);
+            if (direct) {
+                p->seenPosition = ct.localPosition();
+                p->seenRotation = ct.localRotation();
+            }
             btTransform local = bt::pose(relPos, relRot);
             if (near(bt::vec(local.getOrigin()), bt::vec(p->local.getOrigin())) &&
                 near(bt::quat(local.getRotation()), bt::quat(p->local.getRotation())))
@@ -526,13 +571,10 @@ void PhysicsWorld::Impl::pushMoved(Entity& e) {
             childMoved = true;
         }
     }
-    glm::vec3 pos = t.position();
-    glm::quat rot = t.rotation();
-    bool moved = poseChanged(e, pos, rot);
     if (!moved && !childMoved) return;
-    if (childMoved) updateChildTransforms(e);
     e.pos = pos;
     e.rot = rot;
+    if (childMoved) updateChildTransforms(e);
     btRigidBody& rb = *e.rb;
     btTransform w = bt::pose(pos, rot) * e.comShift();
     if (e.dynamic()) {
@@ -558,7 +600,8 @@ void PhysicsWorld::Impl::sync() {
     if (structureDirty) processDirty();
     checkMeshes();
     if (structureDirty) processDirty();
-    for (size_t i = 0; i < entities.size(); ++i) pushMoved(*entities[i]);
+    for (size_t i = 0; i < entities.size(); ++i)
+        pushMoved(*entities[i]);
     if (structureDirty) processDirty();
     syncedFrame = runtime.time().frameCount;
 }

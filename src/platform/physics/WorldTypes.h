@@ -1,6 +1,7 @@
 #pragma once
 // The world's bookkeeping behind the components; used inside the physics folder only.
 #include <btBulletDynamicsCommon.h>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -26,10 +27,12 @@ struct Part {
     std::unique_ptr<btCollisionShape> shape;
     btTransform local = btTransform::getIdentity(); // in the entity object's frame
     glm::vec3 scale{1.f};
-    int child = -1;                                  // compound index; -1 for a trigger
+    int child = -1; // compound index; -1 for a trigger
     std::unique_ptr<btCollisionObject> trigger;
     int layer = 0;
-    bool onOtherObject = false;                      // the collider sits on a child object
+    bool onOtherObject = false;  // the collider sits on a child object
+    glm::vec3 seenPosition{NAN}; // that object's local values when last checked
+    glm::quat seenRotation{NAN, NAN, NAN, NAN};
     PhysicsWheel* wheel = nullptr;
     MeshCollider* mesh = nullptr;
 };
@@ -54,8 +57,8 @@ struct Entity {
     std::vector<std::unique_ptr<Part>> parts;
     std::vector<Part*> solids; // by compound index
     std::vector<WheelMount> wheels;
-    glm::vec3 com{0.f};        // centre of mass in the object's frame
-    glm::vec3 pos{0.f};        // object pose last pushed or read back
+    glm::vec3 com{0.f}; // centre of mass in the object's frame
+    glm::vec3 pos{0.f}; // object pose last pushed or read back
     glm::quat rot{1.f, 0.f, 0.f, 0.f};
     glm::vec3 scale{1.f};
     bool hasChildObjects = false;
@@ -68,7 +71,9 @@ struct Entity {
     bool dynamic() const;
     bool kinematic() const { return !dynamic() && (body || scriptMoved); }
     // Entity frame (object pose) to Bullet body frame (centre of mass).
-    btTransform comShift() const { return btTransform(btQuaternion::getIdentity(), btVector3(com.x, com.y, com.z)); }
+    btTransform comShift() const {
+        return btTransform(btQuaternion::getIdentity(), btVector3(com.x, com.y, com.z));
+    }
 };
 
 } // namespace eng

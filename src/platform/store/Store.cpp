@@ -124,7 +124,7 @@ void Store::load() {
             ss << in.rdbuf();
             text = ss.str();
         } else {
-            why = "file too large";
+            why = ec ? "cannot read its size: " + ec.message() : std::string("file too large");
         }
     } else {
         why = std::string("cannot open it: ") + std::strerror(errno);

@@ -15,7 +15,7 @@
 
 // Records the physics events its object receives.
 class PhysicsTestProbe : public eng::Behaviour {
-public:
+  public:
     struct Hit {
         std::string other;
         glm::vec3 relativeVelocity;
@@ -44,8 +44,8 @@ struct PhysicsScene {
 
     static constexpr float kDt = 0.02f;
 
-    eng::SceneObject& box(const std::string& name, const glm::vec3& pos, const glm::vec3& size, bool trigger = false,
-                          int layer = 0) {
+    eng::SceneObject& box(const std::string& name, const glm::vec3& pos, const glm::vec3& size,
+                          bool trigger = false, int layer = 0) {
         eng::SceneObject& o = rt->createObject(name);
         o.setLayer(layer);
         o.transform().setPosition(pos);
@@ -66,7 +66,8 @@ struct PhysicsScene {
         truck->transform().setRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
         body = truck->getComponent<eng::RigidBody>();
         const char* names[4] = {"FL", "FR", "RL", "RR"};
-        for (int i = 0; i < 4; ++i) wheel[i] = truck->transform().find(names[i])->object().getComponent<eng::PhysicsWheel>();
+        for (int i = 0; i < 4; ++i)
+            wheel[i] = truck->transform().find(names[i])->object().getComponent<eng::PhysicsWheel>();
     }
 
     PhysicsTestProbe& probe(eng::SceneObject& o) {
@@ -75,7 +76,8 @@ struct PhysicsScene {
     }
 
     void step(int n = 1) {
-        for (int i = 0; i < n; ++i) rt->frame(kDt);
+        for (int i = 0; i < n; ++i)
+            rt->frame(kDt);
     }
 
     // Forward speed along the truck's heading, m/s.

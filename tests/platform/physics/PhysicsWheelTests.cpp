@@ -106,7 +106,8 @@ TEST(PhysicsWheel, SteeringDrivesACircle) {
         path.push_back(s.truck->transform().position());
     }
     glm::vec3 centre(0.f);
-    for (auto& p : path) centre += p;
+    for (auto& p : path)
+        centre += p;
     centre /= float(path.size());
     float lo = 1e9f, hi = 0.f;
     for (auto& p : path) {
@@ -143,12 +144,15 @@ TEST_P(Turning, OuterWheelsSlideOnlyInAHardTurn) {
         outer = std::max(outer, s.maxSidewaysSlip({0, 2})); // a right turn: the left wheels are outside
         all = std::max(all, s.maxSidewaysSlip({0, 1, 2, 3}));
     }
-    if (t.skids) EXPECT_GT(outer, 1.5f);
-    else EXPECT_LT(all, 1.5f);
+    if (t.skids)
+        EXPECT_GT(outer, 1.5f);
+    else
+        EXPECT_LT(all, 1.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Turning,
-                         ::testing::Values(TurnCase{"hard", 60.f, 25.f, true}, TurnCase{"gentle", 30.f, 3.f, false},
+                         ::testing::Values(TurnCase{"hard", 60.f, 25.f, true},
+                                           TurnCase{"gentle", 30.f, 3.f, false},
                                            TurnCase{"slowFullLock", 10.f, 25.f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -268,6 +272,25 @@ TEST(PhysicsWheel, GroundHitNamesTheGroundAndTheWheelRestsOnIt) {
         w->worldPose(pos, rot);
         EXPECT_NEAR(pos.y, w->radius(), 0.01f);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PhysicsWheel, TheSameDriveGivesTheSamePath) {
+    auto run = [] {
+        PhysicsScene s;
+        s.ground();
+        s.spawnTruck();
+        s.box("Wall", {3, 0.5f, 14}, {2, 1, 1});
+        s.step(kPerSecond);
+        s.cruise(25.f / 3.6f, 8.f, 6 * kPerSecond);
+        glm::vec3 p = s.truck->transform().position();
+        glm::quat q = s.truck->transform().rotation();
+        return std::vector<float>{p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.wheel[2]->rpm()};
+    };
+    EXPECT_EQ(run(), run());
 }
 
 } // namespace

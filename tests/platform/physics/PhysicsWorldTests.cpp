@@ -85,6 +85,26 @@ TEST(PhysicsEvents, ATransformMovedKinematicCarHittingTheTruckIsACollisionOnBoth
     EXPECT_GT(s.truck->transform().position().x, 0.2f);
 }
 
+TEST(PhysicsEvents, AKinematicBodyFlownIntoAStaticObstacleReportsTheCollision) {
+    PhysicsScene s;
+    auto& rock = s.box("Rock", {0, 20, 8}, {4, 4, 4});
+    auto& rockProbe = s.probe(rock);
+    auto& heli = s.box("Heli", {0, 20, 0}, {2, 2, 4});
+    heli.addComponent<eng::RigidBody>()->setKinematic(true);
+    auto& heliProbe = s.probe(heli);
+    for (int i = 0; i < kPerSecond; ++i) {
+        heli.transform().translate({0, 0, 6.f * PhysicsScene::kDt}, eng::Space::World);
+        s.step();
+    }
+    ASSERT_EQ(heliProbe.collisions.size(), 1u);
+    EXPECT_EQ(heliProbe.collisions.front().other, "Rock");
+    EXPECT_NEAR(heliProbe.collisions.front().relativeVelocity.z, -6.f, 0.2f);
+    EXPECT_EQ(rockProbe.collisions.size(), 1u);
+    // Nothing pushes either: the script alone moves the kinematic body.
+    EXPECT_NEAR(heli.transform().position().z, 6.f, 1e-3f);
+    EXPECT_EQ(rock.transform().position(), glm::vec3(0, 20, 8));
+}
+
 TEST(PhysicsEvents, ATriggerOnALayerTheTruckDoesNotMeetGivesNoEvent) {
     PhysicsScene s;
     s.ground();
@@ -146,8 +166,8 @@ TEST_P(Rays, HitTheFirstColliderAlongTheRay) {
     glm::vec3 from = c.from;
     if (std::string(c.name) == "fromInsideTheTruck") from = s.truck->transform().position();
     eng::RaycastHit hit;
-    bool got = s.world.raycast(eng::Ray{from, glm::normalize(c.dir)}, hit, c.reach, eng::PhysicsWorld::kAllLayers,
-                               c.triggers);
+    bool got = s.world.raycast(eng::Ray{from, glm::normalize(c.dir)}, hit, c.reach,
+                               eng::PhysicsWorld::kAllLayers, c.triggers);
     if (!*c.expect) {
         EXPECT_FALSE(got);
         EXPECT_FALSE(hit.collider);
@@ -163,17 +183,30 @@ TEST_P(Rays, HitTheFirstColliderAlongTheRay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, Rays,
-    ::testing::Values(RayCase{"fromInsideTheTruck", {}, {0, -1, 0}, eng::PhysicsWorld::kUnlimited,
-                              eng::TriggerHits::Default, "Ground"},
-                      RayCase{"fromAboveTheTruck", {0, 10, 0}, {0, -1, 0}, eng::PhysicsWorld::kUnlimited,
-                              eng::TriggerHits::Default, "Truck"},
-                      RayCase{"tooShort", {0, 10, 0}, {0, -1, 0}, 5.f, eng::TriggerHits::Default, ""},
-                      RayCase{"triggerCounts", {10, 10, 0}, {0, -1, 0}, 100.f, eng::TriggerHits::Hit, "Sensor"},
-                      RayCase{"triggerIgnored", {10, 10, 0}, {0, -1, 0}, 100.f, eng::TriggerHits::Ignore, "Ground"},
-                      RayCase{"ignoreRaycastLayer", {-5, 2, 0}, {-1, 0, 0}, 100.f, eng::TriggerHits::Default, "Pole"},
-                      RayCase{"passesTyres", {-5, 0.45f, 1.7f}, {1, 0, 0}, 3.f, eng::TriggerHits::Default, ""},
-                      RayCase{"nothingAbove", {0, 10, 0}, {0, 1, 0}, eng::PhysicsWorld::kUnlimited,
-                              eng::TriggerHits::Default, ""}),
+    ::testing::Values(
+        RayCase{"fromInsideTheTruck",
+                {},
+                {0, -1, 0},
+                eng::PhysicsWorld::kUnlimited,
+                eng::TriggerHits::Default,
+                "Ground"},
+        RayCase{"fromAboveTheTruck",
+                {0, 10, 0},
+                {0, -1, 0},
+                eng::PhysicsWorld::kUnlimited,
+                eng::TriggerHits::Default,
+                "Truck"},
+        RayCase{"tooShort", {0, 10, 0}, {0, -1, 0}, 5.f, eng::TriggerHits::Default, ""},
+        RayCase{"triggerCounts", {10, 10, 0}, {0, -1, 0}, 100.f, eng::TriggerHits::Hit, "Sensor"},
+        RayCase{"triggerIgnored", {10, 10, 0}, {0, -1, 0}, 100.f, eng::TriggerHits::Ignore, "Ground"},
+        RayCase{"ignoreRaycastLayer", {-5, 2, 0}, {-1, 0, 0}, 100.f, eng::TriggerHits::Default, "Pole"},
+        RayCase{"passesTyres", {-5, 0.45f, 1.7f}, {1, 0, 0}, 3.f, eng::TriggerHits::Default, ""},
+        RayCase{"nothingAbove",
+                {0, 10, 0},
+                {0, 1, 0},
+                eng::PhysicsWorld::kUnlimited,
+                eng::TriggerHits::Default,
+                ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsWorld, LayerMatrixDefaults) {
@@ -185,7 +218,8 @@ TEST(PhysicsWorld, LayerMatrixDefaults) {
     EXPECT_FALSE(s.world.layersMeet(Route, Vehicle));
     EXPECT_FALSE(s.world.layersMeet(Objective, Vehicle));
     EXPECT_TRUE(s.world.layersMeet(Objective, Objective));
-    for (int l = 0; l < 32; ++l) EXPECT_FALSE(s.world.layersMeet(Hud, l)) << l;
+    for (int l = 0; l < 32; ++l)
+        EXPECT_FALSE(s.world.layersMeet(Hud, l)) << l;
 }
 
 TEST(PhysicsWorld, LayersThatStopMeetingStopColliding) {
@@ -278,7 +312,8 @@ TEST(MeshCollider, ItsMeshCanBeReplacedOnAMovingBody) {
     EXPECT_NEAR(block.transform().position().y, 1.f, 0.05f);
     // Editing the mesh in place and touching it rebuilds the shape too.
     auto m = mc->mesh();
-    for (auto& p : m->positions) p *= 2.f;
+    for (auto& p : m->positions)
+        p *= 2.f;
     m->touch();
     s.step(2 * kPerSecond);
     EXPECT_NEAR(block.transform().position().y, 2.f, 0.05f);
@@ -336,7 +371,8 @@ TEST(PhysicsWorld, DeactivatedObjectsLeaveTheWorldAndComeBack) {
     auto& shelf = s.box("Shelf", {0, 2, 0}, {4, 0.2f, 4});
     auto& crate = s.box("Crate", {0, 3, 0}, {1, 1, 1});
     crate.addComponent<eng::RigidBody>();
-    s.step(kPerSecond);
+    s.step(4 * kPerSecond); // long enough for the crate to fall asleep
+    ASSERT_TRUE(crate.getComponent<eng::RigidBody>()->isSleeping());
     EXPECT_NEAR(crate.transform().position().y, 2.6f, 0.05f);
     shelf.setActive(false);
     eng::RaycastHit hit;

@@ -184,7 +184,7 @@ TEST_F(Tweens, NewestTweenOfAnAxisWinsIt) {
 }
 
 TEST_F(Tweens, DestroyedObjectEndsItsTweensSilently) {
-    tweens.moveTo(*box, {.x = 0.f}, {.time = 1.f, .onComplete = "done"});
+    tweens.moveTo(*box, {.x = 0}, {.time = 1, .delay = 0, .ease = Ease::OutBack, .onComplete = "done"});
     tweens.moveTo(*rt->find("parent"), {.x = 0.f},
                   {.time = 1.f, .onComplete = "done", .onCompleteTarget = box});
     rt->destroy(box);
