@@ -278,6 +278,11 @@ struct Renderer::Impl {
         GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
         if (!font.ready()) rt.log().warning("renderer: no font found; text is not drawn");
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        rt.log().info(std::string("renderer: ") + (name ? name : "unknown") + ", " + std::to_string(samples) +
+                      " samples");
         return true;
     }
 

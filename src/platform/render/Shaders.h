@@ -5,7 +5,9 @@
 namespace eng::shaders {
 
 // Lit meshes, one instance per object: model matrix, colour, and params
-// (x: receives shadows, y: unlit, zw: texture tiling).
+// (x: receives shadows, y: unlit, zw: texture tiling). The sun and sky are
+// worked out per vertex: the world is low-poly with flat faces, where that is
+// exact, and the software rasteriser pays for every value a pixel interpolates.
 inline const char* litVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -19,32 +21,39 @@ layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vNormal;
+uniform vec3 uToSun;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
-out vec4 vShadow;
-out vec2 vParams;
+out vec3 vShadow;
+out vec2 vLight; // sun term, sky term
+flat out vec2 vParams;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 world = m * vec4(aPos, 1.0);
-    vNormal = mat3(m) * aNormal;
+    vec3 n = normalize(mat3(m) * aNormal);
+    vLight = vec2(max(dot(n, uToSun), 0.0), 0.8 + 0.2 * n.y);
+#ifdef TEXTURED
     vUv = aUv * iParams.zw;
+#endif
     vColor = aColor * iColor;
-    vShadow = uLightViewProj * world;
+    vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
     vParams = iParams.xy;
     gl_Position = uViewProj * world;
 }
 )";
 
 inline const char* litFragment = R"(
-in vec3 vNormal;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadow;
-in vec2 vParams;
 uniform sampler2D uTexture;
+#endif
+in vec4 vColor;
+in vec3 vShadow;
+in vec2 vLight;
+flat in vec2 vParams;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
@@ -63,20 +72,15 @@ void main() {
         fragColor = base;
         return;
     }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float direct = max(dot(n, uToSun), 0.0);
     float lit = 1.0;
-    if (uShadows > 0.5 && vParams.x > 0.5 && direct > 0.0) {
-        vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (uShadows > 0.5 && vParams.x > 0.5 && vLight.x > 0.0) {
+        vec3 p = vShadow;
         if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-            float bias = 0.0015 + 0.003 * (1.0 - direct);
+            float bias = 0.0015 + 0.003 * (1.0 - vLight.x);
             lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
         }
     }
-    // A little sky from above keeps faces that point away from the sun apart.
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 light = ambient + uSunColor * direct * (1.0 - uShadowStrength * (1.0 - lit));
+    vec3 light = uAmbient * vLight.y + uSunColor * vLight.x * (1.0 - uShadowStrength * (1.0 - lit));
     fragColor = vec4(base.rgb * light, base.a);
 }
 )";
