@@ -1,6 +1,7 @@
 #include "support/TestRuntime.h"
 
 #include "platform/input/Input.h"
+#include "platform/render/UiText.h"
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,25 @@ TEST(QuickPlay, PlayButtonStartsLevelOneWithATruck) {
         EXPECT_EQ(store.getInt("Level"), 1);
         EXPECT_EQ(store.getInt("Truck"), c.truckAfter);
     }
+}
+
+// The plain results scene says how the level ended and leads back.
+TEST(QuickPlay, ResultsSceneShowsTheEndAndLeadsBack) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& store = rt->service<eng::Store>();
+    store.setInt("Level", 1);
+    store.setString("GameOver", "LevelComplete");
+    store.setInt("Earning", 150);
+    store.setInt("Time", 80);
+    ASSERT_TRUE(rt->loadNow("Game Over"));
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(rt->find("Result")->getComponent<eng::UiText>()->text, "Level complete! +150 cash, 80 s left");
+    auto& input = rt->service<eng::Input>();
+    input.feedPointerDown(-1, {480.f, 272.f}); // the restart button
+    rt->frame(1.f / 60.f);
+    input.feedPointerUp(-1, {480.f, 272.f});
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(rt->sceneName(), "Level1");
 }
 
 } // namespace
