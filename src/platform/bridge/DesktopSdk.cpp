@@ -271,7 +271,8 @@ DesktopSdk::Rect DesktopSdk::cardRect(CardKind kind, glm::vec2 s) {
     case CardKind::Interstitial:
     case CardKind::Reward: return {s.x * 0.15f, s.y * 0.15f, s.x * 0.7f, s.y * 0.7f};
     case CardKind::Patch: return {s.x * 0.3f, s.y * 0.1f, s.x * 0.4f, s.y * 0.3f};
-    case CardKind::Banner: return {s.x * 0.25f, 0.f, s.x * 0.5f, s.y * 0.1f};
+    // Between the steering wheel and the gear button, so it hides no control.
+    case CardKind::Banner: return {s.x * 0.30f, 0.f, s.x * 0.34f, s.y * 0.08f};
     case CardKind::FloatIcon: return {s.x * 0.02f, s.y * 0.55f, s.y * 0.12f, s.y * 0.12f};
     }
     return {};
