@@ -54,8 +54,16 @@ DesktopNative& DesktopNative::install(Runtime& runtime, const std::string& setti
 void DesktopNative::afterRoutines(Runtime& runtime, float) {
     sdk_->setUnattended(!runtime.findService<ScreenDraw>());
     sdk_->advance(runtime.time().unscaledDeltaTime);
+}
+
+void DesktopNative::sampleInput(Runtime& runtime) {
+    // Runs after the input has been sampled and before any script reads it,
+    // so a press that lands on the SDK's cards never reaches the game too.
     Input* input = runtime.findService<Input>();
-    if (input && input->mouseButtonDown(0)) sdk_->press(input->mousePosition(), device_.screenSize());
+    if (!input) return;
+    bool modal = sdk_->modal();
+    bool taken = input->mouseButtonDown(0) && sdk_->press(input->mousePosition(), device_.screenSize());
+    if (modal || taken) input->blockPointers();
 }
 
 void DesktopNative::present(Runtime& runtime) {

@@ -29,6 +29,7 @@ public:
     DesktopSdk& sdk() { return *sdk_; }
     MailComposer& mail() { return *mail_; }
 
+    void sampleInput(Runtime& runtime) override;
     void afterRoutines(Runtime& runtime, float dt) override;
     // Draws into the screen-draw list; install this before the renderer so
     // that the list is still open when this runs.

@@ -232,6 +232,13 @@ bool DesktopSdk::press(glm::vec2 position, glm::vec2 screen) {
     return pressDialog(position, screen) || pressCard(position, screen);
 }
 
+bool DesktopSdk::modal() const {
+    if (!dialogs_.empty()) return true;
+    for (const Card& c : cards_)
+        if (c.shown && (c.kind == CardKind::Interstitial || c.kind == CardKind::Reward)) return true;
+    return false;
+}
+
 bool DesktopSdk::pressDialog(glm::vec2 position, glm::vec2 screen) {
     if (dialogs_.empty()) return false;
     Dialog top = dialogs_.back();

@@ -57,6 +57,8 @@ public:
     // A press of the player at a screen position; true when it landed on
     // something of the SDK's (the game should not see it then).
     bool press(glm::vec2 position, glm::vec2 screen);
+    // A dialog or a full-screen card is up: the game under it gets no pointer input.
+    bool modal() const;
 
     const std::vector<Card>& cards() const { return cards_; }
     const std::vector<Dialog>& dialogs() const { return dialogs_; }

@@ -343,3 +343,12 @@ void Input::sample(float dt) {
 }
 
 } // namespace eng
+
+namespace eng {
+
+void Input::blockPointers() {
+    touches_.clear();
+    mouseDown_ = mouseUp_ = false;
+}
+
+} // namespace eng

@@ -93,6 +93,9 @@ class Input : public Service {
     // Lets go of everything held, as when the window loses focus: keys are
     // released, fingers cancelled, the mouse button released, pads centred.
     void releaseAll();
+    // Hides this frame's touches and pointer edges from the game: something
+    // drawn over it (a dialog, a full-screen card) took them.
+    void blockPointers();
 
     // Small finger ids for a touch device's own finger ids, as phones number
     // them: the lowest id not in use. release frees the id for reuse.
