@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,7 +20,7 @@ int run(const std::string& args, const std::filesystem::path& dir) {
 // The game binary renders a fixture scene without a display and writes its last frame.
 TEST(RenderScreenshot, CommandLineWritesAPictureOfTheScene) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "render_screenshot";
+    fs::path dir = fs::path(::testing::TempDir()) / ("render_screenshot-" + std::to_string(getpid()));
     fs::create_directories(dir);
     fs::path png = dir / "out.png";
     fs::remove(png);
@@ -53,7 +54,7 @@ TEST(RenderScreenshot, CommandLineWritesAPictureOfTheScene) {
 
 TEST(RenderScreenshot, WindowSizeAndRefusedCombination) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "render_screenshot_size";
+    fs::path dir = fs::path(::testing::TempDir()) / ("render_screenshot_size-" + std::to_string(getpid()));
     fs::create_directories(dir);
     fs::path png = dir / "small.png";
     fs::remove(png);

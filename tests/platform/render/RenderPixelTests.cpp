@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
         if (!window) GTEST_SKIP() << "no OpenGL context on this machine";
         // A picture whose left half is red and right half blue, to see where and which way round it lands.
         namespace fs = std::filesystem;
-        assets = fs::path(::testing::TempDir()) / "render_pixel_assets";
+        assets = fs::path(::testing::TempDir()) / ("render_pixel_assets-" + std::to_string(getpid()));
         fs::create_directories(assets / "renderTest");
         eng::Image halves;
         halves.width = 64;
