@@ -20,6 +20,7 @@ SEGMENTS = [
     ("r", 140, 40), ("s", 110), ("l", 150, 45), ("s", 140),
 ]
 BRIDGE_SEGMENT = 5
+RUN_UP = 60.0  # metres of road behind the start
 STEP = 5.0
 
 
@@ -154,6 +155,13 @@ def road_objects():
                                       {"type": "MeshRenderer", "color": [0.98, 0.85, 0.2, 1], "castShadows": False}]})
         d += 12.0
     objs.append({"name": "Centre Line", "children": dashes})
+    # The road carries on behind the start, so the first view is not of its cut end.
+    back = [[0.0, 0.0, -RUN_UP], [0.0, 0.0, 0.0]]
+    objs.append(mesh_obj("Road Run-up", {"shape": "road", "points": back, "width": ROAD_WIDTH},
+                         [0.27, 0.27, 0.29, 1], (0, 0.02, 0), shadows=False))
+    for name, off in (("Run-up Edge Left", -ROAD_WIDTH / 2 + 0.35), ("Run-up Edge Right", ROAD_WIDTH / 2 - 0.35)):
+        objs.append(mesh_obj(name, {"shape": "road", "points": [[off, 0.0, -RUN_UP], [off, 0.0, 0.0]], "width": 0.25},
+                             [0.95, 0.95, 0.92, 1], (0, 0.03, 0), shadows=False))
     return objs
 
 
