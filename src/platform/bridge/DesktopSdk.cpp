@@ -126,7 +126,9 @@ std::string DesktopSdk::call(const std::string& method, const NativeArgs& args) 
         return {};
     }
     if (method == "onQuitGame") {
-        openDialog({DialogKind::Quit, 0});
+        // The back key again on an open quit confirmation dismisses it, as on a phone.
+        if (!dialogs_.empty() && dialogs_.back().kind == DialogKind::Quit) dialogs_.pop_back();
+        else openDialog({DialogKind::Quit, 0});
         return {};
     }
     if (!isLoggedOnly(method)) log_.warning("sdk: no method '" + method + "'");

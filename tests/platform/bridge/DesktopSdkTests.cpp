@@ -159,7 +159,9 @@ TEST_F(Sdk, AutoCloseEndsCloseableCardsForUnattendedRuns) {
 TEST_F(Sdk, TheQuitConfirmationEndsTheProgramOnlyOnYes) {
     make();
     sdk->call("onQuitGame");
-    sdk->call("onQuitGame"); // a second press keeps the one dialog
+    sdk->call("onQuitGame"); // a second press dismisses it, as on a phone
+    EXPECT_TRUE(sdk->dialogs().empty());
+    sdk->call("onQuitGame");
     ASSERT_EQ(sdk->dialogs().size(), 1u);
     const auto& d = sdk->dialogs()[0];
     pressCenter(DesktopSdk::dialogButtonRect(d, 1, screen)); // no
