@@ -342,10 +342,6 @@ void Input::sample(float dt) {
     vertical_ = rampAxis(vertical_, keysAxisRaw("Vertical"), dt);
 }
 
-} // namespace eng
-
-namespace eng {
-
 void Input::blockPointers() {
     touches_.clear();
     mouseDown_ = mouseUp_ = false;
