@@ -70,8 +70,6 @@ void Runtime::registerBehaviour(Behaviour* b) {
     if (mask & callbacks::ScreenDraw) screenDraws_.push_back(b);
 }
 
-void Runtime::objectActivated(SceneObject&) {}
-
 namespace {
 SceneObject* findByPath(const std::vector<std::unique_ptr<SceneObject>>& objects, const std::string& path,
                         bool activeOnly) {

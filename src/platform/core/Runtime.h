@@ -116,7 +116,6 @@ public:
 
     // Used by SceneObject and the loader.
     void componentAttached(Component& c);
-    void objectActivated(SceneObject& o);
     uint64_t nextObjectId() { return ++lastId_; }
 
 private:

@@ -34,7 +34,6 @@ void SceneObject::refreshActive(bool parentActive) {
             if (now) c->onEnable();
             else c->onDisable();
         }
-        if (now) runtime_->objectActivated(*this);
     }
     for (Transform* c : transform_.children()) c->object().refreshActive(now);
 }
