@@ -208,8 +208,7 @@ SceneObject* Runtime::instantiate(const SceneObject& original, SceneObject* pare
     };
     SceneObject* root = copy(original, parent);
     root->setName(original.name() + "(Clone)");
-    if (!parent && original.transform().parent() == nullptr) {
-    } else if (!parent) {
+    if (!parent && original.transform().parent()) {
         // A copy of a child keeps its world pose at the top level.
         root->transform().setPosition(original.transform().position());
         root->transform().setRotation(original.transform().rotation());
