@@ -195,7 +195,6 @@ SceneObject* SceneLoader::readPrefabInstance(const json& j, SceneObject* parent,
     SceneObject* outerScope = ctx.scope;
     std::string outerFile = ctx.file;
     ctx.file = "prefabs/" + prefab + ".json";
-    size_t first = b.out->size();
     // Build the root first so that the prefab's inner paths have a scope.
     std::string rootName = pj.contains("name") && pj["name"].is_string() ? pj["name"].get<std::string>() : prefab;
     json rootless = pj;
@@ -213,7 +212,6 @@ SceneObject* SceneLoader::readPrefabInstance(const json& j, SceneObject* parent,
         }
         for (const json& cj : pj["children"]) readObject(cj, root, b, innerPath, depth + 1);
     }
-    (void)first;
 
     // The instance's overrides belong to the file that placed it.
     ctx.file = outerFile;
