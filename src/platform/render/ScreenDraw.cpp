@@ -16,8 +16,7 @@ void ScreenDraw::drawTexture(const std::string& texture, DrawRect rect, float de
     c.pivot = pivot;
     c.depth = depth;
     c.tint = tint;
-    c.sequence = uint32_t(commands_.size());
-    commands_.push_back(std::move(c));
+    push(std::move(c));
 }
 
 void ScreenDraw::drawText(const std::string& text, DrawRect rect, int fontSize, glm::vec4 color, float depth) {
@@ -28,6 +27,11 @@ void ScreenDraw::drawText(const std::string& text, DrawRect rect, int fontSize, 
     c.depth = depth;
     c.tint = color;
     c.fontSize = fontSize;
+    push(std::move(c));
+}
+
+void ScreenDraw::push(ScreenDrawCommand c) {
+    // Equal depths keep the order of the calls.
     c.sequence = uint32_t(commands_.size());
     commands_.push_back(std::move(c));
 }

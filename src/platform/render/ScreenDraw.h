@@ -57,6 +57,7 @@ public:
                      glm::vec4 color = glm::vec4(1.f), float depth = 0.f);
 
 private:
+    void push(ScreenDrawCommand c);
     std::vector<ScreenDrawCommand> commands_;
 };
 

@@ -102,6 +102,25 @@ struct PhysicsScene {
         }
     }
 
+    // Gives both front wheels these friction curves.
+    void setFrontGrip(const eng::FrictionCurve& forward, const eng::FrictionCurve& sideways) {
+        for (int i : {0, 1}) {
+            wheel[i]->setForwardFriction(forward);
+            wheel[i]->setSidewaysFriction(sideways);
+        }
+    }
+
+    // Reverses at 12 km/h on full lock for the given steps; the largest front
+    // sideways slip seen after the first skip steps.
+    float reverseOnFullLock(int steps, int skip = 0) {
+        float slip = 0.f;
+        for (int i = 0; i < steps; ++i) {
+            cruise(-12.f / 3.6f, 25.f, 1, 1500.f);
+            if (i >= skip) slip = std::max(slip, maxSidewaysSlip({0, 1}));
+        }
+        return slip;
+    }
+
     float maxSidewaysSlip(std::initializer_list<int> which) const {
         float m = 0.f;
         for (int i : which) {

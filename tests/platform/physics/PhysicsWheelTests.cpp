@@ -170,17 +170,9 @@ TEST(PhysicsWheel, ReversingOnSlipperyFrontWheelsSwingsTheNoseOut) {
             fwd.stiffness = 0.05f;
             side.stiffness = 0.085f;
         }
-        for (int i : {0, 1}) {
-            s.wheel[i]->setForwardFriction(fwd);
-            s.wheel[i]->setSidewaysFriction(side);
-        }
-        float slip = 0.f;
-        for (int i = 0; i < 2 * kPerSecond; ++i) {
-            s.cruise(-12.f / 3.6f, 25.f, 1, 1500.f);
-            // The first moments of a sudden full lock slip with any grip.
-            if (i >= kPerSecond / 2) slip = std::max(slip, s.maxSidewaysSlip({0, 1}));
-        }
-        return slip;
+        s.setFrontGrip(fwd, side);
+        // The first moments of a sudden full lock slip with any grip.
+        return s.reverseOnFullLock(2 * kPerSecond, kPerSecond / 2);
     };
     float grip = frontSlip(false);
     float slide = frontSlip(true);
@@ -199,25 +191,11 @@ TEST(PhysicsWheel, RestoringFrontGripEndsTheSlide) {
     eng::FrictionCurve lowFwd = fwd, lowSide = side;
     lowFwd.stiffness = 0.05f;
     lowSide.stiffness = 0.085f;
-    for (int i : {0, 1}) {
-        s.wheel[i]->setForwardFriction(lowFwd);
-        s.wheel[i]->setSidewaysFriction(lowSide);
-    }
-    float slipping = 0.f;
-    for (int i = 0; i < kPerSecond; ++i) {
-        s.cruise(-12.f / 3.6f, 25.f, 1, 1500.f);
-        slipping = std::max(slipping, s.maxSidewaysSlip({0, 1}));
-    }
+    s.setFrontGrip(lowFwd, lowSide);
+    float slipping = s.reverseOnFullLock(kPerSecond);
     ASSERT_GT(slipping, 1.f);
-    for (int i : {0, 1}) {
-        s.wheel[i]->setForwardFriction(fwd);
-        s.wheel[i]->setSidewaysFriction(side);
-    }
-    float gripping = 0.f;
-    for (int i = 0; i < kPerSecond; ++i) {
-        s.cruise(-12.f / 3.6f, 25.f, 1, 1500.f);
-        if (i >= kPerSecond / 2) gripping = std::max(gripping, s.maxSidewaysSlip({0, 1}));
-    }
+    s.setFrontGrip(fwd, side);
+    float gripping = s.reverseOnFullLock(kPerSecond, kPerSecond / 2);
     EXPECT_LT(gripping, 0.5f);
 }
 
