@@ -13,15 +13,13 @@
 namespace {
 
 class BenchIdle : public eng::Behaviour {
-  public:
+public:
     float speed = 0.f;
     std::string label;
     eng::ObjectRef target;
     void update() override {}
     static void describe(eng::TypeBuilder<BenchIdle>& t) {
-        t.field("speed", &BenchIdle::speed)
-            .field("label", &BenchIdle::label)
-            .field("target", &BenchIdle::target);
+        t.field("speed", &BenchIdle::speed).field("label", &BenchIdle::label).field("target", &BenchIdle::target);
     }
 };
 ENG_REGISTER_COMPONENT(BenchIdle, "BenchIdle");
@@ -61,10 +59,9 @@ void BM_FrameWithIdleBehaviours(benchmark::State& state) {
     text += "]}";
     rt.loadFromText("bench", text, "Bench");
     rt.frame(1.f / 60.f); // starts them
-    for (auto _ : state)
-        rt.frame(1.f / 60.f);
-    state.counters["ns_per_behaviour"] = benchmark::Counter(
-        double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state) rt.frame(1.f / 60.f);
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

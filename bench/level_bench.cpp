@@ -94,8 +94,9 @@ private:
         glm::vec2 target = line[std::min(line.size() - 1, index + 4)];
         glm::vec3 f = truck->transform().forward();
         glm::vec2 fwd = glm::normalize(glm::vec2(f.x, f.z)), to = glm::normalize(target - p);
-        float want = std::clamp(glm::degrees(std::atan2(fwd.y * to.x - fwd.x * to.y, glm::dot(fwd, to))) * 1.6f,
-                                -24.f, 24.f) * 10.f;
+        float want =
+            std::clamp(glm::degrees(std::atan2(fwd.y * to.x - fwd.x * to.y, glm::dot(fwd, to))) * 1.6f, -24.f, 24.f) *
+            10.f;
         float step = std::clamp(want - (wheel->total + pending), -18.f, 18.f);
         pending = step;
         angle -= step;
@@ -119,8 +120,7 @@ double median(std::vector<double>& v) {
     return v[v.size() / 2];
 }
 
-template <class Frame>
-void timeFrames(benchmark::State& state, std::vector<double>& samples, Frame&& f) {
+template <class Frame> void timeFrames(benchmark::State& state, std::vector<double>& samples, Frame&& f) {
     using clock = std::chrono::steady_clock;
     auto t0 = clock::now();
     f();

@@ -35,8 +35,8 @@ std::unique_ptr<eng::Runtime> makeRuntime() {
     return std::make_unique<eng::Runtime>(config);
 }
 
-eng::SceneObject& staticBox(eng::Runtime& rt, const glm::vec3& pos, const glm::vec3& size,
-                            bool trigger = false, int layer = 0) {
+eng::SceneObject& staticBox(eng::Runtime& rt, const glm::vec3& pos, const glm::vec3& size, bool trigger = false,
+                            int layer = 0) {
     eng::SceneObject& o = rt.createObject("Box");
     o.setLayer(layer);
     o.transform().setPosition(pos);
@@ -68,10 +68,8 @@ Truck makeTruck(eng::Runtime& rt, const glm::vec3& pos) {
     rb->setMass(kMass);
     rb->setCenterOfMass({0, -0.3f, -0.5f});
     t.root->addComponent<eng::BoxCollider>()->setSize({2, 1.2f, 4});
-    const glm::vec3 at[4] = {{-kTrack, kMountY, kAxle},
-                             {kTrack, kMountY, kAxle},
-                             {-kTrack, kMountY, -kAxle},
-                             {kTrack, kMountY, -kAxle}};
+    const glm::vec3 at[4] = {
+        {-kTrack, kMountY, kAxle}, {kTrack, kMountY, kAxle}, {-kTrack, kMountY, -kAxle}, {kTrack, kMountY, -kAxle}};
     for (int i = 0; i < 4; ++i) {
         eng::SceneObject& w = rt.createObject("Wheel", t.root);
         w.transform().setLocalPosition(at[i]);
@@ -137,8 +135,7 @@ std::shared_ptr<eng::Mesh> terrain() {
     const int n = 50;
     const float size = 1000.f, cell = size / n;
     for (int z = 0; z <= n; ++z)
-        for (int x = 0; x <= n; ++x)
-            m->positions.push_back({x * cell - size / 2, 0.f, z * cell - size / 2});
+        for (int x = 0; x <= n; ++x) m->positions.push_back({x * cell - size / 2, 0.f, z * cell - size / 2});
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             uint32_t a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
@@ -163,25 +160,17 @@ void BM_OurWheels(benchmark::State& state) {
     auto& world = rt->service<eng::PhysicsWorld>();
     ourGround(*rt, int(state.range(0)));
     std::vector<Truck> trucks;
-    for (int i = 0; i < 100; ++i)
-        trucks.push_back(makeTruck(*rt, gridSpot(i)));
+    for (int i = 0; i < 100; ++i) trucks.push_back(makeTruck(*rt, gridSpot(i)));
     for (int i = 0; i < 100; ++i) {
-        for (auto& t : trucks)
-            t.drive();
+        for (auto& t : trucks) t.drive();
         world.fixedStep(*rt, kDt);
     }
     for (auto _ : state) {
-        for (auto& t : trucks)
-            t.drive();
+        for (auto& t : trucks) t.drive();
         world.fixedStep(*rt, kDt);
     }
 }
-BENCHMARK(BM_OurWheels)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OurWheels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // ---------------------------------------------------------------- 100 trucks on Bullet's vehicle
 
@@ -194,9 +183,8 @@ struct BulletScene {
     btBoxShape groundBox{btVector3(1000, 0.5f, 1000)};
     std::shared_ptr<eng::Mesh> mesh = terrain();
     std::vector<int> indices{mesh->indices.begin(), mesh->indices.end()};
-    btTriangleIndexVertexArray triangles{int(indices.size() / 3), indices.data(),
-                                         3 * sizeof(int),         int(mesh->positions.size()),
-                                         &mesh->positions[0].x,   sizeof(glm::vec3)};
+    btTriangleIndexVertexArray triangles{int(indices.size() / 3),     indices.data(),        3 * sizeof(int),
+                                         int(mesh->positions.size()), &mesh->positions[0].x, sizeof(glm::vec3)};
     btBvhTriangleMeshShape groundMesh{&triangles, true};
     std::unique_ptr<btRigidBody> ground;
     btBoxShape chassisShape{btVector3(1, 0.6f, 2)};
@@ -224,16 +212,14 @@ struct BulletScene {
         tuning.m_frictionSlip = 1.f;
         tuning.m_maxSuspensionTravelCm = kTravel * 100.f;
         tuning.m_maxSuspensionForce = 60000.f;
-        for (int i = 0; i < 100; ++i)
-            add(gridSpot(i));
+        for (int i = 0; i < 100; ++i) add(gridSpot(i));
     }
 
     void add(const glm::vec3& p) {
         btVector3 inertia;
         chassisShape.calculateLocalInertia(kMass, inertia);
         auto body = std::make_unique<btRigidBody>(kMass, nullptr, &chassisCompound, inertia);
-        body->setWorldTransform(
-            btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y - 0.3f, p.z - 0.5f)));
+        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y - 0.3f, p.z - 0.5f)));
         body->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(body.get());
         auto v = std::make_unique<btRaycastVehicle>(tuning, body.get(), &raycaster);
@@ -260,10 +246,8 @@ struct BulletScene {
     }
 
     ~BulletScene() {
-        for (auto& v : vehicles)
-            world.removeAction(v.get());
-        for (auto& b : bodies)
-            world.removeRigidBody(b.get());
+        for (auto& v : vehicles) world.removeAction(v.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
         world.removeRigidBody(ground.get());
     }
 };
@@ -279,29 +263,20 @@ void BM_BulletVehicle(benchmark::State& state) {
         scene->world.stepSimulation(kDt, 0, kDt);
     }
 }
-BENCHMARK(BM_BulletVehicle)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BulletVehicle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 double toMs(benchmark::TimeUnit u) {
     switch (u) {
-    case benchmark::kNanosecond:
-        return 1e-6;
-    case benchmark::kMicrosecond:
-        return 1e-3;
-    case benchmark::kSecond:
-        return 1e3;
-    default:
-        return 1.0;
+    case benchmark::kNanosecond: return 1e-6;
+    case benchmark::kMicrosecond: return 1e-3;
+    case benchmark::kSecond: return 1e3;
+    default: return 1.0;
     }
 }
 
 // Keeps the medians for the closing table.
 class MedianCollector : public benchmark::ConsoleReporter {
-  public:
+public:
     std::map<std::string, double> medianMs;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -328,12 +303,10 @@ int main(int argc, char** argv) {
     for (auto [arg, ground] : {std::pair{"0", "box ground"}, std::pair{"1", "mesh ground"}}) {
         double ours = get((std::string("BM_OurWheels/") + arg).c_str());
         double theirs = get((std::string("BM_BulletVehicle/") + arg).c_str());
-        std::printf("%-52s %12.4f %10s\n", (std::string("100 trucks on PhysicsWheel, ") + ground).c_str(),
-                    ours, "");
-        std::printf("%-52s %12.4f %10s\n", (std::string("100 trucks on btRaycastVehicle, ") + ground).c_str(),
-                    theirs, "");
-        std::printf("%-52s %12.3f %10s\n",
-                    (std::string("ratio PhysicsWheel / btRaycastVehicle, ") + ground).c_str(),
+        std::printf("%-52s %12.4f %10s\n", (std::string("100 trucks on PhysicsWheel, ") + ground).c_str(), ours, "");
+        std::printf("%-52s %12.4f %10s\n", (std::string("100 trucks on btRaycastVehicle, ") + ground).c_str(), theirs,
+                    "");
+        std::printf("%-52s %12.3f %10s\n", (std::string("ratio PhysicsWheel / btRaycastVehicle, ") + ground).c_str(),
                     theirs > 0 ? ours / theirs : -1.0, "<= 1.3");
     }
     benchmark::Shutdown();

@@ -20,9 +20,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <fstream>
@@ -66,19 +66,23 @@ std::string levelScene() {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(0.f, 1.f);
     json objects = json::array();
-    objects.push_back({{"name", "Main Camera"},
-                       {"tag", "MainCamera"},
-                       {"position", {0, 6, -25}},
-                       {"rotation", {12, 0, 0}},
-                       {"components", {{{"type", "Camera"}, {"fieldOfView", 60}, {"far", 400},
-                                        {"cullingMask", {"Default"}}}}}});
+    objects.push_back(
+        {{"name", "Main Camera"},
+         {"tag", "MainCamera"},
+         {"position", {0, 6, -25}},
+         {"rotation", {12, 0, 0}},
+         {"components", {{{"type", "Camera"}, {"fieldOfView", 60}, {"far", 400}, {"cullingMask", {"Default"}}}}}});
     objects.push_back({{"name", "Hud Camera"},
                        {"position", {1000, 1000, 0}},
-                       {"components", {{{"type", "Camera"}, {"orthographic", true}, {"depth", 1},
-                                        {"clearFlags", "depth"}, {"cullingMask", {"Hud"}}}}}});
+                       {"components",
+                        {{{"type", "Camera"},
+                          {"orthographic", true},
+                          {"depth", 1},
+                          {"clearFlags", "depth"},
+                          {"cullingMask", {"Hud"}}}}}});
     objects.push_back({{"name", "Sun"}, {"rotation", {50, -40, 0}}, {"components", {{{"type", "Light"}}}}});
-    objects.push_back(meshObject("Ground", {0, 0, 60}, 0, {{"shape", "plane"}, {"size", {400, 400}}},
-                                 {0.5f, 0.7f, 0.4f, 1.f}));
+    objects.push_back(
+        meshObject("Ground", {0, 0, 60}, 0, {{"shape", "plane"}, {"size", {400, 400}}}, {0.5f, 0.7f, 0.4f, 1.f}));
     int meshes = 1;
     auto grid = [&](int i) {
         float side = (i % 2 ? 1.f : -1.f) * (9.f + 40.f * u(rng));
@@ -114,33 +118,54 @@ std::string levelScene() {
     objects.push_back(road);
     ++meshes;
     for (int i = 0; meshes < 500; ++i, ++meshes)
-        objects.push_back(meshObject("Crate" + std::to_string(i), {-2.f + float(i % 5), 0.5f, 5.f + float(i)}, 15.f * float(i),
-                                     {{"shape", "box"}, {"size", {1, 1, 1}}}, {0.7f, 0.55f, 0.3f, 1.f}));
+        objects.push_back(meshObject("Crate" + std::to_string(i), {-2.f + float(i % 5), 0.5f, 5.f + float(i)},
+                                     15.f * float(i), {{"shape", "box"}, {"size", {1, 1, 1}}},
+                                     {0.7f, 0.55f, 0.3f, 1.f}));
     for (int i = 0; i < 30; ++i) // road signs
         objects.push_back({{"name", "Sign" + std::to_string(i)},
                            {"position", {i % 2 ? 5.f : -5.f, 3.f, float(i) * 6.f}},
-                           {"components", {{{"type", "SpriteRenderer"}, {"sprite", i % 3 ? "benchArt/Sign" : "benchArt/Arrow"},
-                                            {"pixelsPerUnit", 64}}}}});
+                           {"components",
+                            {{{"type", "SpriteRenderer"},
+                              {"sprite", i % 3 ? "benchArt/Sign" : "benchArt/Arrow"},
+                              {"pixelsPerUnit", 64}}}}});
     for (int i = 0; i < 10; ++i) // HUD sprite buttons
         objects.push_back({{"name", "Button" + std::to_string(i)},
                            {"layer", "Hud"},
                            {"position", {1000.f - 7.f + float(i) * 1.5f, 1000.f - 4.f, 5.f}},
-                           {"components", {{{"type", "SpriteRenderer"}, {"sprite", "benchArt/Arrow"}, {"pixelsPerUnit", 100},
-                                            {"color", {1, 1, 1, i % 2 ? 0.1 : 1.0}}}}}});
+                           {"components",
+                            {{{"type", "SpriteRenderer"},
+                              {"sprite", "benchArt/Arrow"},
+                              {"pixelsPerUnit", 100},
+                              {"color", {1, 1, 1, i % 2 ? 0.1 : 1.0}}}}}});
     for (int i = 0; i < 10; ++i)
         objects.push_back({{"name", "Label" + std::to_string(i)},
                            {"position", {i % 2 ? 5.f : -5.f, 4.5f, float(i) * 12.f}},
-                           {"components", {{{"type", "TextMesh"}, {"text", "Depot " + std::to_string(i)},
-                                            {"characterSize", 0.4}, {"fontSize", 10}}}}});
+                           {"components",
+                            {{{"type", "TextMesh"},
+                              {"text", "Depot " + std::to_string(i)},
+                              {"characterSize", 0.4},
+                              {"fontSize", 10}}}}});
     objects.push_back({{"name", "Timer"},
-                       {"components", {{{"type", "UiText"}, {"text", "01:27"}, {"anchor", {0.5, 1}},
-                                        {"rect", {-100, -60, 200, 50}}, {"fontSize", 40}}}}});
+                       {"components",
+                        {{{"type", "UiText"},
+                          {"text", "01:27"},
+                          {"anchor", {0.5, 1}},
+                          {"rect", {-100, -60, 200, 50}},
+                          {"fontSize", 40}}}}});
     objects.push_back({{"name", "Cash"},
-                       {"components", {{{"type", "UiText"}, {"text", "12500 $  12 秒"}, {"anchor", {1, 1}},
-                                        {"rect", {-320, -60, 300, 50}}, {"fontSize", 28}}}}});
+                       {"components",
+                        {{{"type", "UiText"},
+                          {"text", "12500 $  12 秒"},
+                          {"anchor", {1, 1}},
+                          {"rect", {-320, -60, 300, 50}},
+                          {"fontSize", 28}}}}});
     objects.push_back({{"name", "Pause"},
-                       {"components", {{{"type", "UiButton"}, {"image", "benchArt/Sign"}, {"anchor", {0, 1}},
-                                        {"rect", {20, -90, 70, 70}}, {"text", "II"}}}}});
+                       {"components",
+                        {{{"type", "UiButton"},
+                          {"image", "benchArt/Sign"},
+                          {"anchor", {0, 1}},
+                          {"rect", {20, -90, 70, 70}},
+                          {"text", "II"}}}}});
     return json{{"objects", objects}}.dump();
 }
 

@@ -15,8 +15,7 @@ bool same(const eng::SaveFile::Values& a, const eng::SaveFile::Values& b) {
         auto it = b.find(key);
         if (it == b.end() || it->second.index() != v.index()) return false;
         if (auto* f = std::get_if<float>(&v)) {
-            if (std::bit_cast<uint32_t>(*f) != std::bit_cast<uint32_t>(std::get<float>(it->second)))
-                return false;
+            if (std::bit_cast<uint32_t>(*f) != std::bit_cast<uint32_t>(std::get<float>(it->second))) return false;
         } else if (v != it->second) {
             return false;
         }

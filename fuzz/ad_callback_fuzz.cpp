@@ -12,14 +12,14 @@
 namespace {
 
 class QuietActivity : public eng::NativeObject {
-  public:
+public:
     std::string call(const std::string& method, const eng::NativeArgs&) override {
         return method == "getChannel" ? "xiaomi" : "";
     }
 };
 
 class Player : public eng::NativeObject {
-  public:
+public:
     std::string call(const std::string&, const eng::NativeArgs&) override { return {}; }
     std::shared_ptr<eng::NativeObject> staticObject(const std::string&) override { return activity; }
     std::shared_ptr<eng::NativeObject> activity = std::make_shared<QuietActivity>();
@@ -33,10 +33,8 @@ eng::Runtime& runtime() {
         eng::RuntimeConfig config;
         config.echoLog = false;
         auto r = std::make_unique<eng::Runtime>(config);
-        r->service<eng::NativeBridge>().registerClass(eng::NativeBridge::kPlayerClass,
-                                                      std::make_shared<Player>());
-        r->loadFromText("fuzz.json", R"({"objects":[{"name":"Bridge","components":[{"type":"AdsMgr"}]}]})",
-                        "Fuzz");
+        r->service<eng::NativeBridge>().registerClass(eng::NativeBridge::kPlayerClass, std::make_shared<Player>());
+        r->loadFromText("fuzz.json", R"({"objects":[{"name":"Bridge","components":[{"type":"AdsMgr"}]}]})", "Fuzz");
         r->frame(1.f / 60.f);
         return r;
     }();

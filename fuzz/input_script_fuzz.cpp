@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!script) return 0;
     eng::Input input;
     script->attach(input);
-    for (int i = 0; i < 120 && !script->finished(); ++i)
-        input.sample(1.f / 60.f);
+    for (int i = 0; i < 120 && !script->finished(); ++i) input.sample(1.f / 60.f);
     return 0;
 }

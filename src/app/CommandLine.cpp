@@ -12,8 +12,7 @@ const char* usage() {
 }
 
 namespace {
-template <class T>
-bool parseNumber(const char* s, T& out) {
+template <class T> bool parseNumber(const char* s, T& out) {
     const char* end = s + std::strlen(s);
     auto r = std::from_chars(s, end, out);
     return r.ec == std::errc() && r.ptr == end;
@@ -82,8 +81,8 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             std::string s = v;
             size_t x = s.find('x');
             if (x == std::string::npos || !parseNumber(s.substr(0, x).c_str(), o.width) ||
-                !parseNumber(s.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64 ||
-                o.width > 16384 || o.height > 16384) {
+                !parseNumber(s.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64 || o.width > 16384 ||
+                o.height > 16384) {
                 error = "--size takes WIDTHxHEIGHT, for example 1280x720";
                 return std::nullopt;
             }

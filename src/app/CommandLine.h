@@ -7,15 +7,15 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string scene;        // empty: the splash scene
-    long long frames = -1;    // -1: until quit
+    std::string scene;     // empty: the splash scene
+    long long frames = -1; // -1: until quit
     unsigned long long seed = 1;
-    std::string dataDir;      // empty: $XDG_DATA_HOME/trundlo
+    std::string dataDir; // empty: $XDG_DATA_HOME/trundlo
     bool fullscreen = false;
     int width = 1280, height = 720;
-    std::string screenshot;   // write the last frame to this PNG
-    std::string profile;      // "touch" or "desktop"
-    std::string script;       // scripted input file
+    std::string screenshot;             // write the last frame to this PNG
+    std::string profile;                // "touch" or "desktop"
+    std::string script;                 // scripted input file
     std::vector<std::string> assetDirs; // searched before the game's own assets
     bool help = false;
 };

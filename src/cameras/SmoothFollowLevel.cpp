@@ -95,7 +95,9 @@ void SmoothFollowLevel::lateUpdate() {
     applyView(s.getInt("cam"));
 }
 
-void SmoothFollowLevel::launchIntro() { startRoutine("fireView", fireView()); }
+void SmoothFollowLevel::launchIntro() {
+    startRoutine("fireView", fireView());
+}
 
 eng::Routine SmoothFollowLevel::fireView() {
     co_await eng::NextFrame{};

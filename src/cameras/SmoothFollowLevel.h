@@ -4,8 +4,7 @@
 #include "platform/core/SceneObject.h"
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 class HudCameraScript;
 

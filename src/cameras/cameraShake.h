@@ -5,8 +5,7 @@
 #include <glm/vec3.hpp>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // Shakes its camera after the truck hits an obstacle (key "shake" = 1).

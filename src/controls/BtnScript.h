@@ -6,8 +6,7 @@
 #include <string>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 } // namespace eng
 
 // Pressed look of a sprite button seen by the scene's main camera: the

@@ -5,8 +5,7 @@
 
 namespace eng {
 class Camera;
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 } // namespace eng
 class HudCameraScript;
 

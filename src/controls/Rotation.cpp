@@ -35,8 +35,12 @@ void Rotation::describe(eng::TypeBuilder<Rotation>& t) {
 }
 ENG_REGISTER_COMPONENT(Rotation, "Rotation");
 
-float Rotation::screenWidth() const { return device().screenWidth(); }
-float Rotation::screenHeight() const { return device().screenHeight(); }
+float Rotation::screenWidth() const {
+    return device().screenWidth();
+}
+float Rotation::screenHeight() const {
+    return device().screenHeight();
+}
 
 void Rotation::start() {
     sty = screenHeight() * 0.5416667f;
@@ -55,7 +59,9 @@ void Rotation::start() {
     Platform = device().platformCode();
 }
 
-void Rotation::pauseBinding(const std::string& arg) { Pause(arg == "true" || arg == "1"); }
+void Rotation::pauseBinding(const std::string& arg) {
+    Pause(arg == "true" || arg == "1");
+}
 
 glm::vec2 Rotation::centre() const {
     return {stx + steeringRect.width / 2.f, screenHeight() - sty - steeringRect.height / 2.f};
@@ -75,7 +81,9 @@ void Rotation::setSteer(float value) {
     if (driveScript) driveScript->steer = value;
 }
 
-void Rotation::clampTotal() { total = std::clamp(total, -kMaxTurn, kMaxTurn); }
+void Rotation::clampTotal() {
+    total = std::clamp(total, -kMaxTurn, kMaxTurn);
+}
 
 void Rotation::OnDown(glm::vec2 point) {
     isMouseUp = false;

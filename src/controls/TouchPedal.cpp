@@ -36,14 +36,12 @@ void TouchPedal::update() {
         if (touch.phase == eng::TouchPhase::Began && onSelf) press();
         // Any finger lifted over any button releases the pedal; a cancelled
         // one only over the pedal itself.
-        if (touch.phase == eng::TouchPhase::Ended || (touch.phase == eng::TouchPhase::Cancelled && onSelf))
-            release();
+        if (touch.phase == eng::TouchPhase::Ended || (touch.phase == eng::TouchPhase::Cancelled && onSelf)) release();
     }
 }
 
 void TouchPedal::setAlpha(float alpha) {
-    if (auto* sprite = object().getComponent<eng::SpriteRenderer>())
-        sprite->color = glm::vec4(1.f, 1.f, 1.f, alpha);
+    if (auto* sprite = object().getComponent<eng::SpriteRenderer>()) sprite->color = glm::vec4(1.f, 1.f, 1.f, alpha);
 }
 
 void TouchPedal::press() {

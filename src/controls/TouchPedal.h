@@ -5,8 +5,7 @@
 #include "platform/input/Input.h"
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 } // namespace eng
 class DriveScript;
 class HudCameraScript;

@@ -4,7 +4,11 @@
 
 #include "platform/core/TypeBuilder.h"
 
-void touchBrake::describe(eng::TypeBuilder<touchBrake>& t) { t.inherit<TouchPedal>(); }
+void touchBrake::describe(eng::TypeBuilder<touchBrake>& t) {
+    t.inherit<TouchPedal>();
+}
 ENG_REGISTER_COMPONENT(touchBrake, "touchBrake");
 
-void touchBrake::pressed(DriveScript& truck, HudCameraScript&) { truck.applyBreak(); }
+void touchBrake::pressed(DriveScript& truck, HudCameraScript&) {
+    truck.applyBreak();
+}

@@ -5,7 +5,9 @@
 
 #include "platform/core/TypeBuilder.h"
 
-void touchrace::describe(eng::TypeBuilder<touchrace>& t) { t.inherit<TouchPedal>(); }
+void touchrace::describe(eng::TypeBuilder<touchrace>& t) {
+    t.inherit<TouchPedal>();
+}
 ENG_REGISTER_COMPONENT(touchrace, "touchrace");
 
 void touchrace::pressed(DriveScript& truck, HudCameraScript& hud) {

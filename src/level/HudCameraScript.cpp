@@ -132,9 +132,8 @@ struct LevelValues {
 
 // Time limit and lives by level number, 0 to 20.
 constexpr LevelValues kLevelTable[21] = {
-    {300, 1}, {228, 1}, {221, 1}, {221, 1}, {221, 1}, {251, 1}, {351, 1}, {351, 1}, {351, 1}, {381, 1},
-    {381, 1}, {261, 1}, {261, 1}, {291, 1}, {291, 1}, {291, 1}, {291, 1}, {331, 1}, {331, 1}, {330, 1},
-    {330, 1},
+    {300, 1}, {228, 1}, {221, 1}, {221, 1}, {221, 1}, {251, 1}, {351, 1}, {351, 1}, {351, 1}, {381, 1}, {381, 1},
+    {261, 1}, {261, 1}, {291, 1}, {291, 1}, {291, 1}, {291, 1}, {331, 1}, {331, 1}, {330, 1}, {330, 1},
 };
 
 // A one-second slide of a HUD object within its parent.
@@ -279,7 +278,9 @@ void HudCameraScript::consumeLife() {
     }
 }
 
-void HudCameraScript::setConsumeLifeFlag() { consumeLifeFlag = true; }
+void HudCameraScript::setConsumeLifeFlag() {
+    consumeLifeFlag = true;
+}
 
 void HudCameraScript::levelOneHints() {
     eng::Store& s = store();
@@ -292,8 +293,7 @@ void HudCameraScript::levelOneHints() {
     setActive(Attached, s.getInt("attached") == 1);
 }
 
-void HudCameraScript::raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime,
-                                int after) {
+void HudCameraScript::raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime, int after) {
     if (sign) {
         tweens().moveTo(*sign, {.y = 0.8f}, slide(eng::Ease::OutBack, delay));
         runtime().destroy(sign.get(), lifetime);
@@ -320,7 +320,9 @@ void HudCameraScript::handleTouches() {
     }
 }
 
-eng::TweenSystem& HudCameraScript::tweens() const { return runtime().service<eng::TweenSystem>(); }
+eng::TweenSystem& HudCameraScript::tweens() const {
+    return runtime().service<eng::TweenSystem>();
+}
 
 void HudCameraScript::setButtonSprite(const eng::ObjectRef& button, const char* path) {
     if (!button) return;
@@ -418,11 +420,12 @@ void HudCameraScript::resumeFunction() {
     isPause = false;
     setActive(hudObj, true);
     setActive(pauseMenu, false);
-    if (AdsMgr* ads = AdsMgr::ins.get())
-        ads->RequestNativeInterstitialAd2(onResumeAdShown_, onResumeAdClosed_);
+    if (AdsMgr* ads = AdsMgr::ins.get()) ads->RequestNativeInterstitialAd2(onResumeAdShown_, onResumeAdClosed_);
 }
 
-void HudCameraScript::CameraFun() { switchCameraFunction(); }
+void HudCameraScript::CameraFun() {
+    switchCameraFunction();
+}
 
 void HudCameraScript::switchCameraFunction() {
     log().info("cam touched");
@@ -445,9 +448,13 @@ void HudCameraScript::switchOutsideCameraFunction() {
     }
 }
 
-void HudCameraScript::HelpFun() { store().setInt("help", 1); }
+void HudCameraScript::HelpFun() {
+    store().setInt("help", 1);
+}
 
-void HudCameraScript::lightFunction() { isListOn = isListOn == 0 ? 1 : 0; }
+void HudCameraScript::lightFunction() {
+    isListOn = isListOn == 0 ? 1 : 0;
+}
 
 void HudCameraScript::playBusSound() {
     if (!Truck) return;

@@ -10,8 +10,7 @@ namespace eng {
 class Camera;
 class UiText;
 class TweenSystem;
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 } // namespace eng
 class DriveScript;
 class SmoothFollowLevel;
@@ -24,8 +23,8 @@ public:
     static void describe(eng::TypeBuilder<HudCameraScript>& t);
 
     eng::Ref<eng::Camera> HudCamera;
-    eng::ObjectRef pauseButton, hornButton, lightButton, cameraButton, startButtonHelp, startButton,
-        raceButton, breakButton, gearButton;
+    eng::ObjectRef pauseButton, hornButton, lightButton, cameraButton, startButtonHelp, startButton, raceButton,
+        breakButton, gearButton;
     eng::ObjectRef timeBar;
     eng::Ref<eng::UiText> timeText;
     eng::Ref<eng::UiText> Altitude;

@@ -4,8 +4,7 @@
 #include "platform/core/Behaviour.h"
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 } // namespace eng
 class HudCameraScript;
 

@@ -23,13 +23,12 @@ void MainMenuScript::showPriByName(const std::string& type) {
 }
 
 void MainMenuScript::SendFeedbackMail() {
-    auto composerClass =
-        runtime().service<eng::NativeBridge>().findClass("com.kpz.emailcompose.EmailActivity");
+    auto composerClass = runtime().service<eng::NativeBridge>().findClass("com.kpz.emailcompose.EmailActivity");
     auto composer = composerClass ? composerClass->callObject("instance") : nullptr;
     if (!composer) {
         log().warning("no e-mail compose component on this device");
         return;
     }
-    composer->call("sendEmail", {std::string("Trundlo"), std::string("com.vkt.trundlo"),
-                                 std::string(" 1, 1.0 "), supportAddress});
+    composer->call("sendEmail",
+                   {std::string("Trundlo"), std::string("com.vkt.trundlo"), std::string(" 1, 1.0 "), supportAddress});
 }

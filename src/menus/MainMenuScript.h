@@ -4,8 +4,7 @@
 #include <string>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // The main menu. For now it holds the two operations that reach the native

@@ -28,9 +28,13 @@ void QuickPlay::play() {
     loadLevel();
 }
 
-void QuickPlay::restart() { loadLevel(); }
+void QuickPlay::restart() {
+    loadLevel();
+}
 
-void QuickPlay::mainMenu() { runtime().requestLoad("Main Menu"); }
+void QuickPlay::mainMenu() {
+    runtime().requestLoad("Main Menu");
+}
 
 void QuickPlay::loadLevel() {
     if (Loading) Loading->setActive(true);

@@ -3,8 +3,7 @@
 #include "platform/core/SceneObject.h"
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // The front end's way through the game until the level selection, truck

@@ -2,8 +2,7 @@
 #include "platform/core/Behaviour.h"
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // Advertisement display of an earlier ad set-up; the bridge (AdsMgr) does

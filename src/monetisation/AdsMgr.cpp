@@ -87,13 +87,13 @@ void AdsMgr::RequestAds(AdsType type, int param) {
     else call(method, {param});
 }
 
-void AdsMgr::InitializeAds(const std::string& Method, const std::string& adId, const std::string& openId,
-                           int param, int limit) {
+void AdsMgr::InitializeAds(const std::string& Method, const std::string& adId, const std::string& openId, int param,
+                           int limit) {
     if (!isDemoAPK) call(Method, {adId, openId, param, limit});
 }
 
-void AdsMgr::InitializeAds(const std::string& Method, const std::vector<std::string>& adIds,
-                           const std::string& openId, int param, int limit) {
+void AdsMgr::InitializeAds(const std::string& Method, const std::vector<std::string>& adIds, const std::string& openId,
+                           int param, int limit) {
     if (!isDemoAPK) call(Method, {adIds, openId, param, limit});
 }
 

@@ -12,8 +12,7 @@
 #include <vector>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // The bridge to the native advertising, analytics and dialog SDK. Lives on
@@ -75,10 +74,10 @@ public:
 
     // --- requests to the SDK ---
     void RequestAds(AdsType type, int param);
-    void InitializeAds(const std::string& Method, const std::string& adId, const std::string& openId,
+    void InitializeAds(const std::string& Method, const std::string& adId, const std::string& openId, int param,
+                       int limit);
+    void InitializeAds(const std::string& Method, const std::vector<std::string>& adIds, const std::string& openId,
                        int param, int limit);
-    void InitializeAds(const std::string& Method, const std::vector<std::string>& adIds,
-                       const std::string& openId, int param, int limit);
     std::string GetChannel();
     std::string getWaterFallSetting(int param1, int param2);
     void ShowToast(const std::string& str);

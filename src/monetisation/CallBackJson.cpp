@@ -40,10 +40,8 @@ std::optional<payCallBackInfo> payCallBackInfo::read(const std::string& text) {
 
 std::optional<int> parseDecimalInt(const std::string& text) {
     size_t b = 0, e = text.size();
-    while (b < e && space(text[b]))
-        ++b;
-    while (e > b && space(text[e - 1]))
-        --e;
+    while (b < e && space(text[b])) ++b;
+    while (e > b && space(text[e - 1])) --e;
     if (b < e && text[b] == '+' && b + 1 < e && text[b + 1] != '-') ++b;
     int value = 0;
     auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, value);

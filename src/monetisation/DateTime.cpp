@@ -14,8 +14,7 @@ constexpr uint64_t kUtcBit = uint64_t(1) << 62;
 constexpr uint64_t kTickMask = kUtcBit - 1;
 
 std::chrono::system_clock::time_point instantOf(int64_t utcTicks) {
-    auto since =
-        std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>(utcTicks - DateTime::kUnixEpochTicks);
+    auto since = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>(utcTicks - DateTime::kUnixEpochTicks);
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
 }
@@ -50,9 +49,8 @@ std::string TimeSpan::toString() const {
 
 DateTime DateTime::nowLocal(const eng::Device& device) {
     auto since = device.now().time_since_epoch();
-    int64_t utc =
-        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(since).count() +
-        kUnixEpochTicks;
+    int64_t utc = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(since).count() +
+                  kUnixEpochTicks;
     return {clampTicks(utc + offsetTicks(device, utc)), Kind::Local};
 }
 
@@ -94,7 +92,6 @@ std::string DateTime::toString() const {
     if (m <= 2) ++y;
     char buf[48];
     std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", (long long)y, (long long)m,
-                  (long long)d, (long long)(secs / 3600), (long long)(secs / 60 % 60),
-                  (long long)(secs % 60));
+                  (long long)d, (long long)(secs / 3600), (long long)(secs / 60 % 60), (long long)(secs % 60));
     return buf;
 }

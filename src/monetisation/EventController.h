@@ -2,8 +2,7 @@
 #include "platform/core/Behaviour.h"
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // Focus handling of an earlier ad set-up; the native SDK handles focus

@@ -6,8 +6,7 @@
 #include <string>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // Pays the free-cash offer that FreeCashScript records: while "FreeCashAdds"

@@ -21,10 +21,8 @@ ENG_REGISTER_COMPONENT(FreeCashScript, "FreeCashScript");
 std::optional<int64_t> FreeCashScript::parseInt64(const std::string& text) {
     auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     size_t b = 0, e = text.size();
-    while (b < e && space(text[b]))
-        ++b;
-    while (e > b && space(text[e - 1]))
-        --e;
+    while (b < e && space(text[b])) ++b;
+    while (e > b && space(text[e - 1])) --e;
     if (b + 1 < e && text[b] == '+' && text[b + 1] != '-') ++b;
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, value);

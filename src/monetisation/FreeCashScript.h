@@ -9,8 +9,7 @@
 #include <string>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 }
 
 // The free-cash offer: a button opens a dialog whose watch-now button takes

@@ -7,8 +7,7 @@
 namespace eng {
 class Camera;
 class Device;
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 } // namespace eng
 
 // Keeps a HUD object at a fixed distance from the edges of an orthographic

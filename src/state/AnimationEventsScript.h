@@ -8,7 +8,7 @@ template <class T> class TypeBuilder;
 
 // Shows and hides a progress bar when an animation's events say so.
 class AnimationEventsScript : public eng::Behaviour {
-  public:
+public:
     eng::ObjectRef progressBar;
 
     void showProgressBar();

@@ -41,9 +41,8 @@ inline constexpr Float left{"left"};
 inline constexpr Float right{"right"};
 
 // Signals between the objects of a scene.
-inline constexpr Int cam{"cam"}; // follow camera view 0..3, 4 the event view
-inline constexpr Int selection{
-    "selection"}; // 0 out of the player's hands, 1 driving, 2 driving after the hint
+inline constexpr Int cam{"cam"};                 // follow camera view 0..3, 4 the event view
+inline constexpr Int selection{"selection"};     // 0 out of the player's hands, 1 driving, 2 driving after the hint
 inline constexpr Int selectionOn{"selectionOn"}; // 1: the camera looks at the load
 inline constexpr Int help{"help"};
 inline constexpr Int hornStart{"hornStart"};

@@ -8,7 +8,7 @@ template <class T> class TypeBuilder;
 // The first scene's script: shows the splash, then moves on to the main menu
 // after 6 s of game time.
 class Splashbar : public eng::Behaviour {
-  public:
+public:
     static constexpr float kSplashSeconds = 6.f;
 
     void start() override;

@@ -7,7 +7,7 @@ class Input;
 
 // Screen scaling from the 800 x 480 design screen, and the back key.
 class Utils {
-  public:
+public:
     static constexpr float kDesignWidth = 800.f, kDesignHeight = 480.f;
 
     // An x of the design screen as pixels of this screen, through a percentage.

@@ -7,7 +7,7 @@ template <class T> class TypeBuilder;
 
 // Records the game's scaled time since start after every frame's updates.
 class timeSinceStart : public eng::Behaviour {
-  public:
+public:
     static float SinceTime;
 
     void lateUpdate() override;

@@ -41,7 +41,9 @@ float engineTorqueOf(int truck) {
 
 } // namespace
 
-eng::RigidBody* DriveScript::body() const { return object().getComponent<eng::RigidBody>(); }
+eng::RigidBody* DriveScript::body() const {
+    return object().getComponent<eng::RigidBody>();
+}
 
 eng::SceneObject* DriveScript::getWheel(int n) const {
     if (n < 0 || size_t(n) >= wheels.size()) return nullptr;
@@ -183,8 +185,12 @@ void DriveScript::setEventView(float timeScale, int cam, int control) {
     store().setInt("selection", control);
 }
 
-void DriveScript::onTriggerEnter(eng::Collider&) { setEventView(0.1f, 4, 0); }
-void DriveScript::onTriggerExit(eng::Collider&) { setEventView(1.f, 0, 1); }
+void DriveScript::onTriggerEnter(eng::Collider&) {
+    setEventView(0.1f, 4, 0);
+}
+void DriveScript::onTriggerExit(eng::Collider&) {
+    setEventView(1.f, 0, 1);
+}
 
 void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
     t.field("wheels", &DriveScript::wheels)

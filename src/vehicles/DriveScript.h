@@ -8,8 +8,7 @@
 #include <vector>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 class PhysicsWheel;
 class RigidBody;
 } // namespace eng

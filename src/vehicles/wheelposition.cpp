@@ -27,7 +27,9 @@ void setSideways(eng::PhysicsWheel* w, float stiffness) {
 
 } // namespace
 
-void wheelposition::start() { SetValues(); }
+void wheelposition::start() {
+    SetValues();
+}
 
 void wheelposition::update() {
     if (store().getInt("selection") != 1) return;
@@ -54,8 +56,7 @@ void wheelposition::wheelPlacement() {
         eng::RaycastHit hit;
         if (world.raycast(wt.position(), -up, hit, w->radius() + w->suspensionDistance()))
             visual->transform().setPosition(hit.point + up * w->radius());
-        else
-            visual->transform().setPosition(wt.position() - up * w->suspensionDistance());
+        else visual->transform().setPosition(wt.position() - up * w->suspensionDistance());
     };
     place(wheelFL.get(), wheelFLTrans.get());
     place(wheelFR.get(), wheelFRTrans.get());

@@ -25,16 +25,15 @@ TEST(RenderScreenshot, CommandLineWritesAPictureOfTheScene) {
     fs::path png = dir / "out.png";
     fs::remove(png);
     std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + TRUNDLO_BINARY +
-                      "' --asset-dir '" + TRUNDLO_TEST_FIXTURES +
-                      "' --scene RenderFixture --frames 5 --screenshot '" + png.string() + "' --data-dir '" +
-                      (dir / "data").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+                      "' --asset-dir '" + TRUNDLO_TEST_FIXTURES + "' --scene RenderFixture --frames 5 --screenshot '" +
+                      png.string() + "' --data-dir '" + (dir / "data").string() + "' > '" + (dir / "log.txt").string() +
+                      "' 2>&1";
     int status = std::system(cmd.c_str());
     if (status != 0 && !fs::exists(png)) {
         std::string log;
         if (FILE* f = std::fopen((dir / "log.txt").c_str(), "r")) {
             char buf[512];
-            while (std::fgets(buf, sizeof buf, f))
-                log += buf;
+            while (std::fgets(buf, sizeof buf, f)) log += buf;
             std::fclose(f);
         }
         if (log.find("no OpenGL") != std::string::npos || log.find("no window") != std::string::npos ||

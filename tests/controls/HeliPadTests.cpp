@@ -34,18 +34,25 @@ struct PadCase {
 
 TEST(HelicopterPad, PressesAndReleasesWriteTheFlightAxes) {
     const std::vector<PadCase> cases = {
-        {"two fingers in one frame: the higher index wins", 5.f, 2,
+        {"two fingers in one frame: the higher index wins",
+         5.f,
+         2,
          {{Step::Down, 1, "up"}, {Step::Down, 2, "left"}},
          {0.f, -0.3f, 0.f}},
         {"descent refused at 1 m", 1.f, 0, {{Step::Down, 1, "down"}}, {0.f, 0.f, 0.f}},
         {"descent above 1 m", 1.5f, 0, {{Step::Down, 1, "down"}}, {-0.4f, 0.f, 0.f}},
-        {"forward goes on under a climb", 5.f, 0, {{Step::Down, 1, "frwrd"}, {Step::Down, 2, "up"}},
-         {0.5f, 0.f, 0.5f}},
-        {"slide from forward to right clears the turn only", 5.f, 0,
-         {{Step::Down, 1, "frwrd"}, {Step::Move, 1, "right"}, {Step::Up, 1, "right"}}, {0.f, 0.f, 0.5f}},
+        {"forward goes on under a climb", 5.f, 0, {{Step::Down, 1, "frwrd"}, {Step::Down, 2, "up"}}, {0.5f, 0.f, 0.5f}},
+        {"slide from forward to right clears the turn only",
+         5.f,
+         0,
+         {{Step::Down, 1, "frwrd"}, {Step::Move, 1, "right"}, {Step::Up, 1, "right"}},
+         {0.f, 0.f, 0.5f}},
         {"release of up", 5.f, 0, {{Step::Down, 1, "up"}, {Step::Up, 1, "up"}}, {0.f, 0.f, 0.f}},
         {"back", 5.f, 0, {{Step::Down, 1, "rev"}}, {0.f, 0.f, -0.4f}},
-        {"the pad itself stops everything", 5.f, 0, {{Step::Down, 1, "frwrd"}, {Step::Down, 2, "pad"}},
+        {"the pad itself stops everything",
+         5.f,
+         0,
+         {{Step::Down, 1, "frwrd"}, {Step::Down, 2, "pad"}},
          {0.f, 0.f, 0.f}},
     };
     for (const PadCase& c : cases) {

@@ -26,9 +26,7 @@ struct Pedals {
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
         hud->direction = 1.f;
     }
-    DriveScript* truck(int n) {
-        return rt->findAny("Truck" + std::to_string(n))->getComponent<DriveScript>();
-    }
+    DriveScript* truck(int n) { return rt->findAny("Truck" + std::to_string(n))->getComponent<DriveScript>(); }
     float alpha(const char* pedal) {
         return rt->findAny(std::string("Hud Camera/") + pedal)->getComponent<eng::SpriteRenderer>()->color.a;
     }
@@ -67,15 +65,14 @@ TEST(TouchPedals, ReleaseRulesWithSeveralFingers) {
         Lift lift;
         bool released;
     };
-    for (Case c : {Case{Lift::EndOverOther, true}, Case{Lift::EndOverEmpty, false},
-                   Case{Lift::CancelOverOther, false}, Case{Lift::CancelOverRace, true},
-                   Case{Lift::EndOverBrake, true}}) {
+    for (Case c : {Case{Lift::EndOverOther, true}, Case{Lift::EndOverEmpty, false}, Case{Lift::CancelOverOther, false},
+                   Case{Lift::CancelOverRace, true}, Case{Lift::EndOverBrake, true}}) {
         Pedals p(3);
         Fingers f = p.fingers();
         f.down(1, p.at("race"));
         f.frame();
         ASSERT_EQ(p.truck(3)->accelerator, 1.f);
-        glm::vec2 where = c.lift == Lift::EndOverEmpty    ? glm::vec2(640.f, 360.f)
+        glm::vec2 where = c.lift == Lift::EndOverEmpty     ? glm::vec2(640.f, 360.f)
                           : c.lift == Lift::CancelOverRace ? p.at("race")
                           : c.lift == Lift::EndOverBrake   ? p.at("brake")
                                                            : p.at("other");

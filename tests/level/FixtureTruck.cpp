@@ -2,6 +2,8 @@
 
 #include "platform/core/TypeBuilder.h"
 
-void FixtureTruck::describe(eng::TypeBuilder<FixtureTruck>& t) { t.inherit<DriveScript>(); }
+void FixtureTruck::describe(eng::TypeBuilder<FixtureTruck>& t) {
+    t.inherit<DriveScript>();
+}
 ENG_REGISTER_COMPONENT(FixtureTruck, "FixtureTruck");
 ENG_REGISTER_COMPONENT(LoadRequestProbe, "LoadRequestProbe");

@@ -40,8 +40,7 @@ TEST(HudLevel, TimeLimitAndLivesComeFromTheLevelNumber) {
         int lifes;
         const char* objective;
     };
-    for (Case c : {Case{1, 228.f, 1, " 228 Sec"}, Case{20, 330.f, 1, " 330 Sec"},
-                   Case{0, 300.f, 1, " 300 Sec"},
+    for (Case c : {Case{1, 228.f, 1, " 228 Sec"}, Case{20, 330.f, 1, " 330 Sec"}, Case{0, 300.f, 1, " 300 Sec"},
                    Case{21, 99.f, 3, " 99 Sec"}, Case{-1, 99.f, 3, " 99 Sec"}}) {
         auto rt = touchRuntime("hudLevel");
         rt->service<eng::Store>().setInt("Level", c.level);
@@ -61,8 +60,8 @@ TEST(HudLevel, EarningBandsTakeTheLowerBandAtTheirBoundaries) {
         int earning;
         int star; // -1: not written
     };
-    for (Case c : {Case{0.95f, 7, -1}, Case{0.9f, 150, 3}, Case{0.5f, 120, 2}, Case{0.4f, 120, 2},
-                   Case{0.3f, 90, 1}, Case{0.01f, 90, 1}, Case{0.f, 7, 0}, Case{-0.2f, 7, 0}}) {
+    for (Case c : {Case{0.95f, 7, -1}, Case{0.9f, 150, 3}, Case{0.5f, 120, 2}, Case{0.4f, 120, 2}, Case{0.3f, 90, 1},
+                   Case{0.01f, 90, 1}, Case{0.f, 7, 0}, Case{-0.2f, 7, 0}}) {
         Hud h(21);
         h.store().setInt("star", -1);
         h.hud->earning = 7;

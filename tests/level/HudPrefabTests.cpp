@@ -153,8 +153,7 @@ bool overlap(const glm::vec4& a, const glm::vec4& b) {
 }
 
 TEST(HudPrefab, ButtonsStayOnScreenApartAndClearOfTheWheelOnAnyScreenShape) {
-    for (glm::vec2 screen :
-         {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(2400, 1080), glm::vec2(800, 480)}) {
+    for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(2400, 1080), glm::vec2(800, 480)}) {
         auto rt = prefabLevel(1, screen);
         std::vector<Box> boxes = buttonBoxes(*rt);
         auto* wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<Rotation>();
@@ -162,8 +161,7 @@ TEST(HudPrefab, ButtonsStayOnScreenApartAndClearOfTheWheelOnAnyScreenShape) {
         glm::vec4 wheelBox{w.x, screen.y - (w.y + w.height), w.x + w.width, screen.y - w.y};
         for (size_t i = 0; i < boxes.size(); ++i) {
             const Box& a = boxes[i];
-            std::string where =
-                a.name + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+            std::string where = a.name + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
             EXPECT_GE(a.rect.x, 0.f) << where;
             EXPECT_GE(a.rect.y, 0.f) << where;
             EXPECT_LE(a.rect.z, screen.x) << where;

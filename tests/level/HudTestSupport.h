@@ -5,8 +5,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
-#include "platform/store/Store.h"
 #include "platform/render/Camera.h"
+#include "platform/store/Store.h"
 
 #include <glm/vec2.hpp>
 #include <string>
@@ -37,8 +37,7 @@ namespace hud_test {
 
 // The screen point (pixels, origin bottom left) where the camera of the
 // named object sees the named object.
-inline glm::vec2 screenOf(eng::Runtime& rt, const std::string& path,
-                          const std::string& camera = "Hud Camera") {
+inline glm::vec2 screenOf(eng::Runtime& rt, const std::string& path, const std::string& camera = "Hud Camera") {
     eng::SceneObject* cam = rt.findAny(camera);
     eng::SceneObject* o = rt.findAny(path);
     if (!cam || !o) return {-1.f, -1.f};

@@ -12,15 +12,15 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshHolder.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
 
-#include <glm/geometric.hpp>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <glm/geometric.hpp>
 #include <vector>
 
 namespace level1 {

@@ -15,11 +15,10 @@ protected:
     void SetUp() override {
         AdsMgr::resetInstance();
         activity = installActivity(*rt, "other");
-        auto composer =
-            std::make_shared<eng::MailComposer>(rt->log(), [this](const std::vector<std::string>& argv) {
-                launched.push_back(argv);
-                return true;
-            });
+        auto composer = std::make_shared<eng::MailComposer>(rt->log(), [this](const std::vector<std::string>& argv) {
+            launched.push_back(argv);
+            return true;
+        });
         rt->service<eng::NativeBridge>().registerClass(eng::MailComposer::kClassName, composer);
         ASSERT_TRUE(rt->loadNow("adsMainMenu"));
         rt->frame(1.f / 60.f);
@@ -36,9 +35,9 @@ TEST_F(MainMenuNative, ShowPriOpensThePrivacyDialogOfItsType) {
     struct Case {
         std::string argument, line, call;
     };
-    for (const Case& c : {Case{"0", "展示隐私协议0", "showPrivacyDialog(0)"},
-                          Case{"2", "展示适龄提示2", "showPrivacyDialog(2)"},
-                          Case{"", "展示隐私协议0", "showPrivacyDialog(0)"}}) {
+    for (const Case& c :
+         {Case{"0", "展示隐私协议0", "showPrivacyDialog(0)"}, Case{"2", "展示适龄提示2", "showPrivacyDialog(2)"},
+          Case{"", "展示隐私协议0", "showPrivacyDialog(0)"}}) {
         activity->calls.clear();
         rt->find("Menu")->sendMessage("ShowPri", c.argument);
         EXPECT_TRUE(rt->log().contains(c.line)) << c.argument;
@@ -49,9 +48,9 @@ TEST_F(MainMenuNative, ShowPriOpensThePrivacyDialogOfItsType) {
 TEST_F(MainMenuNative, FeedbackMailGoesToTheSupportAddressWithTheAppsTexts) {
     rt->find("Menu")->sendMessage("SendFeedbackMail");
     ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", eng::MailComposer::mailtoLink(
-                                                                     "Trundlo", "com.vkt.trundlo", " 1, 1.0 ",
-                                                                     "help@trundlo.example")}));
+    EXPECT_EQ(launched[0], (std::vector<std::string>{
+                               "xdg-open", eng::MailComposer::mailtoLink("Trundlo", "com.vkt.trundlo", " 1, 1.0 ",
+                                                                         "help@trundlo.example")}));
 }
 
 TEST(MainMenuWithoutComposer, FeedbackMailIsReportedNotFatal) {

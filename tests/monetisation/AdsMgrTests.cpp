@@ -56,8 +56,7 @@ TEST_F(Bridge, OnlyChannelXiaomiInitialisesThePlacementsAndShowsIconAndBannerThr
         std::string channel;
         bool initialises;
     };
-    for (const Case& c :
-         {Case{"xiaomi", true}, Case{"Xiaomi", false}, Case{"huawei", false}, Case{"", false}}) {
+    for (const Case& c : {Case{"xiaomi", true}, Case{"Xiaomi", false}, Case{"huawei", false}, Case{"", false}}) {
         SCOPED_TRACE(c.channel);
         AdsMgr::resetInstance();
         rt = makeTestRuntime();
@@ -113,8 +112,7 @@ TEST_F(Bridge, RequestsAreLoggedAtErrorLevelAndDispatchedByType) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back().text, c.line);
         EXPECT_EQ(lines.back().level, eng::LogLevel::Error);
-        EXPECT_EQ(activity->calls,
-                  c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
+        EXPECT_EQ(activity->calls, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
     }
 }
 
@@ -145,8 +143,7 @@ TEST_F(Bridge, ARequestWithoutActionsReplacesThePendingOnes) {
     int runs = 0;
     ads.RequestNativeInterstitialAd2([&] { ++runs; }, [&] { ++runs; });
     ads.RequestNativeInterstitialAd2();
-    for (const char* cb : {"onAdShow", "onAdFailed", "onAdClose"})
-        answer(*rt, cb, payload("17"));
+    for (const char* cb : {"onAdShow", "onAdFailed", "onAdClose"}) answer(*rt, cb, payload("17"));
     EXPECT_EQ(runs, 0);
 }
 
@@ -187,8 +184,7 @@ TEST_F(Bridge, BadPayloadsRunNothingAndNeverCrash) {
                     15),
     };
     for (const char* cb : callbacks)
-        for (const auto& p : payloads)
-            answer(*rt, cb, p);
+        for (const auto& p : payloads) answer(*rt, cb, p);
     EXPECT_EQ(runs, 0);
     // The toast follows the text of the placement, not whether a video was asked for.
     EXPECT_FALSE(rt->log().contains("ShowToast暂无广告资源"));
@@ -221,10 +217,7 @@ TEST_F(Bridge, TheRewardedVideoGuard) {
          -1,
          {true, false, true}},
         {"completion at 4 s opens it at once", {0, 3, 4.5}, 4, {true, false, true}},
-        {"a request accepted at 5 s starts no cool-down of its own",
-         {0, 5, 9.9, 10.05},
-         4,
-         {true, true, false, true}},
+        {"a request accepted at 5 s starts no cool-down of its own", {0, 5, 9.9, 10.05}, 4, {true, true, false, true}},
     };
     for (const GuardCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,8 +18,7 @@ public:
     static void describe(eng::TypeBuilder<AdsResumeProbe>& t) { t.op("resume", &AdsResumeProbe::resume); }
     void resume() {
         eng::Time& time = runtime().time();
-        AdsMgr::ins->RequestNativeInterstitialAd2([&time] { time.timeScale = 0.f; },
-                                                  [&time] { time.timeScale = 1.f; });
+        AdsMgr::ins->RequestNativeInterstitialAd2([&time] { time.timeScale = 0.f; }, [&time] { time.timeScale = 1.f; });
     }
 };
 ENG_REGISTER_COMPONENT(AdsResumeProbe, "AdsResumeProbe");

@@ -50,8 +50,7 @@ public:
     std::shared_ptr<eng::NativeObject> activity;
 };
 
-inline std::shared_ptr<RecordingActivity> installActivity(eng::Runtime& rt,
-                                                          const std::string& channel = "xiaomi") {
+inline std::shared_ptr<RecordingActivity> installActivity(eng::Runtime& rt, const std::string& channel = "xiaomi") {
     auto activity = std::make_shared<RecordingActivity>();
     activity->channel = channel;
     rt.service<eng::NativeBridge>().registerClass(eng::NativeBridge::kPlayerClass,
@@ -59,8 +58,7 @@ inline std::shared_ptr<RecordingActivity> installActivity(eng::Runtime& rt,
     return activity;
 }
 
-inline std::string payload(const std::string& param, const std::string& type = "ad",
-                           const std::string& msg = "m") {
+inline std::string payload(const std::string& param, const std::string& type = "ad", const std::string& msg = "m") {
     return nlohmann::json{{"type", type}, {"param", param}, {"msg", msg}}.dump();
 }
 
@@ -73,8 +71,7 @@ inline void answer(eng::Runtime& rt, const std::string& callback, const std::str
 // Runs frames of 1/60 s until the given seconds of game time have passed.
 inline void runSeconds(eng::Runtime& rt, double seconds) {
     double end = rt.time().time + seconds - 1e-6;
-    while (rt.time().time < end)
-        rt.frame(1.f / 60.f);
+    while (rt.time().time < end) rt.frame(1.f / 60.f);
 }
 
 } // namespace ads_test

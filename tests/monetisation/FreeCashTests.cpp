@@ -199,9 +199,8 @@ TEST(DateTimeText, SpansAndDates) {
         std::string text;
     };
     const int64_t s = TimeSpan::kTicksPerSecond;
-    for (const Case& c :
-         {Case{0, "00:00:00"}, Case{1797 * s / 10, "00:02:59.7000000"}, Case{-120 * s, "-00:02:00"},
-          Case{(86400 + 7200) * s, "1.02:00:00"}, Case{1, "00:00:00.0000001"}})
+    for (const Case& c : {Case{0, "00:00:00"}, Case{1797 * s / 10, "00:02:59.7000000"}, Case{-120 * s, "-00:02:00"},
+                          Case{(86400 + 7200) * s, "1.02:00:00"}, Case{1, "00:00:00.0000001"}})
         EXPECT_EQ(TimeSpan{c.ticks}.toString(), c.text);
     EXPECT_EQ(DateTime{}.toString(), "0001-01-01 00:00:00");
     EXPECT_EQ((DateTime{DateTime::kUnixEpochTicks}).toString(), "1970-01-01 00:00:00");

@@ -43,8 +43,7 @@ TEST(Splash, ItsProgressBarShowsAndHides) {
 
 TEST(TimeSinceStart, RecordsScaledTimeAfterTheUpdates) {
     auto rt = testing_support::makeTestRuntime();
-    ASSERT_TRUE(
-        rt->loadFromText("t", R"({"objects":[{"name":"o","components":[{"type":"timeSinceStart"}]}]})", "T"));
+    ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[{"name":"o","components":[{"type":"timeSinceStart"}]}]})", "T"));
     timeSinceStart::SinceTime = 0.f;
     rt->time().timeScale = 0.5f;
     runFrames(*rt, 60);

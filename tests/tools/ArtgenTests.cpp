@@ -19,7 +19,7 @@ struct Image {
 };
 
 class GeneratedArt : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<eng::Runtime> rt = testing_support::makeTestRuntime();
 
     // The PNG of a resource path as the game finds it.
@@ -36,8 +36,7 @@ class GeneratedArt : public ::testing::Test {
     }
     static int visiblePixels(const Image& img) {
         int n = 0;
-        for (size_t i = 3; i < img.rgba.size(); i += 4)
-            n += img.rgba[i] > 128;
+        for (size_t i = 3; i < img.rgba.size(); i += 4) n += img.rgba[i] > 128;
         return n;
     }
 };
@@ -46,8 +45,7 @@ std::vector<std::string> spriteNamesOfTheGame() {
     std::vector<std::string> out;
     for (const char* s : {"Race", "Race1", "Break", "Break1", "Gear1", "Gear2", "Gear3", "SteeringWheel"})
         out.push_back(std::string("2D/GamePlay/") + s);
-    for (int n = 0; n <= 20; ++n)
-        out.push_back("2D/LevelSelection/Levels Text/l" + std::to_string(n));
+    for (int n = 0; n <= 20; ++n) out.push_back("2D/LevelSelection/Levels Text/l" + std::to_string(n));
     for (int n = 1; n <= 20; ++n) {
         out.push_back("2D/LevelSelection/Levels/0" + std::to_string(n));
         out.push_back("2D/LevelSelection/Levels/" + std::to_string(n));
@@ -71,16 +69,15 @@ TEST_F(GeneratedArt, SwappedFormsKeepTheirSizeAndLookDifferent) {
                                                               {"2D/GamePlay/Gear1", "2D/GamePlay/Gear2"},
                                                               {"2D/GamePlay/Gear2", "2D/GamePlay/Gear3"}};
     for (int n = 1; n <= 20; ++n)
-        pairs.push_back({"2D/LevelSelection/Levels/0" + std::to_string(n),
-                         "2D/LevelSelection/Levels/" + std::to_string(n)});
+        pairs.push_back(
+            {"2D/LevelSelection/Levels/0" + std::to_string(n), "2D/LevelSelection/Levels/" + std::to_string(n)});
     for (auto& [a, b] : pairs) {
         Image ia = load(a), ib = load(b);
         ASSERT_GT(ia.w, 0) << a;
         ASSERT_EQ(ia.w, ib.w) << a << " / " << b;
         ASSERT_EQ(ia.h, ib.h) << a << " / " << b;
         size_t differing = 0;
-        for (size_t i = 0; i < ia.rgba.size(); ++i)
-            differing += std::abs(int(ia.rgba[i]) - int(ib.rgba[i])) > 24;
+        for (size_t i = 0; i < ia.rgba.size(); ++i) differing += std::abs(int(ia.rgba[i]) - int(ib.rgba[i])) > 24;
         EXPECT_GT(differing, ia.rgba.size() / 50) << a << " and " << b << " look the same";
     }
 }
@@ -98,8 +95,7 @@ TEST_F(GeneratedArt, WorldTexturesTileWithoutSeams) {
             for (int i = 0; i < n; ++i) {
                 const unsigned char* p = horizontal ? img.at(k, i) : img.at(i, k);
                 const unsigned char* q = horizontal ? img.at((k + 1) % img.w, i) : img.at(i, (k + 1) % img.h);
-                for (int c = 0; c < 3; ++c)
-                    sum += std::abs(int(p[c]) - int(q[c]));
+                for (int c = 0; c < 3; ++c) sum += std::abs(int(p[c]) - int(q[c]));
             }
             return sum / n;
         };
@@ -127,8 +123,7 @@ TEST_F(GeneratedArt, EverySoundIsAPlayableClipAndLoopsJoinSmoothly) {
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GT(bytes.size(), 48u);
         auto sample = [&](size_t i) {
-            return int(
-                int16_t(uint16_t(uint8_t(bytes[44 + i * 2])) | uint16_t(uint8_t(bytes[45 + i * 2])) << 8));
+            return int(int16_t(uint16_t(uint8_t(bytes[44 + i * 2])) | uint16_t(uint8_t(bytes[45 + i * 2])) << 8));
         };
         size_t n = (bytes.size() - 44) / 2;
         EXPECT_LT(std::abs(sample(n - 1) - sample(0)), 6000) << c.path << " clicks where it loops";

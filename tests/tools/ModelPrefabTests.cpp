@@ -21,8 +21,7 @@ TEST(ModelPrefabs, EveryModelLoadsAsLitMeshes) {
         auto holders = model->getComponentsInChildren<eng::MeshHolder>();
         EXPECT_GE(holders.size(), 2u) << name;
         for (auto* h : holders) {
-            EXPECT_NE(h->object().getComponent<eng::MeshRenderer>(), nullptr)
-                << name << "/" << h->object().name();
+            EXPECT_NE(h->object().getComponent<eng::MeshRenderer>(), nullptr) << name << "/" << h->object().name();
             EXPECT_FALSE(h->mesh()->positions.empty()) << name << "/" << h->object().name();
         }
     }
@@ -38,8 +37,7 @@ TEST(ModelPrefabs, TruckBodiesLeaveTheWheelsToTheTrucks) {
             EXPECT_NE(h->recipe.value("shape", ""), "wheel") << "TruckBody" << k << " has a wheel";
             // Every part stays inside the footprint of a truck on its wheels.
             for (const glm::vec3& p : h->mesh()->positions) {
-                glm::vec3 w =
-                    h->transform().position() + h->transform().rotation() * (p * h->transform().lossyScale());
+                glm::vec3 w = h->transform().position() + h->transform().rotation() * (p * h->transform().lossyScale());
                 EXPECT_LE(std::abs(w.x), 1.35f) << "TruckBody" << k << "/" << h->object().name();
                 EXPECT_LE(std::abs(w.z), 3.4f) << "TruckBody" << k << "/" << h->object().name();
             }

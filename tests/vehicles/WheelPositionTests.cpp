@@ -17,7 +17,7 @@ using testing_support::makeTestRuntime;
 namespace {
 
 TEST(WheelSpeed, RoundsHalvesToEven) {
-    const std::pair<float, float> cases[] = {{2.5f, 2.f}, {3.5f, 4.f}, {-2.5f, -2.f}, {-0.5f, 0.f},
+    const std::pair<float, float> cases[] = {{2.5f, 2.f},   {3.5f, 4.f},  {-2.5f, -2.f}, {-0.5f, 0.f},
                                              {-0.6f, -1.f}, {0.49f, 0.f}, {64.5f, 64.f}};
     for (auto [in, out] : cases) EXPECT_EQ(wheelposition::roundSpeed(in), out) << in;
     // -0.5 gives zero, which counts as rolling forward: the grip stays normal.
@@ -87,8 +87,8 @@ TEST_F(Wheels, AWheelInTheAirHangsAtFullExtension) {
     truck->transform().setPosition({1000.f, 5.f, 0.f}); // off the ground
     truck->getComponent<eng::RigidBody>()->setKinematic(true);
     frames(2);
-    for (auto [w, visual] : {std::pair{wp->wheelFL.get(), wp->wheelFLTrans.get()},
-                             std::pair{wp->wheelRR.get(), wp->wheelRRTrans.get()}}) {
+    for (auto [w, visual] :
+         {std::pair{wp->wheelFL.get(), wp->wheelFLTrans.get()}, std::pair{wp->wheelRR.get(), wp->wheelRRTrans.get()}}) {
         glm::vec3 want = w->transform().position() - w->transform().up() * w->suspensionDistance();
         EXPECT_LT(glm::distance(visual->transform().position(), want), 1e-4f);
     }

@@ -70,8 +70,8 @@ Shape capsule(Vec a, Vec b, float r) {
 }
 
 Shape ring(float cx, float cy, float r, float t) {
-    return {[=](float x, float y) { return std::abs(len(x - cx, y - cy) - r) - t / 2; }, cx - r - t,
-            cy - r - t, cx + r + t, cy + r + t};
+    return {[=](float x, float y) { return std::abs(len(x - cx, y - cy) - r) - t / 2; }, cx - r - t, cy - r - t,
+            cx + r + t, cy + r + t};
 }
 
 Shape unite(Shape a, Shape b) {
@@ -86,8 +86,7 @@ Shape intersect(Shape a, Shape b) {
             std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 Shape grow(Shape s, float by) {
-    return {[s, by](float x, float y) { return s.sdf(x, y) - by; }, s.x0 - by, s.y0 - by, s.x1 + by,
-            s.y1 + by};
+    return {[s, by](float x, float y) { return s.sdf(x, y) - by; }, s.x0 - by, s.y0 - by, s.x1 + by, s.y1 + by};
 }
 Shape offset(Shape s, float dx, float dy) {
     return {[s, dx, dy](float x, float y) { return s.sdf(x - dx, y - dy); }, s.x0 + dx, s.y0 + dy, s.x1 + dx,
@@ -134,20 +133,17 @@ void Canvas::fillOutlined(const Shape& s, const Paint& p, float outline, Color o
 
 void Canvas::blendMask(const std::vector<float>& mask, int mw, int mh, int x, int y, Color c) {
     for (int j = 0; j < mh; ++j)
-        for (int i = 0; i < mw; ++i)
-            blendPixel(x + i, y + j, c, mask[size_t(j * mw + i)]);
+        for (int i = 0; i < mw; ++i) blendPixel(x + i, y + j, c, mask[size_t(j * mw + i)]);
 }
 
 void Canvas::paintAll(const Paint& p) {
     for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x)
-            px_[size_t(y * w_ + x)] = p(float(x), float(y));
+        for (int x = 0; x < w_; ++x) px_[size_t(y * w_ + x)] = p(float(x), float(y));
 }
 
 void Canvas::draw(const Canvas& o, int x, int y) {
     for (int j = 0; j < o.h_; ++j)
-        for (int i = 0; i < o.w_; ++i)
-            blendPixel(x + i, y + j, o.at(i, j), 1.f);
+        for (int i = 0; i < o.w_; ++i) blendPixel(x + i, y + j, o.at(i, j), 1.f);
 }
 
 void Canvas::clip(const Shape& s) {

@@ -44,7 +44,7 @@ Paint vertical(Color top, Color bottom, float y0, float y1);
 // A straight-alpha RGBA image, origin top left, y down. Drawing blends
 // anti-aliased shapes over what is there.
 class Canvas {
-  public:
+public:
     Canvas(int w, int h, Color fill = {0, 0, 0, 0});
     int width() const { return w_; }
     int height() const { return h_; }
@@ -68,7 +68,7 @@ class Canvas {
 
     bool writePng(const std::string& path) const;
 
-  private:
+private:
     int w_, h_;
     std::vector<Color> px_;
 };

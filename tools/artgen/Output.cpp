@@ -56,8 +56,7 @@ bool Output::writeManifest() const {
     }
     std::sort(sorted.begin(), sorted.end());
     std::ofstream out(std::filesystem::path(dir_) / "MANIFEST.txt");
-    for (auto& l : sorted)
-        out << l << '\n';
+    for (auto& l : sorted) out << l << '\n';
     return bool(out);
 }
 

@@ -11,7 +11,7 @@ namespace artgen {
 // Writes generated files under one folder and lists what it wrote; safe to
 // use from several threads at once.
 class Output {
-  public:
+public:
     explicit Output(std::string dir) : dir_(std::move(dir)) {}
     // path is a resource path without extension ("2D/GamePlay/Race").
     void png(const std::string& path, const Canvas& c);
@@ -23,7 +23,7 @@ class Output {
     // "path  WxH" and "path  seconds" lines, sorted.
     bool writeManifest() const;
 
-  private:
+private:
     std::string file(const std::string& path, const char* ext);
     std::string dir_;
     mutable std::mutex mutex_;

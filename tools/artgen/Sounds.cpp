@@ -51,11 +51,9 @@ std::vector<float> loopable(std::vector<float> s, float fadeSeconds) {
 
 void normalise(std::vector<float>& s, float peak) {
     float m = 0;
-    for (float v : s)
-        m = std::max(m, std::abs(v));
+    for (float v : s) m = std::max(m, std::abs(v));
     if (m > 0)
-        for (float& v : s)
-            v *= peak / m;
+        for (float& v : s) v *= peak / m;
 }
 
 std::vector<float> engine() {
@@ -129,8 +127,7 @@ std::vector<float> horn() {
         float t = float(i) / kRate;
         float v = 0;
         for (float f : {349.f, 440.f})
-            for (int h = 1; h <= 6; ++h)
-                v += std::sin(2 * kPi * f * float(h) * t) / float(h);
+            for (int h = 1; h <= 6; ++h) v += std::sin(2 * kPi * f * float(h) * t) / float(h);
         s[i] = std::tanh(1.5f * v) * envelope(t, 0.02f, 0.8f, 0.08f);
     }
     normalise(s, 0.5f); // a dense tone: a lower peak keeps it as loud as the rest
@@ -161,8 +158,7 @@ void bell(std::vector<float>& s, float start, float freq, float length, float ga
 std::vector<float> levelComplete() {
     auto s = silence(1.8f);
     const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
-    for (int k = 0; k < 4; ++k)
-        bell(s, 0.12f * float(k), notes[k], k == 3 ? 1.4f : 0.5f, 1.f);
+    for (int k = 0; k < 4; ++k) bell(s, 0.12f * float(k), notes[k], k == 3 ? 1.4f : 0.5f, 1.f);
     bell(s, 0.36f, 659.25f, 1.2f, 0.5f);
     bell(s, 0.36f, 783.99f, 1.2f, 0.5f);
     normalise(s, 0.8f);
@@ -179,8 +175,7 @@ std::vector<float> gameOver() {
             float t = float(i) / kRate;
             float vib = k == 3 ? 4.f * std::sin(2 * kPi * 5.f * t) : 0.f;
             float v = 0;
-            for (int h = 1; h <= 5; ++h)
-                v += std::sin(2 * kPi * (notes[k] + vib) * float(h) * t) / float(h * h);
+            for (int h = 1; h <= 5; ++h) v += std::sin(2 * kPi * (notes[k] + vib) * float(h) * t) / float(h * h);
             s[i0 + i] += v * envelope(t, 0.02f, lengths[k], 0.08f);
         }
     }

@@ -235,8 +235,7 @@ Canvas levelImage(const Text& text, int level, bool highlighted) {
     }
     c.fill(roundRect(8, 8, 328, 208, 28), ink);
     c.draw(pic, 12, 12);
-    if (highlighted)
-        c.fill(subtract(roundRect(12, 12, 320, 200, 22), roundRect(18, 18, 308, 188, 18)), yellow);
+    if (highlighted) c.fill(subtract(roundRect(12, 12, 320, 200, 22), roundRect(18, 18, 308, 188, 18)), yellow);
     c.fillOutlined(circle(56, 56, 30), highlighted ? yellow : white, 4, ink);
     std::string label = level == 0 ? "∞" : std::to_string(level);
     text.draw(c, label, 56, 56, level >= 10 ? 30 : 36, ink);
@@ -297,8 +296,7 @@ void panels(Output& out, const Text& text) {
         Canvas c(p.w + 40, p.h + 80);
         panel(c, text, 20, 50, float(p.w), float(p.h), p.title, p.band);
         if (*p.line)
-            text.draw(c, p.line, 20 + p.w / 2.f, 50 + p.h * 0.42f, text.fit(p.line, 32, p.w - 80.f), white, 3,
-                      ink);
+            text.draw(c, p.line, 20 + p.w / 2.f, 50 + p.h * 0.42f, text.fit(p.line, 32, p.w - 80.f), white, 3, ink);
         out.png(std::string("2D/Panels/") + p.name, c);
     }
 }
@@ -349,9 +347,8 @@ void screens(Output& out, const Text& text) {
     for (int k = 0; k < 4; ++k) {
         float y0 = 720 - float(k) * 75, y1 = y0 - 40;
         float s0 = 1 - float(k) * 0.25f, s1 = s0 - 0.13f;
-        loading.fill(
-            polygon({{640 - 10 * s0, y0}, {640 - 10 * s1, y1}, {640 + 10 * s1, y1}, {640 + 10 * s0, y0}}),
-            yellow);
+        loading.fill(polygon({{640 - 10 * s0, y0}, {640 - 10 * s1, y1}, {640 + 10 * s1, y1}, {640 + 10 * s0, y0}}),
+                     yellow);
     }
     truckSide(loading, 470, 420, 1.0f, 1, red, light);
     text.draw(loading, "LOADING...", 640, 560, 72, white, 7, ink);
@@ -429,10 +426,8 @@ void makeSprites(Output& out, const Text& text) {
         [&] { panels(out, text); },   [&] { hints(out, text); },   [&] { screens(out, text); },
         [&] { trucks(out); },         [&] { ads(out, text); }};
     std::vector<std::thread> threads;
-    for (auto& g : groups)
-        threads.emplace_back(g);
-    for (auto& t : threads)
-        t.join();
+    for (auto& g : groups) threads.emplace_back(g);
+    for (auto& t : threads) t.join();
 }
 
 } // namespace artgen

@@ -39,18 +39,16 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
         return unite(roundRect(cx - 0.27f * s, cy - 0.32f * s, 0.2f * s, 0.64f * s, 0.05f * s),
                      roundRect(cx + 0.07f * s, cy - 0.32f * s, 0.2f * s, 0.64f * s, 0.05f * s));
     if (n == "play")
-        return grow(
-            polygon({{cx - 0.2f * s, cy - 0.3f * s}, {cx + 0.32f * s, cy}, {cx - 0.2f * s, cy + 0.3f * s}}),
-            0.03f * s);
+        return grow(polygon({{cx - 0.2f * s, cy - 0.3f * s}, {cx + 0.32f * s, cy}, {cx - 0.2f * s, cy + 0.3f * s}}),
+                    0.03f * s);
     if (n == "camera") {
         Shape body = unite(roundRect(cx - 0.4f * s, cy - 0.2f * s, 0.8f * s, 0.52f * s, 0.08f * s),
                            roundRect(cx - 0.16f * s, cy - 0.32f * s, 0.32f * s, 0.16f * s, 0.04f * s));
-        return unite(subtract(body, circle(cx, cy + 0.06f * s, 0.18f * s)),
-                     circle(cx, cy + 0.06f * s, 0.1f * s));
+        return unite(subtract(body, circle(cx, cy + 0.06f * s, 0.18f * s)), circle(cx, cy + 0.06f * s, 0.1f * s));
     }
     if (n == "light") {
-        Shape lamp = intersect(circle(cx - 0.02f * s, cy, 0.3f * s),
-                               rect(cx - 0.4f * s, cy - s, cx - 0.02f * s, cy + s));
+        Shape lamp =
+            intersect(circle(cx - 0.02f * s, cy, 0.3f * s), rect(cx - 0.4f * s, cy - s, cx - 0.02f * s, cy + s));
         lamp = unite(lamp, rect(cx - 0.06f * s, cy - 0.3f * s, cx + 0.02f * s, cy + 0.3f * s));
         for (int k = -1; k <= 1; ++k)
             lamp = unite(lamp, capsule({cx + 0.14f * s, cy + 0.2f * s * float(k)},
@@ -80,20 +78,18 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
                              {cx + 2 * s * std::cos(a1), cy + 2 * s * std::sin(a1)}});
         Shape arc = subtract(ring(cx, cy, r, 0.1f * s), gap);
         Vec p{cx + r * std::cos(a0), cy + r * std::sin(a0)};
-        return unite(arc, polygon({{p.x - 0.02f * s, p.y - 0.16f * s},
-                                   {p.x + 0.2f * s, p.y},
-                                   {p.x - 0.02f * s, p.y + 0.16f * s}}));
+        return unite(
+            arc,
+            polygon({{p.x - 0.02f * s, p.y - 0.16f * s}, {p.x + 0.2f * s, p.y}, {p.x - 0.02f * s, p.y + 0.16f * s}}));
     }
     if (n == "home") {
-        Shape roof =
-            polygon({{cx - 0.4f * s, cy - 0.02f * s}, {cx, cy - 0.38f * s}, {cx + 0.4f * s, cy - 0.02f * s}});
+        Shape roof = polygon({{cx - 0.4f * s, cy - 0.02f * s}, {cx, cy - 0.38f * s}, {cx + 0.4f * s, cy - 0.02f * s}});
         Shape body = rect(cx - 0.27f * s, cy - 0.06f * s, cx + 0.27f * s, cy + 0.32f * s);
-        return subtract(unite(roof, body),
-                        rect(cx - 0.08f * s, cy + 0.08f * s, cx + 0.08f * s, cy + 0.4f * s));
+        return subtract(unite(roof, body), rect(cx - 0.08f * s, cy + 0.08f * s, cx + 0.08f * s, cy + 0.4f * s));
     }
     if (n == "lock") {
-        Shape shackle = intersect(ring(cx, cy - 0.1f * s, 0.2f * s, 0.09f * s),
-                                  rect(cx - s, cy - s, cx + s, cy - 0.1f * s));
+        Shape shackle =
+            intersect(ring(cx, cy - 0.1f * s, 0.2f * s, 0.09f * s), rect(cx - s, cy - s, cx + s, cy - 0.1f * s));
         shackle = unite(shackle, rect(cx - 0.245f * s, cy - 0.1f * s, cx - 0.155f * s, cy + 0.05f * s));
         shackle = unite(shackle, rect(cx + 0.155f * s, cy - 0.1f * s, cx + 0.245f * s, cy + 0.05f * s));
         Shape body = roundRect(cx - 0.33f * s, cy - 0.02f * s, 0.66f * s, 0.42f * s, 0.07f * s);
@@ -109,22 +105,19 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
                      capsule({cx + 0.22f * s, cy - 0.22f * s}, {cx - 0.22f * s, cy + 0.22f * s}, 0.08f * s));
     if (n == "heart")
         return unite(
-            unite(circle(cx - 0.15f * s, cy - 0.1f * s, 0.19f * s),
-                  circle(cx + 0.15f * s, cy - 0.1f * s, 0.19f * s)),
-            polygon(
-                {{cx - 0.33f * s, cy - 0.04f * s}, {cx + 0.33f * s, cy - 0.04f * s}, {cx, cy + 0.36f * s}}));
+            unite(circle(cx - 0.15f * s, cy - 0.1f * s, 0.19f * s), circle(cx + 0.15f * s, cy - 0.1f * s, 0.19f * s)),
+            polygon({{cx - 0.33f * s, cy - 0.04f * s}, {cx + 0.33f * s, cy - 0.04f * s}, {cx, cy + 0.36f * s}}));
     if (n == "clock")
         return unite(ring(cx, cy, 0.32f * s, 0.1f * s),
                      unite(capsule({cx, cy}, {cx, cy - 0.2f * s}, 0.045f * s),
                            capsule({cx, cy}, {cx + 0.14f * s, cy + 0.06f * s}, 0.045f * s)));
     if (n == "pin")
-        return subtract(unite(circle(cx, cy - 0.1f * s, 0.26f * s), polygon({{cx - 0.22f * s, cy + 0.02f * s},
-                                                                             {cx + 0.22f * s, cy + 0.02f * s},
-                                                                             {cx, cy + 0.42f * s}})),
-                        circle(cx, cy - 0.1f * s, 0.1f * s));
+        return subtract(
+            unite(circle(cx, cy - 0.1f * s, 0.26f * s),
+                  polygon({{cx - 0.22f * s, cy + 0.02f * s}, {cx + 0.22f * s, cy + 0.02f * s}, {cx, cy + 0.42f * s}})),
+            circle(cx, cy - 0.1f * s, 0.1f * s));
     if (n == "hook") {
-        Shape j = intersect(ring(cx, cy + 0.1f * s, 0.2f * s, 0.1f * s),
-                            rect(cx - s, cy + 0.05f * s, cx + s, cy + s));
+        Shape j = intersect(ring(cx, cy + 0.1f * s, 0.2f * s, 0.1f * s), rect(cx - s, cy + 0.05f * s, cx + s, cy + s));
         j = unite(j, capsule({cx + 0.2f * s, cy + 0.1f * s}, {cx + 0.2f * s, cy - 0.3f * s}, 0.05f * s));
         j = unite(j, capsule({cx - 0.2f * s, cy + 0.1f * s}, {cx - 0.2f * s, cy}, 0.05f * s));
         return unite(j, ring(cx + 0.2f * s, cy - 0.36f * s, 0.07f * s, 0.05f * s));
@@ -138,9 +131,8 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
                         {cx - 0.3f * s, cy - 0.02f * s},
                         {cx - 0.1f * s, cy - 0.02f * s}});
     if (n == "power") {
-        Shape arc =
-            subtract(ring(cx, cy + 0.04f * s, 0.28f * s, 0.1f * s),
-                     polygon({{cx, cy + 0.04f * s}, {cx - 0.3f * s, cy - s}, {cx + 0.3f * s, cy - s}}));
+        Shape arc = subtract(ring(cx, cy + 0.04f * s, 0.28f * s, 0.1f * s),
+                             polygon({{cx, cy + 0.04f * s}, {cx - 0.3f * s, cy - s}, {cx + 0.3f * s, cy - s}}));
         return unite(arc, capsule({cx, cy - 0.36f * s}, {cx, cy - 0.02f * s}, 0.055f * s));
     }
     if (n == "star") {
@@ -173,22 +165,20 @@ void roundButton(Canvas& c, float cx, float cy, float r, Color base, const std::
     c.fillOutlined(glyph(g, cx, top, r * 1.15f), white, outline * 0.8f, ink);
 }
 
-void labelButton(Canvas& c, const Text& text, float x, float y, float w, float h, Color base,
-                 const std::string& label, bool pressed) {
+void labelButton(Canvas& c, const Text& text, float x, float y, float w, float h, Color base, const std::string& label,
+                 bool pressed) {
     float lip = h * 0.1f, outline = std::max(3.f, h * 0.05f), r = h * 0.3f;
     float faceY = pressed ? y + lip * 0.8f : y;
     c.fill(grow(roundRect(x, y, w, h, r), outline), ink);
     if (!pressed) c.fill(roundRect(x, y + lip, w, h - lip, r), shade(base, 0.7f));
     Color face = pressed ? shade(base, 0.85f) : base;
     c.fill(roundRect(x, faceY, w, h - lip, r), vertical(shade(face, 1.18f), face, faceY, faceY + h * 0.7f));
-    c.fill(roundRect(x + r * 0.6f, faceY + h * 0.08f, w - r * 1.2f, h * 0.12f, h * 0.06f),
-           Color{1, 1, 1, 0.25f});
+    c.fill(roundRect(x + r * 0.6f, faceY + h * 0.08f, w - r * 1.2f, h * 0.12f, h * 0.06f), Color{1, 1, 1, 0.25f});
     float px = text.fit(label, h * 0.42f, w - h * 0.5f);
     text.draw(c, label, x + w / 2, faceY + (h - lip) / 2, px, white, std::max(2.5f, px * 0.09f), ink);
 }
 
-void panel(Canvas& c, const Text& text, float x, float y, float w, float h, const std::string& title,
-           Color band) {
+void panel(Canvas& c, const Text& text, float x, float y, float w, float h, const std::string& title, Color band) {
     float r = std::min(w, h) * 0.08f;
     c.fill(grow(roundRect(x, y, w, h, r), 6), ink);
     c.fill(roundRect(x, y, w, h, r), vertical(hex(0x32466A), navy, y, y + h));
@@ -283,12 +273,11 @@ void landscape(Canvas& c, int theme, int variant) {
     c.fill(circle(sunX, horizon * 0.35f, h * 0.09f), t.night ? hex(0xF4F1DE) : hex(0xFFF3B0));
     if (theme % 4 == 2)
         for (int k = 0; k < 14; ++k) {
-            float bw = w / 14.f,
-                  bh = h * (0.12f + 0.18f * std::fmod(float(k * 37 + variant * 11) * 0.13f, 1.f));
+            float bw = w / 14.f, bh = h * (0.12f + 0.18f * std::fmod(float(k * 37 + variant * 11) * 0.13f, 1.f));
             c.fill(roundRect(float(k) * bw, horizon - bh, bw - 3, bh + 4, 2), hex(0x2F3248));
             for (int wy = 0; wy < 4; ++wy)
-                c.fill(roundRect(float(k) * bw + bw * 0.3f, horizon - bh + 6 + float(wy) * bh * 0.22f,
-                                 bw * 0.35f, bh * 0.08f, 1),
+                c.fill(roundRect(float(k) * bw + bw * 0.3f, horizon - bh + 6 + float(wy) * bh * 0.22f, bw * 0.35f,
+                                 bh * 0.08f, 1),
                        Color{1.f, 0.85f, 0.45f, 0.7f});
         }
     auto hills = [&](float base, float amp, float freq, float ph, Color col) {
@@ -305,8 +294,7 @@ void landscape(Canvas& c, int theme, int variant) {
     c.fill(roundRect(0, horizon + h * 0.14f, w, h, 0), hex(t.ground));
     // The road winds a little toward the horizon.
     float bend = (float(variant % 5) - 2.f) * w * 0.06f;
-    Vec farL{w * 0.5f + bend - w * 0.03f, horizon + h * 0.14f},
-        farR{w * 0.5f + bend + w * 0.03f, horizon + h * 0.14f};
+    Vec farL{w * 0.5f + bend - w * 0.03f, horizon + h * 0.14f}, farR{w * 0.5f + bend + w * 0.03f, horizon + h * 0.14f};
     c.fill(polygon({{w * 0.18f, h}, farL, farR, {w * 0.82f, h}}), hex(t.road));
     for (int k = 0; k < 5; ++k) {
         float a = float(k) / 5.f, b = a + 0.1f;

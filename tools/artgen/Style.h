@@ -27,11 +27,10 @@ inline const Color metal = hex(0x3C4350);
 Shape glyph(const std::string& name, float cx, float cy, float s);
 
 // A round button with a glyph (none for ""); pressed buttons sit lower, without the lip.
-void roundButton(Canvas& c, float cx, float cy, float r, Color base, const std::string& glyphName,
-                 bool pressed);
+void roundButton(Canvas& c, float cx, float cy, float r, Color base, const std::string& glyphName, bool pressed);
 // A wide button with a label.
-void labelButton(Canvas& c, const Text& text, float x, float y, float w, float h, Color base,
-                 const std::string& label, bool pressed);
+void labelButton(Canvas& c, const Text& text, float x, float y, float w, float h, Color base, const std::string& label,
+                 bool pressed);
 // A dialog panel, with a coloured title band when the title is not empty.
 void panel(Canvas& c, const Text& text, float x, float y, float w, float h, const std::string& title,
            Color band = palette::orange);

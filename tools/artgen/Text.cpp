@@ -22,8 +22,7 @@ std::vector<uint32_t> decode(const std::string& s) {
         unsigned char c = (unsigned char)s[i];
         int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
         uint32_t cp = n == 1 ? c : n == 2 ? (c & 31) : n == 3 ? (c & 15) : (c & 7);
-        for (int k = 1; k < n && i + size_t(k) < s.size(); ++k)
-            cp = (cp << 6) | ((unsigned char)s[i + size_t(k)] & 63);
+        for (int k = 1; k < n && i + size_t(k) < s.size(); ++k) cp = (cp << 6) | ((unsigned char)s[i + size_t(k)] & 63);
         out.push_back(cp);
         i += size_t(n);
     }
@@ -101,8 +100,7 @@ void Text::render(Canvas& c, const std::string& s, float x, float cy, float px, 
         int gw = x1 - x0, gh = y1 - y0;
         if (gw > 0 && gh > 0) {
             std::vector<unsigned char> g(size_t(gw * gh));
-            stbtt_MakeCodepointBitmapSubpixel(&font->info, g.data(), gw, gh, gw, scale, scale, shift, 0,
-                                              int(cp));
+            stbtt_MakeCodepointBitmapSubpixel(&font->info, g.data(), gw, gh, gw, scale, scale, shift, 0, int(cp));
             int ox = int(std::floor(pen)) + x0, oy = int(baseline) + y0;
             for (int j = 0; j < gh; ++j)
                 for (int i = 0; i < gw; ++i) {

@@ -9,7 +9,7 @@ namespace artgen {
 
 // Bold Latin text with a CJK fallback font, drawn with a dark outline.
 class Text {
-  public:
+public:
     // Loads the fonts; false when the Latin one is missing.
     bool load(const std::string& latinFont, const std::string& cjkFont);
 
@@ -21,12 +21,12 @@ class Text {
     void draw(Canvas& c, const std::string& utf8, float cx, float cy, float px, Color fill, float outline = 0,
               Color outlineColor = {}) const;
     // The same, left-aligned at x.
-    void drawLeft(Canvas& c, const std::string& utf8, float x, float cy, float px, Color fill,
-                  float outline = 0, Color outlineColor = {}) const;
+    void drawLeft(Canvas& c, const std::string& utf8, float x, float cy, float px, Color fill, float outline = 0,
+                  Color outlineColor = {}) const;
 
     struct Font;
 
-  private:
+private:
     void render(Canvas& c, const std::string& utf8, float x, float cy, float px, Color fill, float outline,
                 Color outlineColor) const;
     std::vector<std::vector<unsigned char>> files_;

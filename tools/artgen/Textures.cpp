@@ -54,17 +54,14 @@ void makeTextures(Output& out) {
         float x = latticeValue(k, 1, 100000, 9) * s, y = latticeValue(k, 2, 100000, 9) * s;
         Color blade = latticeValue(k, 3, 100000, 9) > 0.5f ? hex(0x3F7F34, 0.6f) : hex(0x86C766, 0.6f);
         for (float dx : {-s, 0.f, s})
-            for (float dy : {-s, 0.f, s})
-                grass.fill(capsule({x + dx, y + dy}, {x + dx + 2, y + dy - 7}, 1.2f), blade);
+            for (float dy : {-s, 0.f, s}) grass.fill(capsule({x + dx, y + dy}, {x + dx + 2, y + dy - 7}, 1.2f), blade);
     }
     out.png("Textures/Ground", grass);
 
     Canvas road = noisy(S, hex(0x41454C), hex(0x565B63), 5);
-    for (float x : {28.f, s - 44.f})
-        road.fill(roundRect(x, -10, 16, s + 20, 0), hex(0xEDEDED));
+    for (float x : {28.f, s - 44.f}) road.fill(roundRect(x, -10, 16, s + 20, 0), hex(0xEDEDED));
     // Dashes repeat twice over the tile so that it tiles along the road.
-    for (int k = 0; k < 2; ++k)
-        road.fill(roundRect(s / 2 - 8, float(k) * s / 2 + 40, 16, s / 4, 4), hex(0xF2C230));
+    for (int k = 0; k < 2; ++k) road.fill(roundRect(s / 2 - 8, float(k) * s / 2 + 40, 16, s / 4, 4), hex(0xF2C230));
     out.png("Textures/Road", road);
 
     Canvas wall = noisy(S, hex(0xC2AE90), hex(0xD4C3A8), 7);
@@ -74,8 +71,7 @@ void makeTextures(Output& out) {
         for (int col = 0; col < 4; ++col) {
             float x = float(col) * s / 4 + 30;
             wall.fill(roundRect(x - 6, y + 28, 80, 92, 4), hex(0xF2EFE9));
-            wall.fill(roundRect(x, y + 34, 68, 80, 2),
-                      vertical(hex(0x8EC3E6), hex(0x4F7FA8), y + 34, y + 114));
+            wall.fill(roundRect(x, y + 34, 68, 80, 2), vertical(hex(0x8EC3E6), hex(0x4F7FA8), y + 34, y + 114));
             wall.fill(roundRect(x + 32, y + 34, 4, 80, 0), hex(0xF2EFE9));
             wall.fill(roundRect(x + 6, y + 40, 16, 30, 2), Color{1, 1, 1, 0.25f});
         }
@@ -92,8 +88,7 @@ void makeTextures(Output& out) {
     out.png("Textures/Sand", noisy(S, hex(0xD9BA7E), hex(0xEBD3A0), 13));
 
     Canvas checker(256, 256);
-    checker.paintAll(
-        [](float x, float y) { return (int(x / 32) + int(y / 32)) % 2 ? hex(0x111111) : hex(0xF5F5F5); });
+    checker.paintAll([](float x, float y) { return (int(x / 32) + int(y / 32)) % 2 ? hex(0x111111) : hex(0xF5F5F5); });
     out.png("Textures/Finish", checker);
 
     Canvas stripes(256, 256);

@@ -14,16 +14,14 @@ int main(int argc, char** argv) {
     }
     artgen::Text text;
     if (!text.load(ARTGEN_LATIN_FONT, ARTGEN_CJK_FONT)) {
-        std::fprintf(stderr, "artgen: cannot load the font %s (install fonts-dejavu-core)\n",
-                     ARTGEN_LATIN_FONT);
+        std::fprintf(stderr, "artgen: cannot load the font %s (install fonts-dejavu-core)\n", ARTGEN_LATIN_FONT);
         return 1;
     }
     artgen::Output out(argv[1]);
     out.removePrevious();
     artgen::makeSprites(out, text);
     artgen::makeTextures(out);
-    for (const artgen::Sound& s : artgen::makeSounds())
-        out.wav(s.name, s.samples, s.loop);
+    for (const artgen::Sound& s : artgen::makeSounds()) out.wav(s.name, s.samples, s.loop);
     if (!out.writeManifest() || !out.ok()) return 1;
     return 0;
 }

@@ -30,11 +30,9 @@ std::set<std::string> namesIn(const std::vector<std::string>& dirs, const std::s
             names.insert(rel);
         };
         if (recursive)
-            for (auto& e : fs::recursive_directory_iterator(root, ec))
-                add(e);
+            for (auto& e : fs::recursive_directory_iterator(root, ec)) add(e);
         else
-            for (auto& e : fs::directory_iterator(root, ec))
-                add(e);
+            for (auto& e : fs::directory_iterator(root, ec)) add(e);
     }
     return names;
 }
@@ -52,8 +50,7 @@ int report(const std::string& what, bool loaded, const std::vector<std::string>&
         return 0;
     }
     std::printf("FAIL  %s\n", what.c_str());
-    for (auto& e : errors)
-        std::printf("      %s\n", e.c_str());
+    for (auto& e : errors) std::printf("      %s\n", e.c_str());
     if (errors.empty()) std::printf("      not loaded\n");
     return 1;
 }
@@ -62,8 +59,7 @@ int report(const std::string& what, bool loaded, const std::vector<std::string>&
 
 int main(int argc, char** argv) {
     eng::RuntimeConfig config;
-    for (int i = 1; i < argc; ++i)
-        config.assetDirs.push_back(argv[i]);
+    for (int i = 1; i < argc; ++i) config.assetDirs.push_back(argv[i]);
     config.echoLog = false;
     eng::Runtime rt(config);
     const auto& dirs = rt.assetDirs();

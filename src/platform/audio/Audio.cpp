@@ -25,8 +25,7 @@ uint32_t le32(const unsigned char* p) {
 std::optional<float> wavSeconds(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     unsigned char head[12];
-    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) ||
-        std::memcmp(head + 8, "WAVE", 4))
+    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) || std::memcmp(head + 8, "WAVE", 4))
         return std::nullopt;
     uint32_t byteRate = 0;
     for (int chunks = 0; chunks < 64; ++chunks) {
@@ -174,8 +173,7 @@ void Audio::release(VoiceState& v) {
 void Audio::stop(Voice voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    if (!device_ || it->second.channel < 0 || device_->owner[size_t(it->second.channel)] == voice)
-        release(it->second);
+    if (!device_ || it->second.channel < 0 || device_->owner[size_t(it->second.channel)] == voice) release(it->second);
     voices_.erase(it);
     std::erase(order_, voice);
 }
@@ -188,8 +186,7 @@ void Audio::setVolume(Voice voice, float volume) {
 }
 
 void Audio::stopAll() {
-    for (auto& [id, v] : voices_)
-        release(v);
+    for (auto& [id, v] : voices_) release(v);
     voices_.clear();
     order_.clear();
 }

@@ -16,7 +16,7 @@ namespace eng {
 // so that what was played can be checked. Sounds run on real time: pausing
 // the game (time scale 0) does not pause them.
 class Audio : public Service {
-  public:
+public:
     explicit Audio(Runtime& runtime);
     ~Audio() override;
 
@@ -52,7 +52,7 @@ class Audio : public Service {
         void* chunk = nullptr;
     };
 
-  private:
+private:
     struct VoiceState {
         std::string clip;
         bool loop = false;

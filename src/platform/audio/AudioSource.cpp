@@ -32,8 +32,7 @@ void AudioSource::stop() {
     Audio* a = runtime().findService<Audio>();
     if (!a) return;
     a->stop(voice_);
-    for (Audio::Voice v : oneShots_)
-        a->stop(v);
+    for (Audio::Voice v : oneShots_) a->stop(v);
     voice_ = 0;
     oneShots_.clear();
 }

@@ -13,7 +13,7 @@ template <class T> class TypeBuilder;
 // it stops when the object goes inactive or away.
 // Scene fields: "clip" ("Audio/engine"), "volume", "loop", "playOnAwake".
 class AudioSource : public Component {
-  public:
+public:
     std::string clip;
     float volume = 1.f;
     bool loop = false;
@@ -38,7 +38,7 @@ class AudioSource : public Component {
 
     static void describe(TypeBuilder<AudioSource>& t);
 
-  private:
+private:
     Audio* audio() const;
     Audio::Voice voice_ = 0;
     std::vector<Audio::Voice> oneShots_;

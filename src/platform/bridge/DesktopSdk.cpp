@@ -61,8 +61,7 @@ std::string describe(const NativeArg& a) {
 
 std::string describe(const std::string& method, const NativeArgs& args) {
     std::string s = "sdk: " + method + "(";
-    for (size_t i = 0; i < args.size(); ++i)
-        s += (i ? ", " : "") + describe(args[i]);
+    for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + describe(args[i]);
     return s + ")";
 }
 
@@ -192,8 +191,7 @@ float DesktopSdk::rewardLeft(const Card& card) const {
 }
 
 void DesktopSdk::advance(float realSeconds) {
-    for (auto& t : toasts_)
-        t.left -= realSeconds;
+    for (auto& t : toasts_) t.left -= realSeconds;
     std::erase_if(toasts_, [](const Toast& t) { return t.left <= 0.f; });
 
     const float autoClose = settings_.autoClose >= 0.f ? settings_.autoClose : unattended_ ? 0.f : -1.f;

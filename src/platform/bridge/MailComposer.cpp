@@ -25,8 +25,7 @@ std::string MailComposer::call(const std::string& method, const NativeArgs& args
     }
     std::string link = mailtoLink(texts[0], texts[1], texts[2], texts[3]);
     log_.info("mail: opening " + link);
-    if (!launch_({"xdg-open", link}))
-        log_.warning("mail: no mail client could be opened (xdg-open failed to start)");
+    if (!launch_({"xdg-open", link})) log_.warning("mail: no mail client could be opened (xdg-open failed to start)");
     return {};
 }
 
@@ -34,8 +33,8 @@ std::string MailComposer::percentEncode(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
         if (unreserved) {
             out += char(c);
         } else {
@@ -47,8 +46,8 @@ std::string MailComposer::percentEncode(const std::string& text) {
     return out;
 }
 
-std::string MailComposer::mailtoLink(const std::string& appName, const std::string& package,
-                                     const std::string& version, const std::string& address) {
+std::string MailComposer::mailtoLink(const std::string& appName, const std::string& package, const std::string& version,
+                                     const std::string& address) {
     std::string to;
     size_t at = address.rfind('@');
     if (at == std::string::npos) to = percentEncode(address);

@@ -26,8 +26,8 @@ public:
 
     // The link for the four texts; every character outside the unreserved
     // set of RFC 3986 is percent-encoded (the address keeps its one '@').
-    static std::string mailtoLink(const std::string& appName, const std::string& package,
-                                  const std::string& version, const std::string& address);
+    static std::string mailtoLink(const std::string& appName, const std::string& package, const std::string& version,
+                                  const std::string& address);
     static std::string percentEncode(const std::string& text);
 
 private:

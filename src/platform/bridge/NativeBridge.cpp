@@ -13,8 +13,7 @@ void NativeBridge::registerClass(const std::string& name, std::shared_ptr<Native
     classes_[name] = std::move(cls);
 }
 
-void NativeBridge::sendMessage(const std::string& object, const std::string& operation,
-                               const std::string& text) {
+void NativeBridge::sendMessage(const std::string& object, const std::string& operation, const std::string& text) {
     runtime_.postMessage(object, operation, text);
 }
 

@@ -72,9 +72,8 @@ void drawCard(Painter& p, const DesktopSdk& sdk, const DesktopSdk::Card& c, glm:
         p.box(close, sdk.closeable(c) ? kText : kMuted);
         p.centred(corner, close, close.h * 0.6f, kPanel);
         if (reward) {
-            float done = sdk.settings().rewardSeconds > 0
-                             ? 1.f - sdk.rewardLeft(c) / sdk.settings().rewardSeconds
-                             : 1.f;
+            float done =
+                sdk.settings().rewardSeconds > 0 ? 1.f - sdk.rewardLeft(c) / sdk.settings().rewardSeconds : 1.f;
             p.box({r.x, r.y, r.w * done, small * 0.4f}, kAccent);
         }
         break;
@@ -133,8 +132,7 @@ void SdkOverlay::draw(const DesktopSdk& sdk, glm::vec2 screen, ScreenDraw& out) 
         p.centred(t.text, r, size);
         y += size * 2.2f;
     }
-    for (auto& d : sdk.dialogs())
-        drawDialog(p, d, screen);
+    for (auto& d : sdk.dialogs()) drawDialog(p, d, screen);
 }
 
 } // namespace eng

@@ -38,8 +38,7 @@ const std::vector<Member>& members() {
 
 std::string envName(const char* member) {
     std::string n = "TRUNDLO_SDK_";
-    for (const char* c = member; *c; ++c)
-        n += char(std::toupper(static_cast<unsigned char>(*c)));
+    for (const char* c = member; *c; ++c) n += char(std::toupper(static_cast<unsigned char>(*c)));
     return n;
 }
 

@@ -8,11 +8,16 @@ struct Named {
     int layer;
 };
 constexpr Named kLayers[] = {
-    {"Default", layers::Default},   {"TransparentFX", layers::TransparentFX},
-    {"IgnoreRaycast", layers::IgnoreRaycast}, {"Ignore Raycast", layers::IgnoreRaycast},
-    {"Water", layers::Water},       {"UI", layers::UI},
-    {"Hud", layers::Hud},           {"Vehicle", layers::Vehicle},
-    {"Traffic", layers::Traffic},   {"Route", layers::Route},
+    {"Default", layers::Default},
+    {"TransparentFX", layers::TransparentFX},
+    {"IgnoreRaycast", layers::IgnoreRaycast},
+    {"Ignore Raycast", layers::IgnoreRaycast},
+    {"Water", layers::Water},
+    {"UI", layers::UI},
+    {"Hud", layers::Hud},
+    {"Vehicle", layers::Vehicle},
+    {"Traffic", layers::Traffic},
+    {"Route", layers::Route},
     {"Objective", layers::Objective},
 };
 } // namespace

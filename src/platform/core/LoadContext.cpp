@@ -11,7 +11,9 @@ std::string LoadContext::where() const {
     return s;
 }
 
-void LoadContext::fail(const std::string& what) const { throw SceneError(where() + ": " + what); }
+void LoadContext::fail(const std::string& what) const {
+    throw SceneError(where() + ": " + what);
+}
 
 void LoadContext::deferObject(const std::string& path, std::function<void(SceneObject*)> assign) {
     deferred_.push_back({file, objectPath, field, path, scope, std::move(assign)});

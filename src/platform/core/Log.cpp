@@ -40,7 +40,9 @@ std::deque<LogLine> Log::recent() const {
     return recent_;
 }
 
-bool Log::contains(std::string_view text) const { return count(text) > 0; }
+bool Log::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 int Log::count(std::string_view text) const {
     std::lock_guard lock(mutex_);

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-float Random::value() { return std::uniform_real_distribution<float>(0.f, 1.f)(gen_); }
+float Random::value() {
+    return std::uniform_real_distribution<float>(0.f, 1.f)(gen_);
+}
 
 float Random::range(float min, float max) {
     if (max < min) std::swap(min, max);

@@ -11,14 +11,12 @@ struct Liveness {
 
 // A reference to a scene object or to a component on one. It reads as empty
 // once its object has been destroyed.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { reset(p); }
-    template <class U>
-    Ref(const Ref<U>& other) : ptr_(other.rawUnchecked()), life_(other.liveness()) {}
+    template <class U> Ref(const Ref<U>& other) : ptr_(other.rawUnchecked()), life_(other.liveness()) {}
 
     void reset(T* p = nullptr);
     T* get() const {

@@ -37,8 +37,7 @@ void Runtime::shutdown() {
     eachService([&](Service& s) { s.shutdown(*this); });
 }
 
-template <class F>
-void Runtime::eachService(F&& f) {
+template <class F> void Runtime::eachService(F&& f) {
     // Index loop: a hook may create a service, which joins from the next call on.
     size_t n = services_.size();
     for (size_t i = 0; i < n && i < services_.size(); ++i) f(*services_[i]);
@@ -89,8 +88,12 @@ SceneObject* findByPath(const std::vector<std::unique_ptr<SceneObject>>& objects
 }
 } // namespace
 
-SceneObject* Runtime::find(const std::string& nameOrPath) const { return findByPath(objects_, nameOrPath, true); }
-SceneObject* Runtime::findAny(const std::string& nameOrPath) const { return findByPath(objects_, nameOrPath, false); }
+SceneObject* Runtime::find(const std::string& nameOrPath) const {
+    return findByPath(objects_, nameOrPath, true);
+}
+SceneObject* Runtime::findAny(const std::string& nameOrPath) const {
+    return findByPath(objects_, nameOrPath, false);
+}
 
 SceneObject* Runtime::findWithTag(const std::string& tag) const {
     for (auto& o : objects_)
@@ -182,7 +185,7 @@ SceneObject* Runtime::instantiate(const SceneObject& original, SceneObject* pare
     std::vector<std::unique_ptr<SceneObject>> made;
     std::unordered_map<const SceneObject*, SceneObject*> map;
     std::function<SceneObject*(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& src,
-                                                                              SceneObject* p) -> SceneObject* {
+                                                                             SceneObject* p) -> SceneObject* {
         auto o = std::make_unique<SceneObject>(*this, src.name());
         SceneObject* raw = o.get();
         made.push_back(std::move(o));
@@ -251,7 +254,9 @@ SceneObject* Runtime::instantiatePrefab(const std::string& name, SceneObject* pa
 
 // ---------------------------------------------------------------- scenes
 
-void Runtime::requestLoad(const std::string& sceneName) { pendingLoad_ = sceneName; }
+void Runtime::requestLoad(const std::string& sceneName) {
+    pendingLoad_ = sceneName;
+}
 
 std::string Runtime::readSceneFile(const std::string& name, std::string& path) {
     path.clear();
@@ -319,8 +324,7 @@ void Runtime::callbackFailed(const char* what, Behaviour& b, const std::exceptio
     log_.error(std::string(what) + " of " + b.type().name + " on '" + b.object().name() + "' failed: " + e.what());
 }
 
-template <class F>
-void Runtime::eachIn(std::vector<Behaviour*>& list, F&& f) {
+template <class F> void Runtime::eachIn(std::vector<Behaviour*>& list, F&& f) {
     // Index loop: behaviours added meanwhile join from the next frame on.
     size_t n = list.size();
     for (size_t i = 0; i < n && i < list.size(); ++i) {
@@ -329,12 +333,13 @@ void Runtime::eachIn(std::vector<Behaviour*>& list, F&& f) {
     }
 }
 
-template <class F>
-void Runtime::eachBehaviour(F&& f) {
+template <class F> void Runtime::eachBehaviour(F&& f) {
     eachIn(behaviours_, f);
 }
 
-void Runtime::forEachBehaviour(const std::function<void(Behaviour&)>& f) { eachBehaviour(f); }
+void Runtime::forEachBehaviour(const std::function<void(Behaviour&)>& f) {
+    eachBehaviour(f);
+}
 
 void Runtime::postMessage(const std::string& object, const std::string& operation, const std::string& argument) {
     std::lock_guard lock(messageMutex_);

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/Scheduler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/Service.h"
 #include "platform/core/Time.h"
 
@@ -43,12 +43,9 @@ public:
 
     // Services: the first request of a type creates it (from a Runtime&),
     // unless one was added before.
-    template <class S>
-    S& service();
-    template <class S>
-    S* findService() const;
-    template <class S>
-    S& addService(std::unique_ptr<S> s);
+    template <class S> S& service();
+    template <class S> S* findService() const;
+    template <class S> S& addService(std::unique_ptr<S> s);
 
     // --- objects ---
     SceneObject& createObject(const std::string& name, SceneObject* parent = nullptr);
@@ -104,8 +101,7 @@ public:
     // Calls f for every active and enabled behaviour in scene order.
     void forEachBehaviour(const std::function<void(Behaviour&)>& f);
     // Behaviour callbacks, guarded: an exception is logged once and the frame goes on.
-    template <class F>
-    void guarded(const char* what, Behaviour& b, F&& f) {
+    template <class F> void guarded(const char* what, Behaviour& b, F&& f) {
         try {
             f();
         } catch (const std::exception& e) {
@@ -131,12 +127,9 @@ private:
     bool commitScene(std::vector<std::unique_ptr<SceneObject>> objects, const std::string& name);
     void adopt(std::vector<std::unique_ptr<SceneObject>>& objects);
     std::string readSceneFile(const std::string& name, std::string& path);
-    template <class F>
-    void eachBehaviour(F&& f);
-    template <class F>
-    void eachService(F&& f);
-    template <class F>
-    void eachIn(std::vector<Behaviour*>& list, F&& f);
+    template <class F> void eachBehaviour(F&& f);
+    template <class F> void eachService(F&& f);
+    template <class F> void eachIn(std::vector<Behaviour*>& list, F&& f);
     void registerBehaviour(Behaviour* b);
 
     RuntimeConfig config_;
@@ -163,14 +156,12 @@ private:
     std::vector<Message> messages_;
 };
 
-template <class S>
-S* Runtime::findService() const {
+template <class S> S* Runtime::findService() const {
     auto it = serviceByType_.find(std::type_index(typeid(S)));
     return it == serviceByType_.end() ? nullptr : static_cast<S*>(it->second);
 }
 
-template <class S>
-S& Runtime::addService(std::unique_ptr<S> s) {
+template <class S> S& Runtime::addService(std::unique_ptr<S> s) {
     S* raw = s.get();
     if (Service* old = findService<S>()) {
         for (auto& p : services_)
@@ -182,8 +173,7 @@ S& Runtime::addService(std::unique_ptr<S> s) {
     return *raw;
 }
 
-template <class S>
-S& Runtime::service() {
+template <class S> S& Runtime::service() {
     if (S* s = findService<S>()) return *s;
     return addService(std::make_unique<S>(*this));
 }

@@ -216,9 +216,8 @@ SceneObject* SceneLoader::readPrefabInstance(const json& j, SceneObject* parent,
     // The instance's overrides belong to the file that placed it.
     ctx.file = outerFile;
     ctx.scope = outerScope;
-    std::string path = joinPath(parentPath, j.contains("name") && j["name"].is_string()
-                                                ? j["name"].get<std::string>()
-                                                : rootName);
+    std::string path =
+        joinPath(parentPath, j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : rootName);
     ctx.objectPath = path;
     readCommon(j, *root, ctx);
     if (j.contains("components")) readComponents(j["components"], *root, ctx);

@@ -96,6 +96,8 @@ bool SceneObject::sendMessage(const std::string& operation, const std::string& a
     return any;
 }
 
-void SceneObject::markDestroyed() { life_->alive = false; }
+void SceneObject::markDestroyed() {
+    life_->alive = false;
+}
 
 } // namespace eng

@@ -44,20 +44,14 @@ public:
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    template <class T>
-    T* getComponent() const;
-    template <class T>
-    std::vector<T*> getComponents() const;
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* getComponentInParent() const;
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
     Component* getComponent(const std::string& typeName) const;
     // Creates, attaches and wakes a component of a registered type.
-    template <class T>
-    T* addComponent();
+    template <class T> T* addComponent();
     Component* addComponent(const std::string& typeName);
 
     // Calls an operation by name on the first component that offers it.
@@ -93,8 +87,7 @@ private:
 
 using ObjectRef = Ref<SceneObject>;
 
-template <class T>
-void Ref<T>::reset(T* p) {
+template <class T> void Ref<T>::reset(T* p) {
     ptr_ = p;
     if (!p) {
         life_.reset();
@@ -104,23 +97,20 @@ void Ref<T>::reset(T* p) {
     else life_ = p->object().liveness();
 }
 
-template <class T>
-T* SceneObject::getComponent() const {
+template <class T> T* SceneObject::getComponent() const {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> SceneObject::getComponents() const {
+template <class T> std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
 }
 
-template <class T>
-T* SceneObject::getComponentInChildren(bool includeInactive) const {
+template <class T> T* SceneObject::getComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (auto* t = getComponent<T>()) return t;
     for (Transform* c : transform_.children())
@@ -128,8 +118,7 @@ T* SceneObject::getComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_) return out;
     for (auto* t : getComponents<T>()) out.push_back(t);
@@ -138,8 +127,7 @@ std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const
     return out;
 }
 
-template <class T>
-T* SceneObject::getComponentInParent() const {
+template <class T> T* SceneObject::getComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
         if (auto* c = t->object().getComponent<T>()) return c;
     return nullptr;
@@ -150,8 +138,7 @@ T* SceneObject::getComponentInParent() const {
 #include "platform/core/TypeRegistry.h"
 
 namespace eng {
-template <class T>
-T* SceneObject::addComponent() {
+template <class T> T* SceneObject::addComponent() {
     const TypeInfo* info = TypeRegistry::instance().find<T>();
     auto c = std::make_unique<T>();
     T* raw = c.get();

@@ -21,13 +21,13 @@ namespace eng {
 using json = nlohmann::json;
 
 // How one field type is read from scene JSON and fixed up after a copy.
-template <class T, class Enable = void>
-struct FieldCodec;
+template <class T, class Enable = void> struct FieldCodec;
 
 namespace detail {
-inline const char* jsonTypeName(const json& j) { return j.type_name(); }
-template <int N>
-void readFloats(float* out, const json& j, LoadContext& ctx) {
+inline const char* jsonTypeName(const json& j) {
+    return j.type_name();
+}
+template <int N> void readFloats(float* out, const json& j, LoadContext& ctx) {
     if (!j.is_array() || j.size() != N) ctx.fail("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) ctx.fail("expected numbers in the array");
@@ -36,8 +36,7 @@ void readFloats(float* out, const json& j, LoadContext& ctx) {
 }
 } // namespace detail
 
-template <>
-struct FieldCodec<bool> {
+template <> struct FieldCodec<bool> {
     static void load(bool& v, const json& j, LoadContext& ctx) {
         if (j.is_boolean()) v = j.get<bool>();
         else if (j.is_number_integer()) v = j.get<int>() != 0;
@@ -45,8 +44,7 @@ struct FieldCodec<bool> {
     }
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void load(T& v, const json& j, LoadContext& ctx) {
         if (j.is_number_integer() || j.is_number_unsigned()) v = j.get<T>();
         else if (j.is_number_float() && j.get<double>() == double(T(j.get<double>()))) v = T(j.get<double>());
@@ -54,24 +52,21 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     }
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void load(T& v, const json& j, LoadContext& ctx) {
         if (j.is_number()) v = j.get<T>();
         else ctx.fail(std::string("expected a number, got ") + j.type_name());
     }
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void load(T& v, const json& j, LoadContext& ctx) {
         if (j.is_number_integer()) v = T(j.get<int>());
         else ctx.fail(std::string("expected a whole number, got ") + j.type_name());
     }
 };
 
-template <>
-struct FieldCodec<std::string> {
+template <> struct FieldCodec<std::string> {
     static void load(std::string& v, const json& j, LoadContext& ctx) {
         if (j.is_string()) v = j.get<std::string>();
         else if (j.is_null()) v.clear();
@@ -79,16 +74,13 @@ struct FieldCodec<std::string> {
     }
 };
 
-template <>
-struct FieldCodec<glm::vec2> {
+template <> struct FieldCodec<glm::vec2> {
     static void load(glm::vec2& v, const json& j, LoadContext& ctx) { detail::readFloats<2>(&v.x, j, ctx); }
 };
-template <>
-struct FieldCodec<glm::vec3> {
+template <> struct FieldCodec<glm::vec3> {
     static void load(glm::vec3& v, const json& j, LoadContext& ctx) { detail::readFloats<3>(&v.x, j, ctx); }
 };
-template <>
-struct FieldCodec<glm::vec4> {
+template <> struct FieldCodec<glm::vec4> {
     // Colours may be written with three components; alpha is then 1.
     static void load(glm::vec4& v, const json& j, LoadContext& ctx) {
         if (j.is_array() && j.size() == 3) {
@@ -99,8 +91,7 @@ struct FieldCodec<glm::vec4> {
         }
     }
 };
-template <>
-struct FieldCodec<glm::quat> {
+template <> struct FieldCodec<glm::quat> {
     // Three numbers are Euler degrees; four are x, y, z, w.
     static void load(glm::quat& q, const json& j, LoadContext& ctx) {
         if (j.is_array() && j.size() == 3) {
@@ -115,15 +106,13 @@ struct FieldCodec<glm::quat> {
     }
 };
 
-template <>
-struct FieldCodec<json> {
+template <> struct FieldCodec<json> {
     static void load(json& v, const json& j, LoadContext&) { v = j; }
 };
 
 // References: a path to an object; for a component type, the component of
 // that type on the object at the path.
-template <class T>
-struct FieldCodec<Ref<T>> {
+template <class T> struct FieldCodec<Ref<T>> {
     static void load(Ref<T>& ref, const json& j, LoadContext& ctx) {
         if (j.is_null()) {
             ref.reset();
@@ -156,8 +145,7 @@ struct FieldCodec<Ref<T>> {
     }
 };
 
-template <class T>
-struct FieldCodec<std::vector<T>> {
+template <class T> struct FieldCodec<std::vector<T>> {
     static void load(std::vector<T>& v, const json& j, LoadContext& ctx) {
         if (!j.is_array()) ctx.fail(std::string("expected an array, got ") + j.type_name());
         v.clear();
@@ -166,25 +154,23 @@ struct FieldCodec<std::vector<T>> {
         for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::load(v[i], j[i], ctx);
     }
     static void remap(std::vector<T>& v, const RefMapper& map) {
-        if constexpr (requires(T& t) { FieldCodec<T>::remap(t, map); })
+        if constexpr (requires(T & t) { FieldCodec<T>::remap(t, map); })
             for (auto& e : v) FieldCodec<T>::remap(e, map);
     }
 };
 
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class C, class M>
-    TypeBuilder& field(const char* name, M C::*member) {
+    template <class C, class M> TypeBuilder& field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         FieldInfo f;
         f.name = name;
         f.load = [member](Component& c, const json& j, LoadContext& ctx) {
             FieldCodec<M>::load(static_cast<T&>(c).*member, j, ctx);
         };
-        if constexpr (requires(M& m, const RefMapper& map) { FieldCodec<M>::remap(m, map); })
+        if constexpr (requires(M & m, const RefMapper& map) { FieldCodec<M>::remap(m, map); })
             f.remap = [member](Component& c, const RefMapper& map) {
                 FieldCodec<M>::remap(static_cast<T&>(c).*member, map);
             };
@@ -201,33 +187,26 @@ public:
         return *this;
     }
 
-    template <class C>
-    TypeBuilder& op(const char* name, void (C::*fn)()) {
+    template <class C> TypeBuilder& op(const char* name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.operations.push_back({name, false, [fn](Component& c, const std::string&) {
-                                        (static_cast<T&>(c).*fn)();
-                                    }});
+        info_.operations.push_back(
+            {name, false, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
-    template <class C>
-    TypeBuilder& op(const char* name, void (C::*fn)(const std::string&)) {
+    template <class C> TypeBuilder& op(const char* name, void (C::*fn)(const std::string&)) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.operations.push_back({name, true, [fn](Component& c, const std::string& a) {
-                                        (static_cast<T&>(c).*fn)(a);
-                                    }});
+        info_.operations.push_back(
+            {name, true, [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); }});
         return *this;
     }
-    template <class C>
-    TypeBuilder& op(const char* name, void (C::*fn)(std::string)) {
+    template <class C> TypeBuilder& op(const char* name, void (C::*fn)(std::string)) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.operations.push_back({name, true, [fn](Component& c, const std::string& a) {
-                                        (static_cast<T&>(c).*fn)(a);
-                                    }});
+        info_.operations.push_back(
+            {name, true, [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); }});
         return *this;
     }
     // Inherit the fields and operations of a registered base class.
-    template <class Base>
-    TypeBuilder& inherit() {
+    template <class Base> TypeBuilder& inherit() {
         static_assert(std::is_base_of_v<Base, T>);
         TypeInfo tmp;
         TypeBuilder<Base> b(tmp);
@@ -244,15 +223,12 @@ private:
 namespace detail {
 // Whether T has its own override of a Behaviour callback. When the member
 // cannot be named from here (private, overloaded) it counts as overridden.
-#define ENG_OVERRIDES(T, fn)                                                                                 \
-    [] {                                                                                                     \
-        if constexpr (requires { &T::fn; })                                                                  \
-            return !std::is_same_v<decltype(&T::fn), decltype(&::eng::Behaviour::fn)>;                        \
-        else                                                                                                 \
-            return true;                                                                                     \
+#define ENG_OVERRIDES(T, fn)                                                                                           \
+    [] {                                                                                                               \
+        if constexpr (requires { &T::fn; }) return !std::is_same_v<decltype(&T::fn), decltype(&::eng::Behaviour::fn)>; \
+        else return true;                                                                                              \
     }()
-template <class T>
-unsigned overriddenCallbacks() {
+template <class T> unsigned overriddenCallbacks() {
     if constexpr (!std::is_base_of_v<Behaviour, T>) {
         return 0;
     } else {
@@ -265,8 +241,7 @@ unsigned overriddenCallbacks() {
 #undef ENG_OVERRIDES
 } // namespace detail
 
-template <class T, class Describe>
-bool TypeRegistry::add(const char* name, Describe describe) {
+template <class T, class Describe> bool TypeRegistry::add(const char* name, Describe describe) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = std::type_index(typeid(T));

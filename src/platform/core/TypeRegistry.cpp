@@ -19,7 +19,9 @@ const TypeInfo* TypeRegistry::find(std::type_index t) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
+const TypeInfo* TypeRegistry::typeOf(const Component& c) const {
+    return find(std::type_index(typeid(c)));
+}
 
 std::vector<std::string> TypeRegistry::names() const {
     std::vector<std::string> out;

@@ -12,7 +12,9 @@ void Device::vibrate() {
     runtime_.log().info("vibrate (no vibration device)");
 }
 
-void Device::quit() { runtime_.requestQuit(); }
+void Device::quit() {
+    runtime_.requestQuit();
+}
 
 int Device::utcOffsetMinutes(std::chrono::system_clock::time_point t) const {
     if (offset_) return offset_(t);

@@ -52,14 +52,10 @@ void Input::releaseAll() {
 
 void Input::feedAxis(const std::string& name, float v) {
     if (!std::isfinite(v)) v = 0.f;
-    if (name == "Horizontal")
-        stickX_ = std::clamp(v, -1.f, 1.f);
-    else if (name == "Vertical")
-        stickY_ = std::clamp(v, -1.f, 1.f);
-    else if (name == "TriggerRight")
-        triggerRight_ = std::clamp(v, 0.f, 1.f);
-    else if (name == "TriggerLeft")
-        triggerLeft_ = std::clamp(v, 0.f, 1.f);
+    if (name == "Horizontal") stickX_ = std::clamp(v, -1.f, 1.f);
+    else if (name == "Vertical") stickY_ = std::clamp(v, -1.f, 1.f);
+    else if (name == "TriggerRight") triggerRight_ = std::clamp(v, 0.f, 1.f);
+    else if (name == "TriggerLeft") triggerLeft_ = std::clamp(v, 0.f, 1.f);
 }
 
 int Input::fingerIdFor(int64_t deviceFinger, bool release) {
@@ -73,8 +69,7 @@ int Input::fingerIdFor(int64_t deviceFinger, bool release) {
             return std::any_of(deviceFingers_.begin(), deviceFingers_.end(),
                                [&](const auto& kv) { return kv.second == candidate; });
         };
-        while (used(id))
-            ++id;
+        while (used(id)) ++id;
         if (!release) deviceFingers_[deviceFinger] = id;
     }
     if (release) deviceFingers_.erase(deviceFinger);
@@ -174,8 +169,7 @@ void Input::applyMouseButton(const Event& e) {
         mouseButtonHeld_ = false;
         mouseUp_ = true;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -201,8 +195,7 @@ void Input::applyFinger(int id, const Event& e) {
             f->cancelled = e.kind == Event::PointerCancel;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -222,8 +215,7 @@ void Input::applyPointer(const Event& e) {
 
 void Input::applyReleaseAll() {
     std::vector<Key> held(held_.begin(), held_.end());
-    for (Key k : held)
-        applyKey(k, false);
+    for (Key k : held) applyKey(k, false);
     for (auto& f : fingers_)
         if (!f.ended && !f.endNext) applyFinger(f.id, {Event::PointerCancel, f.id, 0, f.pos});
     if (mouseButtonHeld_) applyMouseButton({Event::PointerUp, -1, 0, mouse_});
@@ -232,18 +224,10 @@ void Input::applyReleaseAll() {
 
 void Input::apply(const Event& e) {
     switch (e.kind) {
-    case Event::KeyDown:
-        applyKey(e.key, true);
-        break;
-    case Event::KeyUp:
-        applyKey(e.key, false);
-        break;
-    case Event::ReleaseAll:
-        applyReleaseAll();
-        break;
-    default:
-        applyPointer(e);
-        break;
+    case Event::KeyDown: applyKey(e.key, true); break;
+    case Event::KeyUp: applyKey(e.key, false); break;
+    case Event::ReleaseAll: applyReleaseAll(); break;
+    default: applyPointer(e); break;
     }
 }
 
@@ -281,12 +265,9 @@ void Input::buildTouches() {
         t.fingerId = f.id;
         t.position = f.pos;
         t.deltaPosition = f.began ? glm::vec2(0.f) : f.pos - f.lastPos;
-        if (f.began)
-            t.phase = TouchPhase::Began;
-        else if (f.ended)
-            t.phase = f.cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
-        else
-            t.phase = (t.deltaPosition == glm::vec2(0.f)) ? TouchPhase::Stationary : TouchPhase::Moved;
+        if (f.began) t.phase = TouchPhase::Began;
+        else if (f.ended) t.phase = f.cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
+        else t.phase = (t.deltaPosition == glm::vec2(0.f)) ? TouchPhase::Stationary : TouchPhase::Moved;
         touches_.push_back(t);
     }
 }
@@ -329,13 +310,11 @@ void Input::focusChanged(Runtime&, bool hasFocus) {
 }
 
 void Input::sample(float dt) {
-    for (auto& source : sources_)
-        source(*this, dt);
+    for (auto& source : sources_) source(*this, dt);
     startFrame();
     std::vector<Event> events;
     events.swap(queue_);
-    for (const Event& e : events)
-        apply(e);
+    for (const Event& e : events) apply(e);
     buildTouches();
     drivePrimaryFromFingers();
     horizontal_ = rampAxis(horizontal_, keysAxisRaw("Horizontal"), dt);

@@ -47,7 +47,7 @@ enum class InputProfile { Touch, DesktopHost };
 // two samples is still seen: down in one frame, up in the next (fingers, the
 // mouse button and keys alike).
 class Input : public Service {
-  public:
+public:
     Input() = default;
     explicit Input(Runtime&) {}
 
@@ -111,7 +111,7 @@ class Input : public Service {
     void focusChanged(Runtime&, bool hasFocus) override;
     void sample(float dt);
 
-  private:
+private:
     struct Event {
         enum Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, PointerCancel, ReleaseAll } kind;
         int id = 0;

@@ -26,8 +26,7 @@ double number(const json& e, const char* name, double fallback, double lo, doubl
     if (it == e.end()) return fallback;
     if (!it->is_number()) throw ParseError{std::string("'") + name + "' must be a number"};
     double v = it->get<double>();
-    if (!std::isfinite(v) || v < lo || v > hi)
-        throw ParseError{std::string("'") + name + "' is out of range"};
+    if (!std::isfinite(v) || v < lo || v > hi) throw ParseError{std::string("'") + name + "' is out of range"};
     return v;
 }
 
@@ -62,49 +61,35 @@ std::optional<InputScript> InputScript::parse(const std::string& source, std::st
         try {
             if (!e.is_object()) throw ParseError{"expected an object"};
             Event ev;
-            if (e.contains("frame"))
-                ev.frame = (long long)number(e, "frame", 0, 0, 1e9);
-            else
-                ev.t = number(e, "t", 0, 0, kMaxSeconds);
+            if (e.contains("frame")) ev.frame = (long long)number(e, "frame", 0, 0, 1e9);
+            else ev.t = number(e, "t", 0, 0, kMaxSeconds);
             if (e.contains("touch")) {
                 std::string action = text(e, "touch");
                 ev.id = int(number(e, "id", 0, 0, kMaxFingerId));
                 ev.pos = position(e);
-                if (action == "down")
-                    ev.kind = Event::TouchDown;
-                else if (action == "move")
-                    ev.kind = Event::TouchMove;
-                else if (action == "up")
-                    ev.kind = Event::TouchUp;
-                else if (action == "cancel")
-                    ev.kind = Event::TouchCancel;
+                if (action == "down") ev.kind = Event::TouchDown;
+                else if (action == "move") ev.kind = Event::TouchMove;
+                else if (action == "up") ev.kind = Event::TouchUp;
+                else if (action == "cancel") ev.kind = Event::TouchCancel;
                 else if (action == "drag") {
                     ev.kind = Event::TouchDrag;
                     ev.duration = float(number(e, "duration", 0, 0, 3600));
-                } else
-                    throw ParseError{"unknown touch action '" + action + "'"};
+                } else throw ParseError{"unknown touch action '" + action + "'"};
             } else if (e.contains("mouse")) {
                 std::string action = text(e, "mouse");
                 ev.pos = position(e);
-                if (action == "down")
-                    ev.kind = Event::MouseDown;
-                else if (action == "move")
-                    ev.kind = Event::MouseMove;
-                else if (action == "up")
-                    ev.kind = Event::MouseUp;
-                else
-                    throw ParseError{"unknown mouse action '" + action + "'"};
+                if (action == "down") ev.kind = Event::MouseDown;
+                else if (action == "move") ev.kind = Event::MouseMove;
+                else if (action == "up") ev.kind = Event::MouseUp;
+                else throw ParseError{"unknown mouse action '" + action + "'"};
             } else if (e.contains("key")) {
                 std::string name = text(e, "key");
                 auto key = keys::fromName(name);
                 if (!key) throw ParseError{"unknown key '" + name + "'"};
                 ev.key = *key;
-                if (!e.contains("down"))
-                    ev.kind = Event::KeyTap;
-                else if (!e["down"].is_boolean())
-                    throw ParseError{"'down' must be true or false"};
-                else
-                    ev.kind = e["down"].get<bool>() ? Event::KeyDown : Event::KeyUp;
+                if (!e.contains("down")) ev.kind = Event::KeyTap;
+                else if (!e["down"].is_boolean()) throw ParseError{"'down' must be true or false"};
+                else ev.kind = e["down"].get<bool>() ? Event::KeyDown : Event::KeyUp;
             } else if (e.contains("axis")) {
                 ev.kind = Event::Axis;
                 ev.axis = text(e, "axis");
@@ -190,28 +175,16 @@ void InputScript::fire(Input& input, const Event& e) {
         at = e.pos;
         break;
     }
-    case Event::MouseDown:
-        input.feedPointerDown(-1, e.pos);
-        break;
-    case Event::MouseMove:
-        input.feedPointerMove(-1, e.pos);
-        break;
-    case Event::MouseUp:
-        input.feedPointerUp(-1, e.pos);
-        break;
-    case Event::KeyDown:
-        input.feedKey(e.key, true);
-        break;
-    case Event::KeyUp:
-        input.feedKey(e.key, false);
-        break;
+    case Event::MouseDown: input.feedPointerDown(-1, e.pos); break;
+    case Event::MouseMove: input.feedPointerMove(-1, e.pos); break;
+    case Event::MouseUp: input.feedPointerUp(-1, e.pos); break;
+    case Event::KeyDown: input.feedKey(e.key, true); break;
+    case Event::KeyUp: input.feedKey(e.key, false); break;
     case Event::KeyTap:
         input.feedKey(e.key, true);
         input.feedKey(e.key, false);
         break;
-    case Event::Axis:
-        input.feedAxis(e.axis, e.value);
-        break;
+    case Event::Axis: input.feedAxis(e.axis, e.value); break;
     }
 }
 
@@ -226,10 +199,8 @@ void InputScript::step(Input& input, float dt) {
     for (auto it = s.drags.begin(); it != s.drags.end();) {
         double k = std::min(1.0, (s.clock - it->start) / it->duration);
         input.feedPointerMove(it->id, it->from + (it->to - it->from) * float(k));
-        if (k >= 1.0 - 1e-9)
-            it = s.drags.erase(it);
-        else
-            ++it;
+        if (k >= 1.0 - 1e-9) it = s.drags.erase(it);
+        else ++it;
     }
     // Seconds and frames may be mixed, so every waiting event is asked.
     for (size_t i = s.next; i < s.events.size(); ++i) {
@@ -238,8 +209,7 @@ void InputScript::step(Input& input, float dt) {
         e.fired = true;
         fire(input, e);
     }
-    while (s.next < s.events.size() && s.events[s.next].fired)
-        ++s.next;
+    while (s.next < s.events.size() && s.events[s.next].fired) ++s.next;
 }
 
 } // namespace eng

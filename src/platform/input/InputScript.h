@@ -22,7 +22,7 @@ namespace eng {
 // Positions are pixels with the origin at the bottom left. Events of the
 // same time keep their order in the text.
 class InputScript {
-  public:
+public:
     // A parsed script, or nothing with the reason in error.
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
     static std::optional<InputScript> load(const std::string& path, std::string& error);
@@ -36,7 +36,7 @@ class InputScript {
     bool finished() const;
     size_t eventCount() const { return state_->events.size(); }
 
-  private:
+private:
     struct Event {
         double t = 0.0;
         long long frame = -1;

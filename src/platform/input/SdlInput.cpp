@@ -20,46 +20,27 @@ float stickValue(Sint16 raw) {
 
 std::optional<Key> controllerKey(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-        return keys::Space; // brake
+    case SDL_CONTROLLER_BUTTON_A: return keys::Space; // brake
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return keys::Escape;
-    case SDL_CONTROLLER_BUTTON_START:
-        return keys::P;
-    case SDL_CONTROLLER_BUTTON_X:
-        return keys::H;
-    case SDL_CONTROLLER_BUTTON_Y:
-        return keys::C;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return keys::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return keys::Down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return keys::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return keys::Right;
-    default:
-        return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_BACK: return keys::Escape;
+    case SDL_CONTROLLER_BUTTON_START: return keys::P;
+    case SDL_CONTROLLER_BUTTON_X: return keys::H;
+    case SDL_CONTROLLER_BUTTON_Y: return keys::C;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return keys::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return keys::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return keys::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return keys::Right;
+    default: return std::nullopt;
     }
 }
 
 void feedControllerAxis(Input& input, const SDL_ControllerAxisEvent& e) {
     switch (e.axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX:
-        input.feedAxis("Horizontal", stickValue(e.value));
-        break;
-    case SDL_CONTROLLER_AXIS_LEFTY:
-        input.feedAxis("Vertical", -stickValue(e.value));
-        break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-        input.feedAxis("TriggerRight", stickValue(e.value));
-        break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-        input.feedAxis("TriggerLeft", stickValue(e.value));
-        break;
-    default:
-        break;
+    case SDL_CONTROLLER_AXIS_LEFTX: input.feedAxis("Horizontal", stickValue(e.value)); break;
+    case SDL_CONTROLLER_AXIS_LEFTY: input.feedAxis("Vertical", -stickValue(e.value)); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.feedAxis("TriggerRight", stickValue(e.value)); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.feedAxis("TriggerLeft", stickValue(e.value)); break;
+    default: break;
     }
 }
 
@@ -73,17 +54,14 @@ void feedFinger(Input& input, const SDL_TouchFingerEvent& e, glm::vec2 window) {
     glm::vec2 pos(std::clamp(e.x, 0.f, 1.f) * window.x, (1.f - std::clamp(e.y, 0.f, 1.f)) * window.y);
     int64_t key = deviceFingerKey(e);
     switch (e.type) {
-    case SDL_FINGERDOWN:
-        input.feedPointerDown(input.fingerIdFor(key), pos);
-        break;
+    case SDL_FINGERDOWN: input.feedPointerDown(input.fingerIdFor(key), pos); break;
     case SDL_FINGERMOTION:
         if (auto id = input.knownFingerId(key)) input.feedPointerMove(*id, pos);
         break;
     case SDL_FINGERUP:
         if (auto id = input.knownFingerId(key)) input.feedPointerUp(input.fingerIdFor(key, true), pos);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -94,8 +72,7 @@ void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 window) {
 }
 
 void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 windowSize, glm::vec2 window) {
-    glm::vec2 scale(windowSize.x > 0 ? window.x / windowSize.x : 1.f,
-                    windowSize.y > 0 ? window.y / windowSize.y : 1.f);
+    glm::vec2 scale(windowSize.x > 0 ? window.x / windowSize.x : 1.f, windowSize.y > 0 ? window.y / windowSize.y : 1.f);
     auto flip = [&](int x, int y) { return glm::vec2(float(x) * scale.x, window.y - float(y) * scale.y); };
     switch (ev.type) {
     case SDL_KEYDOWN:
@@ -106,10 +83,8 @@ void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 windowSize, glm::
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-        if (ev.type == SDL_MOUSEBUTTONDOWN)
-            input.feedPointerDown(-1, flip(ev.button.x, ev.button.y));
-        else
-            input.feedPointerUp(-1, flip(ev.button.x, ev.button.y));
+        if (ev.type == SDL_MOUSEBUTTONDOWN) input.feedPointerDown(-1, flip(ev.button.x, ev.button.y));
+        else input.feedPointerUp(-1, flip(ev.button.x, ev.button.y));
         break;
     case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -117,19 +92,13 @@ void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 windowSize, glm::
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        feedFinger(input, ev.tfinger, window);
-        break;
-    case SDL_CONTROLLERAXISMOTION:
-        feedControllerAxis(input, ev.caxis);
-        break;
+    case SDL_FINGERUP: feedFinger(input, ev.tfinger, window); break;
+    case SDL_CONTROLLERAXISMOTION: feedControllerAxis(input, ev.caxis); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         if (auto k = controllerKey(ev.cbutton.button)) input.feedKey(*k, ev.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-    case SDL_CONTROLLERDEVICEADDED:
-        SDL_GameControllerOpen(ev.cdevice.which);
-        break;
+    case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(ev.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(ev.cdevice.which)) {
             SDL_GameControllerClose(pad);
@@ -143,8 +112,7 @@ void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 windowSize, glm::
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -6,7 +6,7 @@ namespace eng {
 // A capsule; scene fields "radius" (m, 0.5), "height" (m, end to end
 // including the caps, 2) and "direction" (axis: 0 x, 1 y, 2 z; 1).
 class CapsuleCollider : public Collider {
-  public:
+public:
     float radius() const { return radius_; }
     void setRadius(float r);
     float height() const { return height_; }
@@ -17,7 +17,7 @@ class CapsuleCollider : public Collider {
     btCollisionShape* createShape(const glm::vec3& scale) const override;
     static void describe(TypeBuilder<CapsuleCollider>& t);
 
-  private:
+private:
     float radius_ = 0.5f;
     float height_ = 2.f;
     int direction_ = 1;

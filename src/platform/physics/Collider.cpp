@@ -25,10 +25,8 @@ void Collider::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
     if (!object().activeInHierarchy()) return;
-    if (on)
-        onEnable();
-    else
-        onDisable();
+    if (on) onEnable();
+    else onDisable();
 }
 
 void Collider::setCenter(const glm::vec3& local) {

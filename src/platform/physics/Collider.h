@@ -19,7 +19,7 @@ class RigidBody;
 // Scene fields shared by every collider: "isTrigger" (false), "center"
 // (local offset, m), "enabled" (true).
 class Collider : public Component {
-  public:
+public:
     Collider(const Collider&) = default;
 
     bool isTrigger() const { return isTrigger_; }
@@ -49,7 +49,7 @@ class Collider : public Component {
     PhysicsHandle& physicsHandle() { return handle_; }
     const PhysicsHandle& physicsHandle() const { return handle_; }
 
-  protected:
+protected:
     Collider() = default;
     // The shape must be rebuilt (a size changed).
     void shapeChanged();
@@ -59,7 +59,7 @@ class Collider : public Component {
     bool enabled_ = true;
     glm::vec3 center_{0.f};
 
-  private:
+private:
     PhysicsHandle handle_;
 };
 

@@ -98,8 +98,7 @@ Collision collisionFor(Entity* self, Entity* other, std::vector<ContactPoint> co
 CollisionEvent eventFor(Entity* self, Entity* other, std::vector<ContactPoint> contacts) {
     CollisionEvent e;
     e.receiver.reset(self->object);
-    for (auto& p : contacts)
-        e.extra.push_back(&p.thisCollider->object());
+    for (auto& p : contacts) e.extra.push_back(&p.thisCollider->object());
     e.collision = collisionFor(self, other, std::move(contacts));
     return e;
 }
@@ -158,8 +157,7 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
         Collider* other = t.otherCollider.get();
         // The trigger's side hears about the other collider, the other side about the trigger.
         if (trig && other) {
-            triggerEvents.push_back(
-                {Ref<SceneObject>(&trig->object()), bodyObjectOf(*trig), t.otherCollider, enter});
+            triggerEvents.push_back({Ref<SceneObject>(&trig->object()), bodyObjectOf(*trig), t.otherCollider, enter});
         }
         if (trig && t.other) {
             triggerEvents.push_back({t.other, other ? &other->object() : nullptr, t.trigger, enter});
@@ -169,8 +167,7 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
     std::vector<const TriggerPair*> began;
     auto old = triggers_.begin();
     for (auto& [key, t] : overlaps) {
-        for (; old != triggers_.end() && old->first < key; ++old)
-            queueTrigger(old->second, false);
+        for (; old != triggers_.end() && old->first < key; ++old) queueTrigger(old->second, false);
         if (old != triggers_.end() && old->first == key) {
             if (!old->second.trigger || !old->second.other) {
                 queueTrigger(old->second, false);
@@ -183,10 +180,8 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
             began.push_back(&t);
         }
     }
-    for (; old != triggers_.end(); ++old)
-        queueTrigger(old->second, false);
-    for (const TriggerPair* t : began)
-        queueTrigger(*t, true);
+    for (; old != triggers_.end(); ++old) queueTrigger(old->second, false);
+    for (const TriggerPair* t : began) queueTrigger(*t, true);
     triggers_ = std::move(overlaps);
 
     std::vector<CollisionEvent> collisions;
@@ -196,8 +191,7 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
         if (was || p.touching) touching.insert(key);
         if (was || !p.touching) continue;
         std::vector<ContactPoint> forB;
-        for (auto& c : p.forA)
-            forB.push_back(mirrored(c));
+        for (auto& c : p.forA) forB.push_back(mirrored(c));
         collisions.push_back(eventFor(p.a, p.b, p.forA));
         collisions.push_back(eventFor(p.b, p.a, std::move(forB)));
     }
@@ -209,11 +203,8 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
         if (!arg || !receiver) continue;
         std::vector<SceneObject*> more;
         if (e.alsoTo) more.push_back(e.alsoTo);
-        if (e.enter)
-            deliverOnce(rt, receiver, more, "onTriggerEnter",
-                        [arg](Behaviour& b) { b.onTriggerEnter(*arg); });
-        else
-            deliverOnce(rt, receiver, more, "onTriggerExit", [arg](Behaviour& b) { b.onTriggerExit(*arg); });
+        if (e.enter) deliverOnce(rt, receiver, more, "onTriggerEnter", [arg](Behaviour& b) { b.onTriggerEnter(*arg); });
+        else deliverOnce(rt, receiver, more, "onTriggerExit", [arg](Behaviour& b) { b.onTriggerExit(*arg); });
     }
     for (auto& e : collisions) {
         SceneObject* receiver = e.receiver.get();

@@ -19,7 +19,7 @@ struct Entity;
 // enters and collision enters, each in a stable order. A trigger pair ends
 // when the two stop overlapping or when either side leaves the world.
 class ContactTracker {
-  public:
+public:
     // meet: the layer matrix, one bit mask of met layers per layer.
     void afterStep(Runtime& rt, btDispatcher& dispatcher, const uint32_t* meet);
 
@@ -29,7 +29,7 @@ class ContactTracker {
         touching_.clear();
     }
 
-  private:
+private:
     struct TriggerPair {
         Ref<Collider> trigger;
         Ref<SceneObject> other;      // the other side's body object or collider object

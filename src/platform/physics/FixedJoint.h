@@ -13,7 +13,7 @@ class RigidBody;
 // When the partner is destroyed or disabled the joint lets go for good.
 // Scene field: "connectedBody" (path of an object with a RigidBody).
 class FixedJoint : public Component {
-  public:
+public:
     FixedJoint() = default;
     FixedJoint(const FixedJoint&) = default;
 
@@ -34,7 +34,7 @@ class FixedJoint : public Component {
     PhysicsHandle& physicsHandle() { return handle_; }
     const PhysicsHandle& physicsHandle() const { return handle_; }
 
-  private:
+private:
     Ref<RigidBody> connectedBody_;
     PhysicsHandle handle_;
 };

@@ -42,15 +42,14 @@ struct TriangleData {
 
 // A triangle mesh shape that owns the arrays it reads.
 class OwnedTriangleMesh : private TriangleData, public btBvhTriangleMeshShape {
-  public:
+public:
     OwnedTriangleMesh(const Mesh& m, const glm::vec3& scale)
         : TriangleData(m, scale), btBvhTriangleMeshShape(&array, true) {}
 };
 
 btCollisionShape* hullOf(const Mesh& m, const glm::vec3& scale) {
     auto* hull = new btConvexHullShape();
-    for (auto& p : m.positions)
-        hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
+    for (auto& p : m.positions) hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
     hull->recalcLocalAabb();
     hull->optimizeConvexHull();
     return hull;

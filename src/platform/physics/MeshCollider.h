@@ -15,7 +15,7 @@ struct Mesh;
 // convex hull of the vertices (dynamic bodies cannot carry concave shapes).
 // Scene field: "convex" (false).
 class MeshCollider : public Collider {
-  public:
+public:
     MeshCollider() = default;
     // A copy uses its own object's mesh, not the original's override.
     MeshCollider(const MeshCollider& o) : Collider(o), convex_(o.convex_) {}
@@ -33,7 +33,7 @@ class MeshCollider : public Collider {
     bool meshChanged() const;
     void setNeedsHull(bool hull) { needsHull_ = hull; }
 
-  private:
+private:
     // The mesh and version the current shape was built from.
     mutable const Mesh* builtMesh_ = nullptr;
     mutable uint64_t builtVersion_ = 0;

@@ -17,9 +17,8 @@ float FrictionCurve::evaluate(float slip) const {
 }
 
 namespace {
-template <class T>
-void readMembers(T& v, const json& j, LoadContext& ctx,
-                 std::initializer_list<std::pair<const char*, float T::*>> members) {
+template <class T> void readMembers(T& v, const json& j, LoadContext& ctx,
+                                    std::initializer_list<std::pair<const char*, float T::*>> members) {
     if (!j.is_object()) ctx.fail(std::string("expected an object, got ") + j.type_name());
     for (auto& [key, value] : j.items()) {
         bool known = false;
@@ -59,10 +58,10 @@ PhysicsWheel::PhysicsWheel() {
 }
 
 PhysicsWheel::PhysicsWheel(const PhysicsWheel& o)
-    : Collider(o), motorTorque(o.motorTorque), brakeTorque(o.brakeTorque), steerAngle(o.steerAngle),
-      radius_(o.radius_), mass_(o.mass_), width_(o.width_), suspensionDistance_(o.suspensionDistance_),
-      suspensionSpring_(o.suspensionSpring_), dampingRate_(o.dampingRate_),
-      forwardFriction_(o.forwardFriction_), sidewaysFriction_(o.sidewaysFriction_) {}
+    : Collider(o), motorTorque(o.motorTorque), brakeTorque(o.brakeTorque), steerAngle(o.steerAngle), radius_(o.radius_),
+      mass_(o.mass_), width_(o.width_), suspensionDistance_(o.suspensionDistance_),
+      suspensionSpring_(o.suspensionSpring_), dampingRate_(o.dampingRate_), forwardFriction_(o.forwardFriction_),
+      sidewaysFriction_(o.sidewaysFriction_) {}
 
 void PhysicsWheel::setRadius(float r) {
     radius_ = r;

@@ -76,7 +76,7 @@ struct WheelHit {
 // "dampingRate" (N·m·s, 0.25), "motorTorque", "brakeTorque" (N·m),
 // "steerAngle" (degrees, about the mount's up axis, positive to the right).
 class PhysicsWheel : public Collider {
-  public:
+public:
     PhysicsWheel();
     PhysicsWheel(const PhysicsWheel& o);
 
@@ -129,7 +129,7 @@ class PhysicsWheel : public Collider {
     const State& state() const { return state_; }
     State& simulationState() { return state_; }
 
-  private:
+private:
     float radius_ = 0.5f;
     float mass_ = 20.f;
     float width_ = 0.25f;

@@ -55,8 +55,8 @@ uint32_t PhysicsWorld::layersMetBy(int layer) const {
     return layer >= 0 && layer < 32 ? impl_->meet[layer] : 0;
 }
 
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                           float maxDistance, uint32_t layerMask, TriggerHits triggers) {
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, TriggerHits triggers) {
     hit = RaycastHit{};
     float len = glm::length(direction);
     if (!(len > 1e-9f) || !(maxDistance > 0.f) || !std::isfinite(len)) return false;
@@ -115,8 +115,7 @@ void PhysicsWorld::bodyRemoved(RigidBody& body) {
         return;
     }
     std::vector<Collider*> colliders;
-    for (auto& p : e->parts)
-        colliders.push_back(p->collider);
+    for (auto& p : e->parts) colliders.push_back(p->collider);
     impl_->deleteEntity(e);
     // Its colliders now belong to a body further up, or stand alone.
     for (Collider* c : colliders)

@@ -38,7 +38,7 @@ enum class TriggerHits { Default, Hit, Ignore };
 // markers meet only traffic and objective targets meet only the objective
 // layer (what must reach them lives there too).
 class PhysicsWorld : public Service {
-  public:
+public:
     static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
     static constexpr uint32_t kAllLayers = 0xffffffffu;
 
@@ -65,12 +65,11 @@ class PhysicsWorld : public Service {
     // The first collider along the ray within maxDistance, on the layers of
     // layerMask except IgnoreRaycast. A collider that contains the origin is
     // not hit; neither are wheels' tyres. Direction need not be unit length.
-    bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                 float maxDistance = kUnlimited, uint32_t layerMask = kAllLayers,
-                 TriggerHits triggers = TriggerHits::Default);
-    // A ray through a camera at a screen point, as the camera makes it.
-    bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kUnlimited,
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance = kUnlimited,
                  uint32_t layerMask = kAllLayers, TriggerHits triggers = TriggerHits::Default);
+    // A ray through a camera at a screen point, as the camera makes it.
+    bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kUnlimited, uint32_t layerMask = kAllLayers,
+                 TriggerHits triggers = TriggerHits::Default);
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kUnlimited);
 
     // --- stepping ---
@@ -91,7 +90,7 @@ class PhysicsWorld : public Service {
     struct Impl;
     Impl& impl() { return *impl_; }
 
-  private:
+private:
     Runtime& runtime_;
     bool raysHitTriggers_ = true;
     long long steps_ = 0;

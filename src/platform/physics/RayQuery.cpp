@@ -27,8 +27,7 @@ bool contains(const Part& p, const btVector3& worldPoint) {
         btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
         return std::abs(l.x()) <= h.x() && std::abs(l.y()) <= h.y() && std::abs(l.z()) <= h.z();
     }
-    case SPHERE_SHAPE_PROXYTYPE:
-        return l.length() <= static_cast<const btSphereShape*>(s)->getRadius();
+    case SPHERE_SHAPE_PROXYTYPE: return l.length() <= static_cast<const btSphereShape*>(s)->getRadius();
     case CAPSULE_SHAPE_PROXYTYPE: {
         auto* c = static_cast<const btCapsuleShape*>(s);
         int axis = c->getUpAxis();
@@ -36,15 +35,13 @@ bool contains(const Part& p, const btVector3& worldPoint) {
         q[axis] = std::clamp(l[axis], -c->getHalfHeight(), c->getHalfHeight());
         return (l - q).length() <= c->getRadius();
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
 // Bullet's convex ray test loses precision on large boxes (a ground slab),
 // so box hits are recomputed exactly: slabs in the box's own frame.
-bool exactBoxHit(const Part& p, const btVector3& from, const btVector3& to, float& fraction,
-                 btVector3& normal) {
+bool exactBoxHit(const Part& p, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal) {
     btTransform w = partWorld(p);
     btVector3 a = w.invXform(from), b = w.invXform(to);
     btVector3 h = static_cast<const btBoxShape*>(p.shape.get())->getHalfExtentsWithMargin();
@@ -79,8 +76,7 @@ bool exactBoxHit(const Part& p, const btVector3& from, const btVector3& to, floa
     return true;
 }
 
-bool exactSphereHit(const Part& p, const btVector3& from, const btVector3& to, float& fraction,
-                    btVector3& normal) {
+bool exactSphereHit(const Part& p, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal) {
     btVector3 c = partWorld(p).getOrigin();
     float r = static_cast<const btSphereShape*>(p.shape.get())->getRadius();
     btVector3 d = to - from, m = from - c;
@@ -117,8 +113,7 @@ struct Caster : btBroadphaseRayCallback {
             testPart(*t, o);
             return true;
         }
-        for (Part* p : entityOf(o)->solids)
-            testPart(*p, o);
+        for (Part* p : entityOf(o)->solids) testPart(*p, o);
         return true;
     }
 
@@ -149,8 +144,7 @@ struct Caster : btBroadphaseRayCallback {
         cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
         cb.m_closestHitFraction = best.fraction;
         btTransform from(btQuaternion::getIdentity(), req.from), to(btQuaternion::getIdentity(), req.to);
-        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), p.shape.get(),
-                                        partWorld(p), cb);
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), p.shape.get(), partWorld(p), cb);
         if (!cb.hasHit()) return false;
         fraction = cb.m_closestHitFraction;
         normal = cb.m_hitNormalWorld;

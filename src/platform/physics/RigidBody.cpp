@@ -103,16 +103,13 @@ void RigidBody::addForceAtPosition(const glm::vec3& force, const glm::vec3& worl
     btVector3 f = bt::vec(force);
     btVector3 r = bt::vec(worldPoint) - rb->getCenterOfMassPosition();
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f *= mass_;
-    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
-        rb->applyForce(f, r);
-    else
-        rb->applyImpulse(f, r);
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) rb->applyForce(f, r);
+    else rb->applyImpulse(f, r);
     rb->activate(true);
 }
 
 void RigidBody::addForce(const glm::vec3& force, ForceMode mode) {
-    if (btRigidBody* rb = bulletBody())
-        addForceAtPosition(force, bt::vec(rb->getCenterOfMassPosition()), mode);
+    if (btRigidBody* rb = bulletBody()) addForceAtPosition(force, bt::vec(rb->getCenterOfMassPosition()), mode);
 }
 
 void RigidBody::addRelativeForce(const glm::vec3& localForce, ForceMode mode) {
@@ -125,10 +122,8 @@ void RigidBody::addTorque(const glm::vec3& torque, ForceMode mode) {
     btVector3 t = bt::vec(torque);
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange)
         t = rb->getInvInertiaTensorWorld().inverse() * t;
-    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
-        rb->applyTorque(t);
-    else
-        rb->applyTorqueImpulse(t);
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) rb->applyTorque(t);
+    else rb->applyTorqueImpulse(t);
     rb->activate(true);
 }
 

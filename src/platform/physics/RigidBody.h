@@ -26,7 +26,7 @@ enum class ForceMode {
 // "useGravity" (true), "isKinematic" (false), "centerOfMass" (local, m;
 // absent: the centre of the colliders' bounds).
 class RigidBody : public Component {
-  public:
+public:
     RigidBody() = default;
     RigidBody(const RigidBody&) = default;
 
@@ -64,8 +64,7 @@ class RigidBody : public Component {
 
     void addForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void addRelativeForce(const glm::vec3& localForce, ForceMode mode = ForceMode::Force);
-    void addForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
-                            ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode = ForceMode::Force);
     void addTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
     bool isSleeping() const;
@@ -84,7 +83,7 @@ class RigidBody : public Component {
     // The body in the world (building it when it is pending), or nullptr.
     btRigidBody* bulletBody() const;
 
-  private:
+private:
     PhysicsWorld* world() const;
 
     float mass_ = 1.f;

@@ -155,8 +155,7 @@ void solveOne(btRigidBody& rb, Contact& c) {
     float Q = vyFree / (c.kS + c.softS);
     P = std::clamp(P, -c.maxF, c.maxF);
     Q = std::clamp(Q, -c.maxS, c.maxS);
-    float e = (c.maxF > 0.f ? (P / c.maxF) * (P / c.maxF) : 0.f) +
-              (c.maxS > 0.f ? (Q / c.maxS) * (Q / c.maxS) : 0.f);
+    float e = (c.maxF > 0.f ? (P / c.maxF) * (P / c.maxF) : 0.f) + (c.maxS > 0.f ? (Q / c.maxS) * (Q / c.maxS) : 0.f);
     if (e > 1.f) {
         float k = 1.f / std::sqrt(e);
         P *= k;

@@ -7,7 +7,7 @@
 namespace eng {
 
 class WheelSolver {
-  public:
+public:
     // Advances the wheels of a dynamic entity by dt: casts the suspension
     // rays, pushes the loads and solves friction and brakes as impulses on
     // the body (and on a dynamic ground).

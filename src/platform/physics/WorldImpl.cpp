@@ -103,10 +103,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), runtime(o.runtime()) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& j : joints)
-        world.removeConstraint(j->constraint.get());
-    for (auto& e : entities)
-        removeFromWorld(*e);
+    for (auto& j : joints) world.removeConstraint(j->constraint.get());
+    for (auto& e : entities) removeFromWorld(*e);
 }
 
 // ---------------------------------------------------------------- structure
@@ -122,8 +120,7 @@ void PhysicsWorld::Impl::processDirty() {
     for (int round = 0; round < 8 && !dirty.empty(); ++round) {
         auto keys = std::move(dirty);
         dirty.clear();
-        for (SceneObject* k : keys)
-            rebuild(k);
+        for (SceneObject* k : keys) rebuild(k);
     }
     dirty.clear();
     processJoints();
@@ -279,8 +276,7 @@ void PhysicsWorld::Impl::buildBody(Entity& e) {
                 e.solids.front()->local == btTransform::getIdentity();
     if (!lone && !e.solids.empty()) {
         compound = std::make_unique<btCompoundShape>(true, int(e.solids.size()));
-        for (Part* p : e.solids)
-            compound->addChildShape(childTransform(e, *p), p->shape.get());
+        for (Part* p : e.solids) compound->addChildShape(childTransform(e, *p), p->shape.get());
     }
     for (auto& m : e.wheels) {
         m.shownCompression = m.wheel->state().compression;
@@ -320,19 +316,14 @@ void PhysicsWorld::Impl::applyFlags(Entity& e) {
     btRigidBody& rb = *e.rb;
     float mass = e.dynamic() ? std::max(e.body->mass(), 1e-4f) : 0.f;
     rb.setMassProps(mass, e.dynamic() ? boxInertia(e, mass) : btVector3(0, 0, 0));
-    int flags = rb.getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (e.kinematic())
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    else if (!e.dynamic())
-        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (e.kinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else if (!e.dynamic()) flags |= btCollisionObject::CF_STATIC_OBJECT;
     rb.setCollisionFlags(flags);
-    if (e.kinematic() || (e.dynamic() && !e.wheels.empty()))
-        rb.forceActivationState(DISABLE_DEACTIVATION);
-    else if (e.dynamic())
-        rb.forceActivationState(ACTIVE_TAG);
-    else
-        rb.forceActivationState(ISLAND_SLEEPING);
+    if (e.kinematic() || (e.dynamic() && !e.wheels.empty())) rb.forceActivationState(DISABLE_DEACTIVATION);
+    else if (e.dynamic()) rb.forceActivationState(ACTIVE_TAG);
+    else rb.forceActivationState(ISLAND_SLEEPING);
     rb.updateInertiaTensor();
 }
 
@@ -353,8 +344,7 @@ void PhysicsWorld::Impl::removeFromWorld(Entity& e) {
         const btCollisionObject* other = m->getBody0() == e.rb.get()   ? m->getBody1()
                                          : m->getBody1() == e.rb.get() ? m->getBody0()
                                                                        : nullptr;
-        if (other && !other->isStaticOrKinematicObject())
-            const_cast<btCollisionObject*>(other)->activate(true);
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
     }
     world.removeRigidBody(e.rb.get());
     for (auto& p : e.parts)
@@ -376,8 +366,7 @@ void PhysicsWorld::Impl::deleteEntity(Entity* e) {
 void PhysicsWorld::Impl::detach(Collider& c) {
     for (auto& e : entities)
         for (auto& m : e->wheels)
-            if (m.wheel->simulationState().hit.collider == &c)
-                m.wheel->simulationState().hit.collider = nullptr;
+            if (m.wheel->simulationState().hit.collider == &c) m.wheel->simulationState().hit.collider = nullptr;
     auto* p = static_cast<Part*>(c.physicsHandle().entry);
     if (!p) return;
     rebuild(p->entity->object);
@@ -416,8 +405,7 @@ void PhysicsWorld::Impl::updateChildTransforms(Entity& e) {
         if (!e.solids.empty()) rebuild(e.object); // the lone shape moved off its place
         return;
     }
-    for (Part* p : e.solids)
-        e.compound->updateChildTransform(p->child, childTransform(e, *p), false);
+    for (Part* p : e.solids) e.compound->updateChildTransform(p->child, childTransform(e, *p), false);
     e.compound->recalculateLocalAabb();
 }
 
@@ -425,8 +413,7 @@ void PhysicsWorld::Impl::updateTyres(Entity& e) {
     bool moved = false;
     for (auto& m : e.wheels) {
         float c = m.wheel->state().compression;
-        if (std::abs(c - m.shownCompression) < 0.002f && std::abs(m.wheel->steerAngle - m.shownSteer) < 0.5f)
-            continue;
+        if (std::abs(c - m.shownCompression) < 0.002f && std::abs(m.wheel->steerAngle - m.shownSteer) < 0.5f) continue;
         m.shownCompression = c;
         m.shownSteer = m.wheel->steerAngle;
         e.compound->updateChildTransform(m.part->child, childTransform(e, *m.part), false);
@@ -496,10 +483,8 @@ void PhysicsWorld::Impl::dropJoints(Entity* e) {
     for (FixedJoint* j : hit) {
         bool partnerGone = static_cast<JointEntry*>(j->physicsHandle().entry)->b == e;
         dropJoint(*j);
-        if (partnerGone)
-            j->release();
-        else
-            pendingJoints.push_back(j);
+        if (partnerGone) j->release();
+        else pendingJoints.push_back(j);
     }
 }
 
@@ -524,18 +509,16 @@ void PhysicsWorld::Impl::checkMeshes() {
                 break;
             }
     }
-    for (SceneObject* o : changed)
-        rebuild(o);
+    for (SceneObject* o : changed) rebuild(o);
 }
 
 void PhysicsWorld::Impl::pushMoved(Entity& e) {
     Transform& t = e.object->transform();
     bool relayer = false;
-    for (auto& p : e.parts)
-        relayer |= p->layer != (p->collider->object().layer() & 31);
+    for (auto& p : e.parts) relayer |= p->layer != (p->collider->object().layer() & 31);
     // Most objects never move: a root whose local values are exactly the synced pose is done.
-    if (!relayer && !t.parent() && !e.hasChildObjects && t.localPosition() == e.pos &&
-        t.localRotation() == e.rot && t.localScale() == e.scale)
+    if (!relayer && !t.parent() && !e.hasChildObjects && t.localPosition() == e.pos && t.localRotation() == e.rot &&
+        t.localScale() == e.scale)
         return;
     glm::vec3 s = t.parent() ? t.lossyScale() : t.localScale();
     if (!near(s, e.scale) || relayer) {
@@ -553,8 +536,7 @@ void PhysicsWorld::Impl::pushMoved(Entity& e) {
             Transform& ct = p->collider->object().transform();
             // A direct child whose local values did not change sits where it sat.
             bool direct = ct.parent() == &t;
-            if (direct && ct.localPosition() == p->seenPosition && ct.localRotation() == p->seenRotation)
-                continue;
+            if (direct && ct.localPosition() == p->seenPosition && ct.localRotation() == p->seenRotation) continue;
             glm::quat relRot = inv * ct.rotation();
             glm::vec3 relPos = inv * (ct.position() - pos) + relRot * (p->collider->center() * p->scale);
             if (direct) {
@@ -600,8 +582,7 @@ void PhysicsWorld::Impl::sync() {
     if (structureDirty) processDirty();
     checkMeshes();
     if (structureDirty) processDirty();
-    for (size_t i = 0; i < entities.size(); ++i)
-        pushMoved(*entities[i]);
+    for (size_t i = 0; i < entities.size(); ++i) pushMoved(*entities[i]);
     if (structureDirty) processDirty();
     syncedFrame = runtime.time().frameCount;
 }

@@ -71,9 +71,7 @@ struct Entity {
     bool dynamic() const;
     bool kinematic() const { return !dynamic() && (body || scriptMoved); }
     // Entity frame (object pose) to Bullet body frame (centre of mass).
-    btTransform comShift() const {
-        return btTransform(btQuaternion::getIdentity(), btVector3(com.x, com.y, com.z));
-    }
+    btTransform comShift() const { return btTransform(btQuaternion::getIdentity(), btVector3(com.x, com.y, com.z)); }
 };
 
 } // namespace eng

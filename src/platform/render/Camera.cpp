@@ -1,8 +1,8 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/Layers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/core/Layers.h"
 #include "platform/device/Device.h"
 
 #include <glm/ext/matrix_clip_space.hpp>

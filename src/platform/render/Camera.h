@@ -9,8 +9,7 @@
 #include <glm/vec4.hpp>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 enum class ClearFlags { Color, DepthOnly, Nothing };
 
@@ -22,15 +21,15 @@ enum class ClearFlags { Color, DepthOnly, Nothing };
 class Camera : public Behaviour {
 public:
     bool orthographic = false;
-    float fieldOfView = 60.f;      // vertical, degrees
-    float orthographicSize = 5.f;  // half the viewport height in world units
+    float fieldOfView = 60.f;     // vertical, degrees
+    float orthographicSize = 5.f; // half the viewport height in world units
     float nearClip = 0.3f;
     float farClip = 1000.f;
     float depth = 0.f;
     ClearFlags clearFlags = ClearFlags::Color;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
-    uint32_t cullingMask = 0xffffffffu;  // bit n: layer n is drawn
-    glm::vec4 rect{0.f, 0.f, 1.f, 1.f};  // viewport: x, y, width, height as fractions of the screen
+    uint32_t cullingMask = 0xffffffffu; // bit n: layer n is drawn
+    glm::vec4 rect{0.f, 0.f, 1.f, 1.f}; // viewport: x, y, width, height as fractions of the screen
 
     // Scene fields: "orthographic", "fieldOfView", "orthographicSize", "near",
     // "far", "depth", "clearFlags" ("color" | "depth" | "nothing"),

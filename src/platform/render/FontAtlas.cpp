@@ -86,7 +86,9 @@ FontAtlas::FontAtlas() : pixels_(size_t(kSize) * kSize, 0) {
 
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::ready() const { return !fonts_.empty() && fonts_.front()->ok; }
+bool FontAtlas::ready() const {
+    return !fonts_.empty() && fonts_.front()->ok;
+}
 
 FontAtlas::Font* FontAtlas::fontFor(uint32_t cp, int& index) {
     for (size_t i = 0;; ++i) {

@@ -4,8 +4,7 @@
 #include <glm/vec3.hpp>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 // The scene's sun: a directional light shining along its object's forward
 // axis, plus the ambient light of the scene. The first active light is used;

@@ -12,10 +12,10 @@ namespace eng {
 // and collision shapes are rebuilt.
 struct Mesh {
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;  // empty: flat normals are computed
-    std::vector<glm::vec2> uvs;      // empty: zeros
-    std::vector<glm::vec4> colors;   // empty: white
-    std::vector<uint32_t> indices;   // triangles a, b, c with (b - a) x (c - a) pointing outward
+    std::vector<glm::vec3> normals; // empty: flat normals are computed
+    std::vector<glm::vec2> uvs;     // empty: zeros
+    std::vector<glm::vec4> colors;  // empty: white
+    std::vector<uint32_t> indices;  // triangles a, b, c with (b - a) x (c - a) pointing outward
     uint64_t version = 1;
 
     void touch() { ++version; }

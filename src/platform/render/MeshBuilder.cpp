@@ -179,13 +179,13 @@ Mesh MeshBuilder::ramp(glm::vec3 s, glm::vec3 c) {
     // Footprint corners at y = -h.y; the top edge at z = +h.z, y = +h.y.
     glm::vec3 bl(-h.x, -h.y, -h.z), br(h.x, -h.y, -h.z), fl(-h.x, -h.y, h.z), fr(h.x, -h.y, h.z);
     glm::vec3 tl(-h.x, h.y, h.z), tr(h.x, h.y, h.z);
-    addQuad(m, c + bl, c + br, c + fr, c + fl, {0, -1, 0});                                   // bottom
-    addQuad(m, c + fl, c + fr, c + tr, c + tl, {0, 0, 1});                                    // back wall
+    addQuad(m, c + bl, c + br, c + fr, c + fl, {0, -1, 0}); // bottom
+    addQuad(m, c + fl, c + fr, c + tr, c + tl, {0, 0, 1});  // back wall
     glm::vec3 slope = glm::normalize(glm::cross(tl - bl, br - bl));
     if (slope.y < 0) slope = -slope;
-    addQuad(m, c + bl, c + tl, c + tr, c + br, slope);                                        // slope
-    addTriangle(m, c + bl, c + fl, c + tl);                                                   // left side
-    addTriangle(m, c + br, c + tr, c + fr);                                                   // right side
+    addQuad(m, c + bl, c + tl, c + tr, c + br, slope); // slope
+    addTriangle(m, c + bl, c + fl, c + tl);            // left side
+    addTriangle(m, c + br, c + tr, c + fr);            // right side
     return m;
 }
 
@@ -215,13 +215,15 @@ Mesh MeshBuilder::road(const std::vector<glm::vec3>& pts, float width, glm::vec3
     return m;
 }
 
-void MeshBuilder::setColor(Mesh& m, glm::vec4 color) { m.colors.assign(m.positions.size(), color); }
+void MeshBuilder::setColor(Mesh& m, glm::vec4 color) {
+    m.colors.assign(m.positions.size(), color);
+}
 
 Mesh MeshBuilder::fromRecipe(const nlohmann::json& r) {
     glm::vec3 center(0.f);
     vec(r, "center", &center.x, 3);
-    std::string shape = r.is_object() && r.contains("shape") && r["shape"].is_string() ? r["shape"].get<std::string>()
-                                                                                         : "box";
+    std::string shape =
+        r.is_object() && r.contains("shape") && r["shape"].is_string() ? r["shape"].get<std::string>() : "box";
     int segments = int(std::clamp(number(r, "segments", 12.f), 3.f, 128.f));
     float radius = std::max(0.f, number(r, "radius", 0.5f));
     Mesh m;

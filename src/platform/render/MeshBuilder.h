@@ -15,7 +15,8 @@ public:
     static Mesh box(glm::vec3 size, glm::vec3 center = glm::vec3(0.f));
     static Mesh sphere(float radius, int segments = 12, glm::vec3 center = glm::vec3(0.f));
     // axis: 0 x, 1 y, 2 z.
-    static Mesh cylinder(float radius, float height, int axis = 1, int segments = 12, glm::vec3 center = glm::vec3(0.f));
+    static Mesh cylinder(float radius, float height, int axis = 1, int segments = 12,
+                         glm::vec3 center = glm::vec3(0.f));
     // A tyre on the x axis with a lighter hub on both faces.
     static Mesh wheel(float radius, float width, int segments = 14, glm::vec3 center = glm::vec3(0.f));
     // In the x-z plane facing up.

@@ -10,7 +10,9 @@ std::shared_ptr<Mesh> MeshHolder::mesh() {
     return mesh_;
 }
 
-void MeshHolder::describe(TypeBuilder<MeshHolder>& t) { t.field("mesh", &MeshHolder::recipe); }
+void MeshHolder::describe(TypeBuilder<MeshHolder>& t) {
+    t.field("mesh", &MeshHolder::recipe);
+}
 
 ENG_REGISTER_COMPONENT(MeshHolder, "MeshHolder");
 

@@ -6,8 +6,7 @@
 #include <nlohmann/json.hpp>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 // Holds the mesh of an object: built from a recipe written in the scene, or
 // set at run time. Mesh renderers and mesh colliders on the object use it.

@@ -6,9 +6,8 @@ namespace eng {
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("material", &MeshRenderer::material)
-        .fieldWith("color", [](MeshRenderer& r, const json& j, LoadContext& ctx) {
-            FieldCodec<glm::vec4>::load(r.material.color, j, ctx);
-        })
+        .fieldWith("color", [](MeshRenderer& r, const json& j,
+                               LoadContext& ctx) { FieldCodec<glm::vec4>::load(r.material.color, j, ctx); })
         .field("castShadows", &MeshRenderer::castShadows)
         .field("receiveShadows", &MeshRenderer::receiveShadows)
         .field("enabled", &MeshRenderer::enabled);

@@ -3,8 +3,7 @@
 #include "platform/render/Material.h"
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 class MeshHolder;
 
 // Draws the mesh of the object's MeshHolder, lit by the scene's sun.

@@ -9,8 +9,7 @@
 
 namespace eng {
 
-template <>
-struct FieldCodec<Material> {
+template <> struct FieldCodec<Material> {
     static void load(Material& m, const json& j, LoadContext& ctx) {
         if (j.is_string()) {
             m.texture = j.get<std::string>();
@@ -28,8 +27,7 @@ struct FieldCodec<Material> {
     }
 };
 
-template <>
-struct FieldCodec<TextAnchor> {
+template <> struct FieldCodec<TextAnchor> {
     static void load(TextAnchor& a, const json& j, LoadContext& ctx) {
         if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 8) a = TextAnchor(j.get<int>());
         else if (!j.is_string() || !textAnchorFromName(j.get<std::string>(), a))
@@ -37,8 +35,7 @@ struct FieldCodec<TextAnchor> {
     }
 };
 
-template <>
-struct FieldCodec<TextAlignment> {
+template <> struct FieldCodec<TextAlignment> {
     static void load(TextAlignment& a, const json& j, LoadContext& ctx) {
         if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 2) a = TextAlignment(j.get<int>());
         else if (!j.is_string() || !textAlignmentFromName(j.get<std::string>(), a))
@@ -46,8 +43,7 @@ struct FieldCodec<TextAlignment> {
     }
 };
 
-template <>
-struct FieldCodec<UiBinding> {
+template <> struct FieldCodec<UiBinding> {
     static void load(UiBinding& b, const json& j, LoadContext& ctx) {
         if (j.is_null()) {
             b = {};
@@ -65,14 +61,11 @@ struct FieldCodec<UiBinding> {
 };
 
 // "anchor" and "rect" of screen-space components.
-template <class T>
-void describePlacement(TypeBuilder<T>& t) {
-    t.fieldWith("anchor", [](T& c, const json& j, LoadContext& ctx) {
-        FieldCodec<glm::vec2>::load(c.placement.anchor, j, ctx);
-    });
-    t.fieldWith("rect", [](T& c, const json& j, LoadContext& ctx) {
-        FieldCodec<glm::vec4>::load(c.placement.rect, j, ctx);
-    });
+template <class T> void describePlacement(TypeBuilder<T>& t) {
+    t.fieldWith("anchor",
+                [](T& c, const json& j, LoadContext& ctx) { FieldCodec<glm::vec2>::load(c.placement.anchor, j, ctx); });
+    t.fieldWith("rect",
+                [](T& c, const json& j, LoadContext& ctx) { FieldCodec<glm::vec4>::load(c.placement.rect, j, ctx); });
 }
 
 } // namespace eng

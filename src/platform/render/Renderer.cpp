@@ -38,7 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kShadowSize = 1024;
 constexpr float kShadowDistance = 50.f;
-constexpr float kShadowStep = 6.f; // metres the shadow box moves at a time
+constexpr float kShadowStep = 6.f;        // metres the shadow box moves at a time
 constexpr uint64_t kMeshKeepFrames = 120; // unused GPU meshes are freed after this many frames
 
 struct Instance {
@@ -76,8 +76,7 @@ uint64_t fnv(uint64_t h, const void* data, size_t n) {
     return h;
 }
 
-template <class V>
-uint64_t hashVector(uint64_t h, const std::vector<V>& v) {
+template <class V> uint64_t hashVector(uint64_t h, const std::vector<V>& v) {
     size_t n = v.size();
     h = fnv(h, &n, sizeof n);
     return v.empty() ? h : fnv(h, v.data(), v.size() * sizeof(V));
@@ -117,7 +116,9 @@ glm::vec2 anchorOffset(TextAnchor a, glm::vec2 size) {
     return {-size.x * 0.5f * float(col), size.y * 0.5f * float(row)};
 }
 
-TextAlignment alignmentOf(TextAnchor a) { return TextAlignment(int(a) % 3); }
+TextAlignment alignmentOf(TextAnchor a) {
+    return TextAlignment(int(a) % 3);
+}
 
 } // namespace
 
@@ -369,8 +370,9 @@ struct Renderer::Impl {
 
     static void uploadBuffers(GpuMesh& g, const std::vector<float>& v, const std::vector<uint32_t>& idx) {
         glm::vec3 lo(1e30f), hi(-1e30f);
-        for (size_t i = 0; i < v.size(); i += 12) lo = glm::min(lo, glm::vec3(v[i], v[i + 1], v[i + 2])),
-                                                  hi = glm::max(hi, glm::vec3(v[i], v[i + 1], v[i + 2]));
+        for (size_t i = 0; i < v.size(); i += 12)
+            lo = glm::min(lo, glm::vec3(v[i], v[i + 1], v[i + 2])),
+            hi = glm::max(hi, glm::vec3(v[i], v[i + 1], v[i + 2]));
         g.center = v.empty() ? glm::vec3(0.f) : (lo + hi) * 0.5f;
         g.radius = v.empty() ? 0.f : glm::length(hi - lo) * 0.5f;
         if (!g.vao) {
@@ -543,8 +545,8 @@ struct Renderer::Impl {
             if (mat.transparent || mat.color.a < 1.f) continue;
             GLuint texture = textures.get(mat.texture).id;
             uint64_t look = fnv(14695981039346656037ull, &texture, sizeof texture);
-            const uint32_t flags = (m.renderer->castShadows ? 1u : 0u) | (m.renderer->receiveShadows ? 2u : 0u) |
-                                   (mat.unlit ? 4u : 0u);
+            const uint32_t flags =
+                (m.renderer->castShadows ? 1u : 0u) | (m.renderer->receiveShadows ? 2u : 0u) | (mat.unlit ? 4u : 0u);
             look = fnv(look, &flags, sizeof flags);
             look = fnv(look, &m.layer, sizeof m.layer);
             uint64_t sig = fnv(look, &m.model, sizeof m.model);
@@ -591,7 +593,8 @@ struct Renderer::Impl {
             b.layer = first.layer;
             b.castShadows = first.renderer->castShadows;
             b.texture = textures.get(first.renderer->material.texture).id;
-            b.params = {first.renderer->receiveShadows ? 1.f : 0.f, first.renderer->material.unlit ? 1.f : 0.f, 1.f, 1.f};
+            b.params = {first.renderer->receiveShadows ? 1.f : 0.f, first.renderer->material.unlit ? 1.f : 0.f, 1.f,
+                        1.f};
         }
         for (auto it = batches.begin(); it != batches.end();) {
             if (it->second.lastUsed != frame) {
@@ -646,7 +649,8 @@ struct Renderer::Impl {
             for (GLuint k = 0; k < 4; ++k)
                 glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                       (void*)(base + offsetof(Instance, model) + k * sizeof(glm::vec4)));
-            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)(base + offsetof(Instance, color)));
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  (void*)(base + offsetof(Instance, color)));
             glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   (void*)(base + offsetof(Instance, params)));
             if (bindTextures) {
@@ -674,7 +678,8 @@ struct Renderer::Impl {
             group[i] = it->second;
             draws[i].distance = float(group[i]);
         }
-        std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+        std::stable_sort(draws.begin(), draws.end(),
+                         [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
     }
 
     // Fits the sun's shadow box around the near part of the first perspective camera's view.
@@ -683,9 +688,9 @@ struct Renderer::Impl {
         bool wanted = shadowFbo && (!sun || sun->shadows) && view;
         if (!wanted) return;
         auto t0 = Clock::now();
-        glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(glm::clamp(view->fieldOfView, 1.f, 179.f)),
-                                               view->aspect(), std::max(view->nearClip, 0.01f),
-                                               std::min(view->farClip, kShadowDistance));
+        glm::mat4 proj =
+            glm::perspectiveLH_NO(glm::radians(glm::clamp(view->fieldOfView, 1.f, 179.f)), view->aspect(),
+                                  std::max(view->nearClip, 0.01f), std::min(view->farClip, kShadowDistance));
         glm::mat4 inv = glm::inverse(proj * view->viewMatrix());
         glm::vec3 corners[8];
         glm::vec3 centre(0.f);
@@ -828,9 +833,8 @@ struct Renderer::Impl {
         submit(true);
         glDisable(GL_CULL_FACE);
         if (transparent.empty()) return;
-        std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
-            return a.distance > b.distance;
-        });
+        std::sort(transparent.begin(), transparent.end(),
+                  [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
         // Back to front, one at a time, so that they blend in order.
         setLitUniforms(litBlended, vp);
         glEnable(GL_BLEND);
@@ -854,8 +858,7 @@ struct Renderer::Impl {
     }
 
     // A laid-out text placed by a function from layout pixels to the target space.
-    template <class Place>
-    void addText(const TextLayout& layout, glm::vec4 color, Place&& place) {
+    template <class Place> void addText(const TextLayout& layout, glm::vec4 color, Place&& place) {
         for (const GlyphQuad& q : layout.quads) {
             glm::vec3 p[4] = {place({q.min.x, q.min.y}), place({q.max.x, q.min.y}), place({q.max.x, q.max.y}),
                               place({q.min.x, q.max.y})};
@@ -905,7 +908,8 @@ struct Renderer::Impl {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         for (const QuadRun& r : quadRuns) {
             glBindTexture(GL_TEXTURE_2D, r.texture);
-            glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT, (void*)(r.first * 6 * sizeof(uint32_t)));
+            glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT,
+                           (void*)(r.first * 6 * sizeof(uint32_t)));
             ++stats.drawCalls;
         }
         glDisable(GL_BLEND);
@@ -949,9 +953,8 @@ struct Renderer::Impl {
                 float lineWorld = t->characterSize * float(t->fontSize > 0 ? t->fontSize : 10) / 10.f;
                 float scale = lineWorld / (layout.size.y / float(lines));
                 glm::vec2 off = anchorOffset(t->anchor, layout.size);
-                addText(layout, t->color, [&](glm::vec2 q) {
-                    return glm::vec3(m * glm::vec4((q + off) * scale, 0.f, 1.f));
-                });
+                addText(layout, t->color,
+                        [&](glm::vec2 q) { return glm::vec3(m * glm::vec4((q + off) * scale, 0.f, 1.f)); });
                 ++stats.sprites;
             }
         }
@@ -1015,8 +1018,8 @@ struct Renderer::Impl {
             // Rotate in top-left coordinates (y down, so positive degrees turn clockwise), then flip y.
             float a = glm::radians(c.degrees), ca = std::cos(a), sa = std::sin(a);
             const DrawRect& r = c.rect;
-            glm::vec2 corners[4] = {{r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y},
-                                    {r.x, r.y}};
+            glm::vec2 corners[4] = {
+                {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}, {r.x, r.y}};
             glm::vec3 p[4];
             for (int i = 0; i < 4; ++i) {
                 glm::vec2 d = corners[i] - c.pivot;
@@ -1162,7 +1165,9 @@ void Renderer::sceneUnloading(Runtime&) {
     impl_->textures.clear();
 }
 
-void Renderer::shutdown(Runtime&) { impl_.reset(); }
+void Renderer::shutdown(Runtime&) {
+    impl_.reset();
+}
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
     if (lastFrame_.empty()) return false;

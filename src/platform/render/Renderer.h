@@ -12,8 +12,8 @@ namespace eng {
 
 struct RendererStats {
     int drawCalls = 0;
-    int meshes = 0;   // mesh renderers drawn (summed over cameras)
-    int sprites = 0;  // sprites and world texts drawn
+    int meshes = 0;               // mesh renderers drawn (summed over cameras)
+    int sprites = 0;              // sprites and world texts drawn
     double cpuMilliseconds = 0.0; // CPU time of render + present, GL calls included, waits and swap excluded
     double ownMilliseconds = 0.0; // of that, the renderer's own code: gathering, culling, sorting, batching
 };

@@ -48,8 +48,7 @@ void ScreenDraw::texture(Runtime& rt, const std::string& texture, DrawRect rect,
     if (auto* s = rt.findService<ScreenDraw>()) s->drawTexture(texture, rect, degrees, pivot, depth, tint);
 }
 
-void ScreenDraw::text(Runtime& rt, const std::string& text, DrawRect rect, int fontSize, glm::vec4 color,
-                      float depth) {
+void ScreenDraw::text(Runtime& rt, const std::string& text, DrawRect rect, int fontSize, glm::vec4 color, float depth) {
     if (auto* s = rt.findService<ScreenDraw>()) s->drawText(text, rect, fontSize, color, depth);
 }
 

@@ -17,14 +17,14 @@ struct DrawRect {
 
 struct ScreenDrawCommand {
     enum Kind { Texture, Text } kind = Texture;
-    std::string texture;     // resource path, or the text to draw
+    std::string texture; // resource path, or the text to draw
     DrawRect rect;
-    float degrees = 0.f;     // clockwise on the screen, about pivot
-    glm::vec2 pivot{0.f};    // top-left pixels
-    float depth = 0.f;       // lower depth draws over higher
+    float degrees = 0.f;  // clockwise on the screen, about pivot
+    glm::vec2 pivot{0.f}; // top-left pixels
+    float depth = 0.f;    // lower depth draws over higher
     glm::vec4 tint{1.f};
-    int fontSize = 0;        // text only
-    uint32_t sequence = 0;   // equal depths draw in call order
+    int fontSize = 0;      // text only
+    uint32_t sequence = 0; // equal depths draw in call order
 };
 
 // Immediate-mode drawing into the screen, called from Behaviour::onScreenDraw.

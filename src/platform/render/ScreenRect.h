@@ -20,8 +20,7 @@ struct ScreenPlacement {
         glm::vec4 p = pixels(screen);
         float x0 = p.z >= 0 ? p.x : p.x + p.z, x1 = p.z >= 0 ? p.x + p.z : p.x;
         float y0 = p.w >= 0 ? p.y : p.y + p.w, y1 = p.w >= 0 ? p.y + p.w : p.y;
-        return pointBottomLeft.x >= x0 && pointBottomLeft.x < x1 && pointBottomLeft.y >= y0 &&
-               pointBottomLeft.y < y1;
+        return pointBottomLeft.x >= x0 && pointBottomLeft.x < x1 && pointBottomLeft.y >= y0 && pointBottomLeft.y < y1;
     }
 };
 

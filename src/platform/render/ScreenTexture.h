@@ -5,8 +5,7 @@
 #include <string>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 // A picture in screen space, drawn over the cameras' images.
 // Scene fields: "texture", "anchor" ([x, y] fractions of the screen), "rect"

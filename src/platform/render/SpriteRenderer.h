@@ -6,8 +6,7 @@
 #include <string>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 // A picture in the world: a quad in the object's x-y plane, centred on the
 // object, facing the object's -z (towards a camera looking along +z), whose

@@ -3,8 +3,8 @@
 namespace eng {
 
 bool textAnchorFromName(const std::string& name, TextAnchor& out) {
-    static const char* names[] = {"upperLeft", "upperCenter", "upperRight", "middleLeft", "middleCenter",
-                                  "middleRight", "lowerLeft", "lowerCenter", "lowerRight"};
+    static const char* names[] = {"upperLeft",   "upperCenter", "upperRight",  "middleLeft", "middleCenter",
+                                  "middleRight", "lowerLeft",   "lowerCenter", "lowerRight"};
     for (int i = 0; i < 9; ++i)
         if (name == names[i]) {
             out = TextAnchor(i);

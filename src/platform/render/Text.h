@@ -4,7 +4,17 @@
 namespace eng {
 
 // Where a block of text sits relative to its point (world text) or rectangle (screen text).
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 // How the lines of a block line up with each other.
 enum class TextAlignment { Left, Center, Right };
 

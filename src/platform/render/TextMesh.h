@@ -6,8 +6,7 @@
 #include <string>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 // Text in the world, in the object's x-y plane, read from a camera looking
 // along +z. One line is characterSize × fontSize / 10 world units tall

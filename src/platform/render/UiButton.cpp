@@ -8,8 +8,8 @@
 namespace eng {
 
 UiButton::UiButton(const UiButton& o)
-    : Behaviour(o), image(o.image), placement(o.placement), color(o.color), pressedColor(o.pressedColor),
-      text(o.text), fontSize(o.fontSize), textColor(o.textColor), depth(o.depth), onPointerDown(o.onPointerDown),
+    : Behaviour(o), image(o.image), placement(o.placement), color(o.color), pressedColor(o.pressedColor), text(o.text),
+      fontSize(o.fontSize), textColor(o.textColor), depth(o.depth), onPointerDown(o.onPointerDown),
       onPointerUp(o.onPointerUp) {}
 
 void UiButton::describe(TypeBuilder<UiButton>& t) {
@@ -64,7 +64,9 @@ void UiButton::update() {
     }
 }
 
-void UiButton::onDisable() { pointer_ = kNone; }
+void UiButton::onDisable() {
+    pointer_ = kNone;
+}
 
 ENG_REGISTER_COMPONENT(UiButton, "UiButton");
 

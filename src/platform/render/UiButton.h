@@ -6,8 +6,7 @@
 #include <string>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 // An operation called by name on an object: "target" is an object path
 // (empty: the button's own object), "operation" a name its components offer.

@@ -6,8 +6,7 @@
 #include <string>
 
 namespace eng {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 // Text in screen space, laid out inside its rectangle.
 // Scene fields: "text", "anchor", "rect" (as ScreenTexture), "fontSize" (pixels),

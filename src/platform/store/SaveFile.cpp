@@ -59,10 +59,8 @@ bool fromHex(std::string_view hex, std::string& out) {
 
 // Writes a text under name, or its bytes under name + "Hex" when it is not UTF-8.
 void putText(json& entry, const char* name, const std::string& s) {
-    if (validUtf8(s))
-        entry[name] = s;
-    else
-        entry[std::string(name) + "Hex"] = toHex(s);
+    if (validUtf8(s)) entry[name] = s;
+    else entry[std::string(name) + "Hex"] = toHex(s);
 }
 
 // Reads what putText wrote; false when neither form is there or it is malformed.
@@ -123,8 +121,7 @@ bool readValue(const json& e, SaveFile::Value& v) {
 std::string SaveFile::encode(const Values& values) {
     std::vector<const Values::value_type*> sorted;
     sorted.reserve(values.size());
-    for (auto& kv : values)
-        sorted.push_back(&kv);
+    for (auto& kv : values) sorted.push_back(&kv);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
     json entries = json::array();
     for (auto* kv : sorted) {
@@ -134,10 +131,8 @@ std::string SaveFile::encode(const Values& values) {
             e["int"] = *i;
         } else if (auto* f = std::get_if<float>(&kv->second)) {
             // A float widens to double exactly, and the shortest text of that double reads back to it.
-            if (std::isfinite(*f))
-                e["float"] = double(*f);
-            else
-                e["floatBits"] = floatBits(*f);
+            if (std::isfinite(*f)) e["float"] = double(*f);
+            else e["floatBits"] = floatBits(*f);
         } else {
             putText(e, "text", std::get<std::string>(kv->second));
         }

@@ -17,7 +17,7 @@ namespace eng {
 // ("floatBits": "7fc00000"). A key or text that is not valid UTF-8 is written
 // as hex bytes ("keyHex", "textHex") so that nothing is lost.
 class SaveFile {
-  public:
+public:
     using Value = std::variant<int32_t, float, std::string>;
 
     struct Hash {

@@ -32,10 +32,8 @@ template <class T> const T* find(const Store::Values& values, std::string_view k
 
 template <class T> void put(Store::Values& values, std::string_view key, T&& value) {
     auto it = values.find(key);
-    if (it == values.end())
-        values.emplace(std::string(key), std::forward<T>(value));
-    else
-        it->second = std::forward<T>(value);
+    if (it == values.end()) values.emplace(std::string(key), std::forward<T>(value));
+    else it->second = std::forward<T>(value);
 }
 
 // "20261222-195728", for the name of a damaged file kept aside.
@@ -94,10 +92,8 @@ void Store::changed() {
 
 void Store::report(bool error, const std::string& line) {
     if (!runtime_) return;
-    if (error)
-        runtime_->log().error(line);
-    else
-        runtime_->log().warning(line);
+    if (error) runtime_->log().error(line);
+    else runtime_->log().warning(line);
 }
 
 void Store::setFile(const std::string& path) {
@@ -133,8 +129,7 @@ void Store::load() {
 
     values_.clear();
     std::string aside = file_ + ".damaged-" + stamp();
-    for (int n = 2; fs::exists(aside, ec); ++n)
-        aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
     fs::rename(file_, aside, ec);
     if (ec) {
         report(true, "save file " + file_ + " cannot be read (" + why + ") nor moved aside (" + ec.message() +
@@ -142,8 +137,8 @@ void Store::load() {
         return;
     }
     setAside_ = aside;
-    report(false, "save file " + file_ + " cannot be read (" + why + "); kept as " + aside +
-                      ", starting with a fresh save");
+    report(false,
+           "save file " + file_ + " cannot be read (" + why + "); kept as " + aside + ", starting with a fresh save");
 }
 
 bool Store::writeFile(const std::string& text, std::string& error) {

@@ -19,7 +19,7 @@ class Log;
 // scene changes, focus is lost, the program ends, and kFlushDelay seconds of
 // real time after the first unsaved change.
 class Store : public Service {
-  public:
+public:
     using Value = SaveFile::Value;
     using Values = SaveFile::Values;
 
@@ -75,7 +75,7 @@ class Store : public Service {
     void focusChanged(Runtime&, bool hasFocus) override;
     void shutdown(Runtime&) override;
 
-  private:
+private:
     void changed();
     void load();
     void report(bool error, const std::string& line);

@@ -16,8 +16,7 @@ void Animation::describe(TypeBuilder<Animation>& t) {
                     if (!j.is_array()) ctx.fail("expected an array of clips");
                     a.clips.clear();
                     for (const json& c : j)
-                        a.clips.push_back(
-                            std::make_shared<const AnimationClip>(AnimationClip::fromJson(c, ctx)));
+                        a.clips.push_back(std::make_shared<const AnimationClip>(AnimationClip::fromJson(c, ctx)));
                 })
         .field("clip", &Animation::clip)
         .field("playAutomatically", &Animation::playAutomatically)

@@ -17,7 +17,7 @@ template <class T> class TypeBuilder;
 //   "clip": the clip played when the object starts, "playAutomatically": true.
 // Operations: "play" (a clip name; empty for the default clip), "stop".
 class Animation : public Behaviour {
-  public:
+public:
     std::vector<std::shared_ptr<const AnimationClip>> clips;
     std::string clip;
     bool playAutomatically = true;
@@ -35,7 +35,7 @@ class Animation : public Behaviour {
 
     static void describe(TypeBuilder<Animation>& t);
 
-  private:
+private:
     void playOp(const std::string& name) { play(name); }
     void advance(float dt);
     // Fires the events of one pass in (from, to], or [from, to] when first.

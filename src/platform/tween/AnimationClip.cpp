@@ -63,8 +63,8 @@ AnimationClip::Curve readCurve(const json& j, LoadContext& ctx) {
     int size = p->size;
     if (base.size() < prop.size()) {
         std::string axis = prop.substr(base.size() + 1);
-        bool vector = p->property == AnimationClip::Property::LocalPosition ||
-                      p->property == AnimationClip::Property::LocalScale;
+        bool vector =
+            p->property == AnimationClip::Property::LocalPosition || p->property == AnimationClip::Property::LocalScale;
         if (!vector || axis.size() != 1 || axis[0] < 'x' || axis[0] > 'z')
             ctx.fail("'" + prop + "': only localPosition and localScale take an axis .x, .y or .z");
         c.axis = axis[0] - 'x';
@@ -73,14 +73,10 @@ AnimationClip::Curve readCurve(const json& j, LoadContext& ctx) {
     if (j.contains("interpolation")) {
         std::string mode;
         FieldCodec<std::string>::load(mode, j["interpolation"], ctx);
-        if (mode == "linear")
-            c.interpolation = AnimationClip::Interpolation::Linear;
-        else if (mode == "smooth")
-            c.interpolation = AnimationClip::Interpolation::Smooth;
-        else if (mode == "step")
-            c.interpolation = AnimationClip::Interpolation::Step;
-        else
-            ctx.fail("interpolation is linear, smooth or step");
+        if (mode == "linear") c.interpolation = AnimationClip::Interpolation::Linear;
+        else if (mode == "smooth") c.interpolation = AnimationClip::Interpolation::Smooth;
+        else if (mode == "step") c.interpolation = AnimationClip::Interpolation::Step;
+        else ctx.fail("interpolation is linear, smooth or step");
     }
     if (c.property == AnimationClip::Property::Active) c.interpolation = AnimationClip::Interpolation::Step;
     if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty())
@@ -104,19 +100,14 @@ AnimationClip AnimationClip::fromJson(const json& j, LoadContext& ctx) {
     if (j.contains("wrap")) {
         std::string w;
         FieldCodec<std::string>::load(w, j["wrap"], ctx);
-        if (w == "once")
-            clip.wrap = Wrap::Once;
-        else if (w == "loop")
-            clip.wrap = Wrap::Loop;
-        else if (w == "pingPong")
-            clip.wrap = Wrap::PingPong;
-        else
-            ctx.fail("clip '" + clip.name + "': wrap is once, loop or pingPong");
+        if (w == "once") clip.wrap = Wrap::Once;
+        else if (w == "loop") clip.wrap = Wrap::Loop;
+        else if (w == "pingPong") clip.wrap = Wrap::PingPong;
+        else ctx.fail("clip '" + clip.name + "': wrap is once, loop or pingPong");
     }
     if (j.contains("curves")) {
         if (!j["curves"].is_array()) ctx.fail("\"curves\" is an array");
-        for (const json& c : j["curves"])
-            clip.curves.push_back(readCurve(c, ctx));
+        for (const json& c : j["curves"]) clip.curves.push_back(readCurve(c, ctx));
     }
     if (j.contains("events")) {
         if (!j["events"].is_array()) ctx.fail("\"events\" is an array");
@@ -127,14 +118,11 @@ AnimationClip AnimationClip::fromJson(const json& j, LoadContext& ctx) {
             if (e.contains("argument")) FieldCodec<std::string>::load(ev.argument, e["argument"], ctx);
             clip.events.push_back(std::move(ev));
         }
-        std::stable_sort(clip.events.begin(), clip.events.end(),
-                         [](auto& a, auto& b) { return a.time < b.time; });
+        std::stable_sort(clip.events.begin(), clip.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
     }
     float last = 0.f;
-    for (auto& c : clip.curves)
-        last = std::max(last, c.keys.back().time);
-    for (auto& e : clip.events)
-        last = std::max(last, e.time);
+    for (auto& c : clip.curves) last = std::max(last, c.keys.back().time);
+    for (auto& e : clip.events) last = std::max(last, e.time);
     clip.length = last;
     if (j.contains("length")) clip.length = readTime(j["length"], ctx);
     return clip;
@@ -159,14 +147,10 @@ void AnimationClip::apply(const Curve& c, SceneObject& target, const glm::vec4& 
     case Property::LocalScale: {
         bool pos = c.property == Property::LocalPosition;
         glm::vec3 now = pos ? tr.localPosition() : tr.localScale();
-        if (c.axis < 0)
-            now = glm::vec3(v);
-        else
-            now[c.axis] = v.x;
-        if (pos)
-            tr.setLocalPosition(now);
-        else
-            tr.setLocalScale(now);
+        if (c.axis < 0) now = glm::vec3(v);
+        else now[c.axis] = v.x;
+        if (pos) tr.setLocalPosition(now);
+        else tr.setLocalScale(now);
         break;
     }
     case Property::Color: {
@@ -183,9 +167,7 @@ void AnimationClip::apply(const Curve& c, SceneObject& target, const glm::vec4& 
             }
         break;
     }
-    case Property::Active:
-        target.setActive(v.x >= 0.5f);
-        break;
+    case Property::Active: target.setActive(v.x >= 0.5f); break;
     }
 }
 

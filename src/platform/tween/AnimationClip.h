@@ -25,7 +25,7 @@ class SceneObject;
 // a "color" field) and active (stepped). Interpolation is "linear" (default),
 // "smooth" or "step". The length defaults to the last key or event.
 class AnimationClip {
-  public:
+public:
     enum class Wrap { Once, Loop, PingPong };
     enum class Property { LocalPosition, LocalScale, Color, Active };
     enum class Interpolation { Linear, Smooth, Step };
@@ -58,7 +58,7 @@ class AnimationClip {
     // Sets every curve's value at clip time t on root and its descendants.
     void sample(SceneObject& root, float t) const;
 
-  private:
+private:
     static glm::vec4 valueAt(const Curve& c, float t);
     static void apply(const Curve& c, SceneObject& target, const glm::vec4& v, Runtime& runtime);
 };

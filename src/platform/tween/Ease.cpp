@@ -58,68 +58,37 @@ float ease(Ease curve, float t) {
     auto circ = [](float x) { return 1.f - std::sqrt(std::max(0.f, 1.f - x * x)); };
     auto back = [](float s) { return [s](float x) { return x * x * ((s + 1.f) * x - s); }; };
     switch (curve) {
-    case Ease::Linear:
-        return t;
-    case Ease::InQuad:
-        return t * t;
-    case Ease::OutQuad:
-        return out(pow(2.f), t);
-    case Ease::InOutQuad:
-        return inOut(pow(2.f), t);
-    case Ease::InCubic:
-        return t * t * t;
-    case Ease::OutCubic:
-        return out(pow(3.f), t);
-    case Ease::InOutCubic:
-        return inOut(pow(3.f), t);
-    case Ease::InQuart:
-        return std::pow(t, 4.f);
-    case Ease::OutQuart:
-        return out(pow(4.f), t);
-    case Ease::InOutQuart:
-        return inOut(pow(4.f), t);
-    case Ease::InQuint:
-        return std::pow(t, 5.f);
-    case Ease::OutQuint:
-        return out(pow(5.f), t);
-    case Ease::InOutQuint:
-        return inOut(pow(5.f), t);
-    case Ease::InSine:
-        return sine(t);
-    case Ease::OutSine:
-        return std::sin(t * kPi / 2.f);
-    case Ease::InOutSine:
-        return -0.5f * (std::cos(kPi * t) - 1.f);
-    case Ease::InExpo:
-        return expo(t);
-    case Ease::OutExpo:
-        return out(expo, t);
-    case Ease::InOutExpo:
-        return inOut(expo, t);
-    case Ease::InCirc:
-        return circ(t);
-    case Ease::OutCirc:
-        return out(circ, t);
-    case Ease::InOutCirc:
-        return inOut(circ, t);
-    case Ease::InBack:
-        return back(kBack)(t);
-    case Ease::OutBack:
-        return out(back(kBack), t);
-    case Ease::InOutBack:
-        return inOut(back(kBack * 1.525f), t);
-    case Ease::InElastic:
-        return inElastic(t, 0.3f);
-    case Ease::OutElastic:
-        return out([](float x) { return inElastic(x, 0.3f); }, t);
-    case Ease::InOutElastic:
-        return inOut([](float x) { return inElastic(x, 0.45f); }, t);
-    case Ease::InBounce:
-        return out(outBounce, t);
-    case Ease::OutBounce:
-        return outBounce(t);
-    case Ease::InOutBounce:
-        return inOut([](float x) { return 1.f - outBounce(1.f - x); }, t);
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return out(pow(2.f), t);
+    case Ease::InOutQuad: return inOut(pow(2.f), t);
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return out(pow(3.f), t);
+    case Ease::InOutCubic: return inOut(pow(3.f), t);
+    case Ease::InQuart: return std::pow(t, 4.f);
+    case Ease::OutQuart: return out(pow(4.f), t);
+    case Ease::InOutQuart: return inOut(pow(4.f), t);
+    case Ease::InQuint: return std::pow(t, 5.f);
+    case Ease::OutQuint: return out(pow(5.f), t);
+    case Ease::InOutQuint: return inOut(pow(5.f), t);
+    case Ease::InSine: return sine(t);
+    case Ease::OutSine: return std::sin(t * kPi / 2.f);
+    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.f);
+    case Ease::InExpo: return expo(t);
+    case Ease::OutExpo: return out(expo, t);
+    case Ease::InOutExpo: return inOut(expo, t);
+    case Ease::InCirc: return circ(t);
+    case Ease::OutCirc: return out(circ, t);
+    case Ease::InOutCirc: return inOut(circ, t);
+    case Ease::InBack: return back(kBack)(t);
+    case Ease::OutBack: return out(back(kBack), t);
+    case Ease::InOutBack: return inOut(back(kBack * 1.525f), t);
+    case Ease::InElastic: return inElastic(t, 0.3f);
+    case Ease::OutElastic: return out([](float x) { return inElastic(x, 0.3f); }, t);
+    case Ease::InOutElastic: return inOut([](float x) { return inElastic(x, 0.45f); }, t);
+    case Ease::InBounce: return out(outBounce, t);
+    case Ease::OutBounce: return outBounce(t);
+    case Ease::InOutBounce: return inOut([](float x) { return 1.f - outBounce(1.f - x); }, t);
     }
     return t;
 }

@@ -49,8 +49,7 @@ bool TweenSystem::isTweening(const SceneObject& object) const {
 }
 
 size_t TweenSystem::running() const {
-    return size_t(
-        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead && t.object; }));
+    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead && t.object; }));
 }
 
 glm::vec3 TweenSystem::read(const Tween& t) {
@@ -61,12 +60,9 @@ glm::vec3 TweenSystem::read(const Tween& t) {
 
 void TweenSystem::write(const Tween& t, const glm::vec3& v) {
     Transform& tr = t.object->transform();
-    if (t.kind == Kind::Scale)
-        tr.setLocalScale(v);
-    else if (t.options.local)
-        tr.setLocalPosition(v);
-    else
-        tr.setPosition(v);
+    if (t.kind == Kind::Scale) tr.setLocalScale(v);
+    else if (t.options.local) tr.setLocalPosition(v);
+    else tr.setPosition(v);
 }
 
 void TweenSystem::begin(Tween& t) {
@@ -99,9 +95,7 @@ bool TweenSystem::advance(Tween& t, float dt) {
         done = t.elapsed >= d - kEpsilon;
         phase = done ? 1.f : t.elapsed / d;
         break;
-    case LoopType::Loop:
-        phase = d > 0.f ? std::fmod(t.elapsed, d) / d : 1.f;
-        break;
+    case LoopType::Loop: phase = d > 0.f ? std::fmod(t.elapsed, d) / d : 1.f; break;
     case LoopType::PingPong:
     default: {
         float cycle = d > 0.f ? std::fmod(t.elapsed, 2.f * d) / d : 0.f;

@@ -41,7 +41,7 @@ using TweenId = uint64_t;
 // the same kind on the same axes of that object. A tween whose object is
 // destroyed ends silently. A looping tween never completes.
 class TweenSystem : public Service {
-  public:
+public:
     TweenSystem() = default;
     explicit TweenSystem(Runtime&) {}
 
@@ -56,7 +56,7 @@ class TweenSystem : public Service {
 
     void afterRoutines(Runtime& runtime, float dt) override;
 
-  private:
+private:
     enum class Kind { Move, Scale };
     struct Tween {
         TweenId id;

@@ -39,7 +39,7 @@ void writeWav(const fs::path& file, float seconds) {
 }
 
 class AudioTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("trundlo_audio_" + std::to_string(::getpid()));
         fs::create_directories(dir / "Audio");

@@ -28,13 +28,11 @@ protected:
     }
     // Advances in steps of 1/60 s.
     void run(float seconds) {
-        for (int i = 0; i < int(seconds * 60.f + 0.5f); ++i)
-            sdk->advance(1.f / 60.f);
+        for (int i = 0; i < int(seconds * 60.f + 0.5f); ++i) sdk->advance(1.f / 60.f);
     }
     std::vector<std::string> callbacks() const {
         std::vector<std::string> out;
-        for (auto& s : sent)
-            out.push_back(s.callback + " " + s.param);
+        for (auto& s : sent) out.push_back(s.callback + " " + s.param);
         return out;
     }
     void pressCenter(DesktopSdk::Rect r) { sdk->press({r.x + r.w / 2, r.y + r.h / 2}, screen); }
@@ -129,8 +127,7 @@ TEST_F(Sdk, FillDecisionsFollowTheSeed) {
     EXPECT_EQ(a, outcomes(7));
     EXPECT_NE(a, outcomes(8));
     int failed = 0;
-    for (auto& c : a)
-        failed += c.rfind("onAdFailed", 0) == 0;
+    for (auto& c : a) failed += c.rfind("onAdFailed", 0) == 0;
     EXPECT_GT(failed, 5);
     EXPECT_LT(failed, 35);
 }
@@ -179,8 +176,7 @@ TEST_F(Sdk, ToastsPrivacyDialogAndLoggedCalls) {
     EXPECT_EQ(sdk->call("getChannel"), "xiaomi");
     sdk->call("showToast", {std::string("暂无广告资源")});
     sdk->call("showPrivacyDialog", {1});
-    for (const char* m : {"pay", "verified", "jump", "tdEvent"})
-        sdk->call(m, {});
+    for (const char* m : {"pay", "verified", "jump", "tdEvent"}) sdk->call(m, {});
     ASSERT_EQ(sdk->toasts().size(), 1u);
     EXPECT_EQ(sdk->toasts()[0].text, "暂无广告资源");
     ASSERT_EQ(sdk->dialogs().size(), 1u);

@@ -25,16 +25,13 @@ TEST(MailComposer, PercentEncodesEverythingButTheUnreservedSet) {
         {"100%", "100%25"},
         {"+/@:", "%2B%2F%40%3A"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MailComposer::percentEncode(c.in), c.out) << c.in;
+    for (const Case& c : cases) EXPECT_EQ(MailComposer::percentEncode(c.in), c.out) << c.in;
 }
 
 TEST(MailComposer, TheLinkCarriesTheFourTexts) {
-    std::string link =
-        MailComposer::mailtoLink("Trundlo", "com.vkt.trundlo", " 1, 1.0 ", "help+games@example.org");
-    EXPECT_EQ(link,
-              "mailto:help%2Bgames@example.org?subject=Trundlo%20feedback"
-              "&body=App%3A%20Trundlo%0APackage%3A%20com.vkt.trundlo%0AVersion%3A%201%2C%201.0%20%0A%0A");
+    std::string link = MailComposer::mailtoLink("Trundlo", "com.vkt.trundlo", " 1, 1.0 ", "help+games@example.org");
+    EXPECT_EQ(link, "mailto:help%2Bgames@example.org?subject=Trundlo%20feedback"
+                    "&body=App%3A%20Trundlo%0APackage%3A%20com.vkt.trundlo%0AVersion%3A%201%2C%201.0%20%0A%0A");
     // An address cannot smuggle in further header fields.
     std::string link2 = MailComposer::mailtoLink("a", "b", "c", "x@y?cc=z@w&bcc=v");
     EXPECT_EQ(link2.substr(0, link2.find('?')), "mailto:x%40y%3Fcc%3Dz@w%26bcc%3Dv");
@@ -50,13 +47,12 @@ TEST(MailComposer, SendEmailOpensTheMailClientWithOneArgument) {
     });
     auto instance = composer->callObject("instance");
     ASSERT_EQ(instance, composer);
-    instance->call("sendEmail", {std::string("Trundlo"), std::string("com.vkt.trundlo"),
-                                 std::string(" 1, 1.0 "), std::string("s@example.org")});
+    instance->call("sendEmail", {std::string("Trundlo"), std::string("com.vkt.trundlo"), std::string(" 1, 1.0 "),
+                                 std::string("s@example.org")});
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].size(), 2u);
     EXPECT_EQ(launched[0][0], "xdg-open");
-    EXPECT_EQ(launched[0][1],
-              MailComposer::mailtoLink("Trundlo", "com.vkt.trundlo", " 1, 1.0 ", "s@example.org"));
+    EXPECT_EQ(launched[0][1], MailComposer::mailtoLink("Trundlo", "com.vkt.trundlo", " 1, 1.0 ", "s@example.org"));
     instance->call("sendEmail", {std::string("only one")});
     EXPECT_EQ(launched.size(), 1u);
     EXPECT_TRUE(log.contains("mail: 'sendEmail' needs four texts"));
@@ -69,10 +65,8 @@ TEST(ProcessLauncher, StartsWithoutAShell) {
     fs::path dir = fs::temp_directory_path() / ("trundlo-launch-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path out = dir / "args.txt", marker = dir / "pwned";
-    std::string tricky =
-        "mailto:a@b?subject=$(touch " + marker.string() + ");`touch " + marker.string() + "`|x&y *";
-    int status =
-        eng::ProcessLauncher::run({"sh", "-c", "printf %s \"$1\" > \"$2\"", "sh", tricky, out.string()});
+    std::string tricky = "mailto:a@b?subject=$(touch " + marker.string() + ");`touch " + marker.string() + "`|x&y *";
+    int status = eng::ProcessLauncher::run({"sh", "-c", "printf %s \"$1\" > \"$2\"", "sh", tricky, out.string()});
     ASSERT_EQ(status, 0);
     std::stringstream got;
     got << std::ifstream(out).rdbuf();

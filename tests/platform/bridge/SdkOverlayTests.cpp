@@ -32,8 +32,7 @@ TEST(SdkOverlay, ShowsTheCardWithItsCountdownThenTheCloseControl) {
     testing_support::runFrames(*rt, 120);
     EXPECT_TRUE(drawsText(draw, "X"));
     // Everything lies over what the game draws.
-    for (auto& c : draw.commands())
-        EXPECT_LE(c.depth, eng::SdkOverlay::kDepth);
+    for (auto& c : draw.commands()) EXPECT_LE(c.depth, eng::SdkOverlay::kDepth);
 }
 
 // While a full-screen card is up, and in the frame a press closes it, the

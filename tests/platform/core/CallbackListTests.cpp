@@ -13,27 +13,27 @@ std::vector<std::string> heard;
 }
 
 class LateOnly : public eng::Behaviour {
-  public:
+public:
     void lateUpdate() override { heard.push_back("late"); }
     static void describe(eng::TypeBuilder<LateOnly>&) {}
 };
 ENG_REGISTER_COMPONENT(LateOnly, "LateOnly");
 
 class UpdatingBase : public eng::Behaviour {
-  public:
+public:
     void update() override { heard.push_back("base.update"); }
 };
 class FromBase : public UpdatingBase {
-  public:
+public:
     static void describe(eng::TypeBuilder<FromBase>&) {}
 };
 ENG_REGISTER_COMPONENT(FromBase, "FromBase");
 
 class PrivateOverride : public eng::Behaviour {
-  public:
+public:
     static void describe(eng::TypeBuilder<PrivateOverride>&) {}
 
-  private:
+private:
     void fixedUpdate() override { heard.push_back("fixed"); }
     void onScreenDraw() override { heard.push_back("draw"); }
 };
@@ -54,8 +54,7 @@ TEST(CallbackLists, EveryOverriddenCallbackIsCalled) {
 TEST(CallbackLists, BehaviourEnabledLaterStartsThen) {
     heard.clear();
     auto rt = testing_support::makeTestRuntime();
-    ASSERT_TRUE(
-        rt->loadFromText("t", R"({"objects":[{"name":"o","components":[{"type":"FromBase"}]}]})", "T"));
+    ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[{"name":"o","components":[{"type":"FromBase"}]}]})", "T"));
     auto* b = rt->find("o")->getComponent<FromBase>();
     b->enabled = false;
     testing_support::runFrames(*rt, 3);

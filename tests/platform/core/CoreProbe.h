@@ -23,7 +23,10 @@ public:
     void update() override { note("update"); }
     void fixedUpdate() override { note("fixedUpdate"); }
     void lateUpdate() override { note("lateUpdate"); }
-    void bump() { ++count; note("bump"); }
+    void bump() {
+        ++count;
+        note("bump");
+    }
     void say(const std::string& text) { note("say:" + text); }
 
     static void describe(eng::TypeBuilder<CoreProbe>& t) {

@@ -27,8 +27,8 @@ TEST_F(Core, FrameOrderAwakeStartUpdateLateAndFixedSteps) {
     ASSERT_TRUE(load(R"({"objects":[{"name":"a","components":[{"type":"CoreProbe","label":"a"}]},
                                      {"name":"b","components":[{"type":"CoreProbe","label":"b"}]}]})"));
     rt->frame(0.02f);
-    std::vector<std::string> want = {"a.awake", "b.awake", "a.start", "b.start", "a.update", "b.update",
-                                     "a.lateUpdate", "b.lateUpdate"};
+    std::vector<std::string> want = {"a.awake",  "b.awake",  "a.start",      "b.start",
+                                     "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"};
     // The first frame runs no fixed update: no behaviour had started when the step ran.
     EXPECT_EQ(journal, want);
     journal.clear();
@@ -184,8 +184,7 @@ TEST_F(Core, BadSceneFilesGiveOneClearErrorAndKeepTheCurrentScene) {
          "test.json: object 'a', field 'target': no object at path 'nowhere'"},
         {R"({"objects":[{"name":"a","components":[{"type":"CoreProbe","count":"many"}]}]})",
          "test.json: object 'a', field 'count': expected a whole number, got string"},
-        {R"({"objects":[{"name":"a","components":[{"type":"NoSuchType"}]}]})",
-         "unknown component type 'NoSuchType'"},
+        {R"({"objects":[{"name":"a","components":[{"type":"NoSuchType"}]}]})", "unknown component type 'NoSuchType'"},
         {R"({"objects":[{"name":"a","components":[{"type":"CoreProbe","nofield":1}]}]})",
          "field 'nofield': no field of that name on CoreProbe"},
         {R"({"objects":[{"name":"a","position":[1,2]}]})", "field 'position': expected an array of 3 numbers"},

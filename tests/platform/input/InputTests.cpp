@@ -15,14 +15,12 @@ constexpr float kFrame = 1.f / 60.f;
 
 std::vector<TouchPhase> phases(const Input& in) {
     std::vector<TouchPhase> out;
-    for (auto& t : in.touches())
-        out.push_back(t.phase);
+    for (auto& t : in.touches()) out.push_back(t.phase);
     return out;
 }
 std::vector<int> ids(const Input& in) {
     std::vector<int> out;
-    for (auto& t : in.touches())
-        out.push_back(t.fingerId);
+    for (auto& t : in.touches()) out.push_back(t.fingerId);
     return out;
 }
 
@@ -59,8 +57,7 @@ TEST(InputTouches, IndicesShiftWhenAnEarlierFingerLifts) {
     in.sample(kFrame);
     // The lifted finger still holds index 0 in the frame it ends.
     EXPECT_EQ(ids(in), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(phases(in),
-              (std::vector<TouchPhase>{TouchPhase::Ended, TouchPhase::Stationary, TouchPhase::Stationary}));
+    EXPECT_EQ(phases(in), (std::vector<TouchPhase>{TouchPhase::Ended, TouchPhase::Stationary, TouchPhase::Stationary}));
     in.sample(kFrame);
     EXPECT_EQ(ids(in), (std::vector<int>{1, 2}));
     EXPECT_EQ(in.touch(0).position, glm::vec2(900, 100));
@@ -184,8 +181,7 @@ TEST(InputAxes, KeysRampToFullAndSnapBack) {
     in.sample(0.1f);
     EXPECT_NEAR(in.axis("Horizontal"), 0.3f, 1e-5);
     EXPECT_EQ(in.axisRaw("Horizontal"), 1.f);
-    for (int i = 0; i < 5; ++i)
-        in.sample(0.1f);
+    for (int i = 0; i < 5; ++i) in.sample(0.1f);
     EXPECT_EQ(in.axis("Horizontal"), 1.f);
     // Reversing jumps through zero at once.
     in.feedKey(eng::keys::Right, false);

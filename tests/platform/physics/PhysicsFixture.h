@@ -15,7 +15,7 @@
 
 // Records the physics events its object receives.
 class PhysicsTestProbe : public eng::Behaviour {
-  public:
+public:
     struct Hit {
         std::string other;
         glm::vec3 relativeVelocity;
@@ -44,8 +44,8 @@ struct PhysicsScene {
 
     static constexpr float kDt = 0.02f;
 
-    eng::SceneObject& box(const std::string& name, const glm::vec3& pos, const glm::vec3& size,
-                          bool trigger = false, int layer = 0) {
+    eng::SceneObject& box(const std::string& name, const glm::vec3& pos, const glm::vec3& size, bool trigger = false,
+                          int layer = 0) {
         eng::SceneObject& o = rt->createObject(name);
         o.setLayer(layer);
         o.transform().setPosition(pos);
@@ -76,8 +76,7 @@ struct PhysicsScene {
     }
 
     void step(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            rt->frame(kDt);
+        for (int i = 0; i < n; ++i) rt->frame(kDt);
     }
 
     // Forward speed along the truck's heading, m/s.

@@ -106,8 +106,7 @@ TEST(PhysicsWheel, SteeringDrivesACircle) {
         path.push_back(s.truck->transform().position());
     }
     glm::vec3 centre(0.f);
-    for (auto& p : path)
-        centre += p;
+    for (auto& p : path) centre += p;
     centre /= float(path.size());
     float lo = 1e9f, hi = 0.f;
     for (auto& p : path) {
@@ -144,15 +143,12 @@ TEST_P(Turning, OuterWheelsSlideOnlyInAHardTurn) {
         outer = std::max(outer, s.maxSidewaysSlip({0, 2})); // a right turn: the left wheels are outside
         all = std::max(all, s.maxSidewaysSlip({0, 1, 2, 3}));
     }
-    if (t.skids)
-        EXPECT_GT(outer, 1.5f);
-    else
-        EXPECT_LT(all, 1.5f);
+    if (t.skids) EXPECT_GT(outer, 1.5f);
+    else EXPECT_LT(all, 1.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Turning,
-                         ::testing::Values(TurnCase{"hard", 60.f, 25.f, true},
-                                           TurnCase{"gentle", 30.f, 3.f, false},
+                         ::testing::Values(TurnCase{"hard", 60.f, 25.f, true}, TurnCase{"gentle", 30.f, 3.f, false},
                                            TurnCase{"slowFullLock", 10.f, 25.f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -166,8 +166,8 @@ TEST_P(Rays, HitTheFirstColliderAlongTheRay) {
     glm::vec3 from = c.from;
     if (std::string(c.name) == "fromInsideTheTruck") from = s.truck->transform().position();
     eng::RaycastHit hit;
-    bool got = s.world.raycast(eng::Ray{from, glm::normalize(c.dir)}, hit, c.reach,
-                               eng::PhysicsWorld::kAllLayers, c.triggers);
+    bool got =
+        s.world.raycast(eng::Ray{from, glm::normalize(c.dir)}, hit, c.reach, eng::PhysicsWorld::kAllLayers, c.triggers);
     if (!*c.expect) {
         EXPECT_FALSE(got);
         EXPECT_FALSE(hit.collider);
@@ -184,12 +184,8 @@ TEST_P(Rays, HitTheFirstColliderAlongTheRay) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, Rays,
     ::testing::Values(
-        RayCase{"fromInsideTheTruck",
-                {},
-                {0, -1, 0},
-                eng::PhysicsWorld::kUnlimited,
-                eng::TriggerHits::Default,
-                "Ground"},
+        RayCase{
+            "fromInsideTheTruck", {}, {0, -1, 0}, eng::PhysicsWorld::kUnlimited, eng::TriggerHits::Default, "Ground"},
         RayCase{"fromAboveTheTruck",
                 {0, 10, 0},
                 {0, -1, 0},
@@ -201,12 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"triggerIgnored", {10, 10, 0}, {0, -1, 0}, 100.f, eng::TriggerHits::Ignore, "Ground"},
         RayCase{"ignoreRaycastLayer", {-5, 2, 0}, {-1, 0, 0}, 100.f, eng::TriggerHits::Default, "Pole"},
         RayCase{"passesTyres", {-5, 0.45f, 1.7f}, {1, 0, 0}, 3.f, eng::TriggerHits::Default, ""},
-        RayCase{"nothingAbove",
-                {0, 10, 0},
-                {0, 1, 0},
-                eng::PhysicsWorld::kUnlimited,
-                eng::TriggerHits::Default,
-                ""}),
+        RayCase{"nothingAbove", {0, 10, 0}, {0, 1, 0}, eng::PhysicsWorld::kUnlimited, eng::TriggerHits::Default, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsWorld, LayerMatrixDefaults) {
@@ -218,8 +209,7 @@ TEST(PhysicsWorld, LayerMatrixDefaults) {
     EXPECT_FALSE(s.world.layersMeet(Route, Vehicle));
     EXPECT_FALSE(s.world.layersMeet(Objective, Vehicle));
     EXPECT_TRUE(s.world.layersMeet(Objective, Objective));
-    for (int l = 0; l < 32; ++l)
-        EXPECT_FALSE(s.world.layersMeet(Hud, l)) << l;
+    for (int l = 0; l < 32; ++l) EXPECT_FALSE(s.world.layersMeet(Hud, l)) << l;
 }
 
 TEST(PhysicsWorld, LayersThatStopMeetingStopColliding) {
@@ -292,8 +282,7 @@ TEST(RigidBody, DragSlowsAndGravityCanBeOff) {
 }
 
 std::shared_ptr<eng::Mesh> cube(float size) {
-    return std::make_shared<eng::Mesh>(
-        eng::MeshBuilder::fromRecipe({{"shape", "box"}, {"size", {size, size, size}}}));
+    return std::make_shared<eng::Mesh>(eng::MeshBuilder::fromRecipe({{"shape", "box"}, {"size", {size, size, size}}}));
 }
 
 TEST(MeshCollider, ItsMeshCanBeReplacedOnAMovingBody) {
@@ -312,8 +301,7 @@ TEST(MeshCollider, ItsMeshCanBeReplacedOnAMovingBody) {
     EXPECT_NEAR(block.transform().position().y, 1.f, 0.05f);
     // Editing the mesh in place and touching it rebuilds the shape too.
     auto m = mc->mesh();
-    for (auto& p : m->positions)
-        p *= 2.f;
+    for (auto& p : m->positions) p *= 2.f;
     m->touch();
     s.step(2 * kPerSecond);
     EXPECT_NEAR(block.transform().position().y, 2.f, 0.05f);

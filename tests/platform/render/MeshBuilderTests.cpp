@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}));
 
 TEST(MeshRecipes, SizesColourAndFallbacks) {
-    eng::Mesh box = eng::MeshBuilder::fromRecipe(nlohmann::json::parse(R"({"shape":"box","size":[2,4,6],"color":[1,0,0]})"));
+    eng::Mesh box =
+        eng::MeshBuilder::fromRecipe(nlohmann::json::parse(R"({"shape":"box","size":[2,4,6],"color":[1,0,0]})"));
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (auto& p : box.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
     EXPECT_EQ(hi - lo, glm::vec3(2, 4, 6));

@@ -109,7 +109,9 @@ protected:
 };
 eng::Window* RenderPixels::window = nullptr;
 
-bool isRed(Rgb c) { return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f; }
+bool isRed(Rgb c) {
+    return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f;
+}
 
 TEST_F(RenderPixels, SpriteIsDrawnAtItsPlaceTheRightWayRound) {
     // The sign is 2 x 1 units (64 x 32 pixels at 32 per unit), centred on (3.5, 3, 0).
@@ -204,7 +206,7 @@ TEST_F(RenderPixels, StillGeometryThatMovesAgainIsDrawnWhereItIs) {
     ball.setPosition(moved);
     frame();
     Rgb atOld = atWorld(old), atNew = atWorld(moved);
-    EXPECT_GT(atOld.g, atOld.r);  // ground again
+    EXPECT_GT(atOld.g, atOld.r); // ground again
     EXPECT_GT(atNew.r, atNew.g * 2.f);
     for (int i = 0; i < 70; ++i) frame();
     EXPECT_GT(atWorld(moved).r, atWorld(moved).g * 2.f);

@@ -65,11 +65,11 @@ TEST_F(UiButtonTest, PressInsideCallsDownAndItsReleaseCallsUpWherever) {
 
 TEST_F(UiButtonTest, TouchesOnTheTouchProfile) {
     input.setProfile(eng::InputProfile::Touch);
-    input.feedPointerDown(0, {500.f, 500.f});   // a finger elsewhere
-    input.feedPointerDown(1, {1250.f, 110.f});  // a finger on the button
+    input.feedPointerDown(0, {500.f, 500.f});  // a finger elsewhere
+    input.feedPointerDown(1, {1250.f, 110.f}); // a finger on the button
     rt->frame(1.f / 60.f);
     EXPECT_EQ(counter->downs, 1);
-    input.feedPointerUp(0, {500.f, 500.f});     // not the finger that pressed
+    input.feedPointerUp(0, {500.f, 500.f}); // not the finger that pressed
     rt->frame(1.f / 60.f);
     EXPECT_EQ(counter->ups, 0);
     input.feedPointerUp(1, {1250.f, 110.f});

@@ -33,8 +33,7 @@ void writeFile(const std::string& path, const std::string& text) {
 std::vector<std::string> damagedFiles(const std::string& dir) {
     std::vector<std::string> out;
     for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".damaged-") != std::string::npos)
-            out.push_back(e.path().string());
+        if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path().string());
     return out;
 }
 
@@ -131,10 +130,8 @@ void expectSame(const eng::Store& a, const eng::Store& b) {
         ASSERT_NE(it, b.values().end()) << key;
         ASSERT_EQ(v.index(), it->second.index()) << key;
         if (auto* f = std::get_if<float>(&v))
-            EXPECT_EQ(std::bit_cast<uint32_t>(*f), std::bit_cast<uint32_t>(std::get<float>(it->second)))
-                << key;
-        else
-            EXPECT_EQ(v, it->second) << key;
+            EXPECT_EQ(std::bit_cast<uint32_t>(*f), std::bit_cast<uint32_t>(std::get<float>(it->second))) << key;
+        else EXPECT_EQ(v, it->second) << key;
     }
 }
 
@@ -270,8 +267,7 @@ TEST(Store, FailedFlushIsReportedOnceAndKeepsTheChanges) {
     EXPECT_TRUE(store.dirty());
     EXPECT_EQ(store.getInt("TotalEarning"), 900);
     int errors = 0;
-    for (auto& line : rt->log().recent())
-        errors += line.level == eng::LogLevel::Error;
+    for (auto& line : rt->log().recent()) errors += line.level == eng::LogLevel::Error;
     EXPECT_EQ(errors, 1);
 }
 

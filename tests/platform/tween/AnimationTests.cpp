@@ -10,7 +10,7 @@ using testing_support::runFrames;
 
 // Records animation events and takes a colour, as a sprite does.
 class AnimProbe : public eng::Behaviour {
-  public:
+public:
     std::vector<std::string> calls;
     glm::vec4 color{1.f};
     void say(const std::string& text) { calls.push_back(text + "@" + std::to_string(time().frameCount)); }
@@ -35,7 +35,7 @@ const char* kScene = R"({"objects":[{"name":"bar","components":[{"type":"AnimPro
   "children":[{"name":"fill","components":[{"type":"AnimProbe"}]},{"name":"glow"}]}]})";
 
 class Animations : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(rt->loadFromText("anim.json", kScene, "Anim"));
         bar = rt->find("bar");

@@ -7,7 +7,7 @@
 
 // Counts the operations called on it by name.
 class TweenProbe : public eng::Behaviour {
-  public:
+public:
     std::vector<std::string> calls;
     void done() { calls.push_back("done"); }
     void say(const std::string& text) { calls.push_back("say:" + text); }

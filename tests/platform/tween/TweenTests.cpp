@@ -75,7 +75,7 @@ TEST(Ease, CurvesAtKnownPoints) {
 }
 
 class Tweens : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[
             {"name":"box","position":[1,2,3],"components":[{"type":"TweenProbe"}]},
@@ -87,9 +87,7 @@ class Tweens : public ::testing::Test {
     std::unique_ptr<eng::Runtime> rt = testing_support::makeTestRuntime();
     eng::TweenSystem& tweens = rt->service<eng::TweenSystem>();
     eng::SceneObject* box = nullptr;
-    std::vector<std::string>& calls(const char* name) {
-        return rt->find(name)->getComponent<TweenProbe>()->calls;
-    }
+    std::vector<std::string>& calls(const char* name) { return rt->find(name)->getComponent<TweenProbe>()->calls; }
 };
 
 TEST_F(Tweens, MovesOnlyTheNamedAxesAfterTheDelayAndCallsOnCompletion) {
@@ -128,8 +126,7 @@ TEST_F(Tweens, LocalMoveAndScale) {
 
 TEST_F(Tweens, PingPongGoesThereAndBackForever) {
     tweens.moveTo(*box, {.y = 4.f}, {.time = 0.5f, .ease = Ease::Linear, .loop = eng::LoopType::PingPong});
-    const std::pair<int, float> expected[] = {{15, 3.f}, {15, 4.f}, {15, 3.f},
-                                              {15, 2.f}, {15, 3.f}, {15, 4.f}};
+    const std::pair<int, float> expected[] = {{15, 3.f}, {15, 4.f}, {15, 3.f}, {15, 2.f}, {15, 3.f}, {15, 4.f}};
     for (auto [frames, y] : expected) {
         runFrames(*rt, frames);
         EXPECT_NEAR(box->transform().position().y, y, 1e-3f) << "at frame " << rt->time().frameCount;
@@ -160,11 +157,9 @@ TEST_F(Tweens, ChainedDelayedTweensEachStartWhereTheLastLeft) {
     // Four scale tweens on one object, as a blinking counter does.
     const float to[] = {0.2f, 0.1f, 0.2f, 0.1f};
     for (int i = 0; i < 4; ++i)
-        tweens.scaleTo(*box, {to[i], to[i]},
-                       {.time = 0.3f,
-                        .delay = 0.3f * float(i),
-                        .ease = Ease::InBack,
-                        .onComplete = i == 3 ? "done" : ""});
+        tweens.scaleTo(
+            *box, {to[i], to[i]},
+            {.time = 0.3f, .delay = 0.3f * float(i), .ease = Ease::InBack, .onComplete = i == 3 ? "done" : ""});
     runFrames(*rt, 18);
     EXPECT_NEAR(box->transform().localScale().x, 0.2f, 1e-4f);
     runFrames(*rt, 18);
@@ -185,14 +180,12 @@ TEST_F(Tweens, NewestTweenOfAnAxisWinsIt) {
 
 TEST_F(Tweens, DestroyedObjectEndsItsTweensSilently) {
     tweens.moveTo(*box, {.x = 0}, {.time = 1, .delay = 0, .ease = Ease::OutBack, .onComplete = "done"});
-    tweens.moveTo(*rt->find("parent"), {.x = 0.f},
-                  {.time = 1.f, .onComplete = "done", .onCompleteTarget = box});
+    tweens.moveTo(*rt->find("parent"), {.x = 0.f}, {.time = 1.f, .onComplete = "done", .onCompleteTarget = box});
     rt->destroy(box);
     rt->log().clearRecent();
     runFrames(*rt, 120);
     EXPECT_EQ(tweens.running(), 0u);
-    for (auto& line : rt->log().recent())
-        ADD_FAILURE() << line.text;
+    for (auto& line : rt->log().recent()) ADD_FAILURE() << line.text;
 }
 
 TEST_F(Tweens, StopAllOfAnObject) {
