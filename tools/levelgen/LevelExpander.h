@@ -1,0 +1,50 @@
+#pragma once
+#include "FieldReader.h"
+#include "PropLibrary.h"
+#include "RoadPath.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+namespace levelgen {
+
+// Expands one level description (commented JSON, see assets/levels/README.md)
+// into the scene the game loads. Throws LevelError on a bad description.
+class LevelExpander {
+public:
+    LevelExpander(const std::string& text, const std::string& fileName);
+
+    nlohmann::json scene();
+
+private:
+    void add(nlohmann::json object) { objects_.push_back(std::move(object)); }
+    void addSun();
+    void addCameras();
+    void addGround();
+    void addRoad();
+    void addStripe(const std::string& name, double offset, const FieldReader& look);
+    void addRunUp();
+    void addStart();
+    void addFinish();
+    void addBridge(const FieldReader& bridge);
+    void addZone(const FieldReader& zone);
+    void addRoute(const FieldReader& route);
+    void addPlaced(const FieldReader& place);
+    void addTrucks();
+    nlohmann::json marker(const FieldReader& m, const nlohmann::json& position) const;
+    nlohmann::json roadLine(double offset) const;
+    nlohmann::json finishGate(const FieldReader& finish) const;
+    RoadPose startPose() const;
+
+    nlohmann::json document_;
+    FieldReader level_;
+    FieldReader road_;
+    std::unique_ptr<RoadPath> path_;
+    std::unique_ptr<PropLibrary> props_;
+    double width_;
+    nlohmann::json objects_ = nlohmann::json::array();
+};
+
+} // namespace levelgen
