@@ -4,6 +4,7 @@
 #include "levelgen/LevelExpander.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "vehicles/DriveScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,9 +25,13 @@ std::string fixtureText() {
     return s.str();
 }
 
-json fixture() { return json::parse(fixtureText(), nullptr, true, true); }
+json fixture() {
+    return json::parse(fixtureText(), nullptr, true, true);
+}
 
-json expand(const json& level) { return levelgen::LevelExpander(level.dump(), "Fixture.json").scene(); }
+json expand(const json& level) {
+    return levelgen::LevelExpander(level.dump(), "Fixture.json").scene();
+}
 
 const json& object(const json& scene, const std::string& name) {
     for (const auto& o : scene["objects"])
@@ -102,6 +107,10 @@ TEST(Levelgen, ExpandedFixtureLoadsWithoutErrors) {
     for (const auto& line : rt->log().recent()) EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
     EXPECT_NE(rt->find("Route A"), nullptr);
     EXPECT_NE(rt->find("Start Line"), nullptr);
+    eng::SceneObject* truck = rt->findAny("Truck1");
+    ASSERT_NE(truck, nullptr);
+    EXPECT_FALSE(truck->activeSelf()) << "trucks wait for the level to choose one";
+    EXPECT_EQ(truck->getComponent<DriveScript>()->brake, 1234.f) << "the level's truck values apply";
 }
 
 struct BadLevel {
@@ -113,15 +122,22 @@ struct BadLevel {
 TEST(Levelgen, BadDescriptionsNameFileFieldAndExpectation) {
     const BadLevel cases[] = {
         {"missing width", [](json& l) { l["road"].erase("width"); }, "Fixture.json: road.width: expected a number"},
-        {"unknown piece", [](json& l) { l["road"]["path"][1] = {{"curve", 3}}; },
+        {"unknown piece",
+         [](json& l) {
+             l["road"]["path"][1] = {{"curve", 3}};
+         },
          "Fixture.json: road.path[1]: expected a piece"},
         {"arc without turn", [](json& l) { l["road"]["path"][1].erase("turn"); },
          "Fixture.json: road.path[1].turn: expected a number"},
-        {"unknown label", [](json& l) { l["finish"]["at"] = "bridge+3"; }, "Fixture.json: finish.at: expected a distance"},
+        {"unknown label", [](json& l) { l["finish"]["at"] = "bridge+3"; },
+         "Fixture.json: finish.at: expected a distance"},
         {"bad distance", [](json& l) { l["finish"]["at"] = "end-x"; }, "Fixture.json: finish.at: expected a distance"},
         {"unknown prop kind", [](json& l) { l["along"][0]["kinds"] = {"Bush"}; },
          "Fixture.json: along[0].kinds: expected names of prop kinds listed under props, not \"Bush\""},
-        {"colour too short", [](json& l) { l["road"]["color"] = {1, 1}; },
+        {"colour too short",
+         [](json& l) {
+             l["road"]["color"] = {1, 1};
+         },
          "Fixture.json: road.color: expected an array of 4 numbers"},
         {"route point not an object", [](json& l) { l["routes"][0]["points"][0] = 3; },
          "Fixture.json: routes[0].points[0]: expected an object"},

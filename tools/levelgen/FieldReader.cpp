@@ -19,7 +19,9 @@ void FieldReader::fail(const std::string& key, const std::string& expected) cons
     throw LevelError(file_ + ": " + (field.empty() ? "top level" : field) + ": expected " + expected);
 }
 
-bool FieldReader::has(const std::string& key) const { return node_.is_object() && node_.contains(key); }
+bool FieldReader::has(const std::string& key) const {
+    return node_.is_object() && node_.contains(key);
+}
 
 const json& FieldReader::value(const std::string& key, bool (json::*test)() const, const char* expected) const {
     if (!has(key)) fail(key, expected);
@@ -76,7 +78,9 @@ const json& FieldReader::raw(const std::string& key) const {
     return node_.at(key);
 }
 
-json FieldReader::raw(const std::string& key, const json& fallback) const { return has(key) ? raw(key) : fallback; }
+json FieldReader::raw(const std::string& key, const json& fallback) const {
+    return has(key) ? raw(key) : fallback;
+}
 
 FieldReader FieldReader::child(const std::string& key) const {
     return FieldReader(value(key, &json::is_object, "an object"), file_, where(key));

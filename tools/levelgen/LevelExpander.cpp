@@ -23,7 +23,9 @@ json parse(const std::string& text, const std::string& fileName) {
     return doc;
 }
 
-json meshRecipe(const char* shape, const char* key, json value) { return {{"shape", shape}, {key, std::move(value)}}; }
+json meshRecipe(const char* shape, const char* key, json value) {
+    return {{"shape", shape}, {key, std::move(value)}};
+}
 
 } // namespace
 
@@ -58,16 +60,17 @@ json LevelExpander::scene() {
     return {{"objects", objects_}};
 }
 
-RoadPose LevelExpander::startPose() const { return path_->at(path_->distance(level_.child("start"), "at")); }
+RoadPose LevelExpander::startPose() const {
+    return path_->at(path_->distance(level_.child("start"), "at"));
+}
 
 void LevelExpander::addSun() {
     FieldReader sun = level_.child("settings").child("sun");
     add({{"name", "Sun"},
          {"rotation", json(sun.numbers("rotation", 3))},
-         {"components",
-          json::array({{{"type", "Light"},
-                        {"intensity", sun.number("intensity")},
-                        {"ambient", json(sun.numbers("ambient", 3))}}})}});
+         {"components", json::array({{{"type", "Light"},
+                                      {"intensity", sun.number("intensity")},
+                                      {"ambient", json(sun.numbers("ambient", 3))}}})}});
 }
 
 void LevelExpander::addCameras() {
@@ -127,8 +130,7 @@ void LevelExpander::addStripe(const std::string& name, double offset, const Fiel
 
 void LevelExpander::addRoad() {
     json recipe = {{"shape", "road"}, {"points", roadLine(0)}, {"width", width_}};
-    add(scene::meshObject("Road", recipe, json(road_.numbers("color", 4)), scene::position(0, kRoadY, 0), 0,
-                          false));
+    add(scene::meshObject("Road", recipe, json(road_.numbers("color", 4)), scene::position(0, kRoadY, 0), 0, false));
     FieldReader edges = road_.child("edges");
     double inset = edges.number("inset");
     addStripe("Road Edge Left", -width_ / 2 + inset, edges);
@@ -233,9 +235,9 @@ void LevelExpander::addBridge(const FieldReader& bridge) {
     if (bridge.has("river")) {
         // The river lies just above the ground, which is what the wheels roll on.
         FieldReader river = bridge.child("river");
-        children.push_back(scene::meshObject(
-            "River", meshRecipe("plane", "size", {river.number("length"), river.number("width")}),
-            json(river.numbers("color", 4)), scene::position(0, 0.01, 0), 0, false));
+        children.push_back(
+            scene::meshObject("River", meshRecipe("plane", "size", {river.number("length"), river.number("width")}),
+                              json(river.numbers("color", 4)), scene::position(0, 0.01, 0), 0, false));
     }
     children.push_back(scene::meshObject("Deck", meshRecipe("box", "size", {width_ + 1, 0.1, length}),
                                          json(bridge.numbers("color", 4)), scene::position(0, 0, 0), 0, false));
@@ -291,8 +293,7 @@ void LevelExpander::addPlaced(const FieldReader& place) {
     std::string kind = place.string("prop");
     if (!props_->has(kind)) place.fail("prop", "the name of a prop kind listed under props");
     double offset = place.number("offset", 0);
-    for (auto& o : props_->place(kind, path_->distance(place, "at"), offset, offset < 0 ? -1 : 1, 0))
-        add(std::move(o));
+    for (auto& o : props_->place(kind, path_->distance(place, "at"), offset, offset < 0 ? -1 : 1, 0)) add(std::move(o));
 }
 
 void LevelExpander::addTrucks() {
@@ -300,12 +301,16 @@ void LevelExpander::addTrucks() {
     if (!level_.has("trucks")) return;
     FieldReader trucks = level_.child("trucks");
     RoadPose p = startPose();
-    for (const auto& name : trucks.strings("prefabs"))
-        add({{"prefab", name},
-             {"name", name},
-             {"active", false},
-             {"position", scene::position(p.x, trucks.number("height"), p.z)},
-             {"rotation", scene::yaw(p.heading)}});
+    for (const auto& name : trucks.strings("prefabs")) {
+        json o = {{"prefab", name},
+                  {"name", name},
+                  {"active", false},
+                  {"position", scene::position(p.x, trucks.number("height"), p.z)},
+                  {"rotation", scene::yaw(p.heading)}};
+        // Per-level values for every truck, such as its brake force.
+        if (trucks.has("set")) o["set"] = trucks.child("set").node();
+        add(std::move(o));
+    }
 }
 
 } // namespace levelgen

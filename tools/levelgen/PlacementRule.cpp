@@ -6,12 +6,13 @@ using nlohmann::json;
 
 namespace {
 
-template <class T> const T& cycled(const std::vector<T>& v, int i) { return v[size_t(i) % v.size()]; }
+template <class T> const T& cycled(const std::vector<T>& v, int i) {
+    return v[size_t(i) % v.size()];
+}
 
 } // namespace
 
-PlacementRule::PlacementRule(const FieldReader& rule, const RoadPath& road, const PropLibrary& props,
-                             double roadWidth)
+PlacementRule::PlacementRule(const FieldReader& rule, const RoadPath& road, const PropLibrary& props, double roadWidth)
     : rule_(rule), road_(road), props_(props), halfWidth_(roadWidth / 2),
       random_(std::uint64_t(rule.number("seed", 1))) {
     rule.string("name");
@@ -39,7 +40,9 @@ std::vector<double> PlacementRule::sidesAt(int stop) const {
     return {cycled(rule_.strings("sides"), stop) == "left" ? -1.0 : 1.0};
 }
 
-double PlacementRule::gapAfter(int stop) const { return cycled(gaps_, stop); }
+double PlacementRule::gapAfter(int stop) const {
+    return cycled(gaps_, stop);
+}
 
 double PlacementRule::edgeOffset(const std::string& kind, int index) {
     double fallback = 0;

@@ -12,7 +12,9 @@ constexpr double kDegToRad = kPi / 180.0;
 constexpr double kRadToDeg = 180.0 / kPi;
 
 // Samples per piece: about one every step metres, rounded half to even.
-int samples(double length, double step, int least) { return std::max(least, int(std::nearbyint(length / step))); }
+int samples(double length, double step, int least) {
+    return std::max(least, int(std::nearbyint(length / step)));
+}
 
 } // namespace
 
@@ -24,12 +26,9 @@ RoadPath::RoadPath(const FieldReader& road) {
     if (pieces.empty()) road.fail("path", "an array of pieces such as {\"straight\": 100}");
     for (const auto& piece : pieces) {
         if (piece.has("label")) labels_[piece.string("label")] = points_.size() - 1;
-        if (piece.has("straight"))
-            addStraight(piece, step);
-        else if (piece.has("right") || piece.has("left"))
-            addArc(piece, step);
-        else
-            piece.fail("", "a piece: {\"straight\": m}, {\"right\": radius, \"turn\": deg} or {\"left\": ...}");
+        if (piece.has("straight")) addStraight(piece, step);
+        else if (piece.has("right") || piece.has("left")) addArc(piece, step);
+        else piece.fail("", "a piece: {\"straight\": m}, {\"right\": radius, \"turn\": deg} or {\"left\": ...}");
     }
     measure();
 }
@@ -69,8 +68,7 @@ void RoadPath::addArc(const FieldReader& piece, double step) {
 void RoadPath::measure() {
     along_ = {0.0};
     for (size_t i = 1; i < points_.size(); ++i)
-        along_.push_back(
-            along_.back() + std::hypot(points_[i].x - points_[i - 1].x, points_[i].z - points_[i - 1].z));
+        along_.push_back(along_.back() + std::hypot(points_[i].x - points_[i - 1].x, points_[i].z - points_[i - 1].z));
 }
 
 RoadPose RoadPath::at(double dist, double offset) const {
@@ -96,12 +94,9 @@ double RoadPath::distance(const FieldReader& r, const std::string& key) const {
     size_t sign = text.find_first_of("+-");
     std::string name = text.substr(0, sign);
     double base = 0;
-    if (name == "end")
-        base = length();
-    else if (auto it = labels_.find(name); it != labels_.end())
-        base = along_[it->second];
-    else
-        r.fail(key, expected);
+    if (name == "end") base = length();
+    else if (auto it = labels_.find(name); it != labels_.end()) base = along_[it->second];
+    else r.fail(key, expected);
     if (sign == std::string::npos) return base;
     std::string rest = text.substr(sign + 1);
     char* stop = nullptr;
