@@ -1,4 +1,4 @@
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "level/HudCameraScript.h"
 
@@ -58,7 +58,7 @@ TEST(HelicopterPad, PressesAndReleasesWriteTheFlightAxes) {
     for (const PadCase& c : cases) {
         auto rt = testing_support::makeTestRuntime();
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-        rt->loadNow("controlsHeliPad");
+        rt->loadNow("ControlsHeliPad");
         rt->frame(1.f / 60.f);
         eng::Store& s = rt->service<eng::Store>();
         s.setFloat("raydis", c.raydis);
@@ -80,7 +80,7 @@ TEST(HelicopterPad, PressesAndReleasesWriteTheFlightAxes) {
 TEST(HelicopterPad, PauseAndCameraButtonsReachTheLevelController) {
     auto rt = testing_support::makeTestRuntime();
     rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-    rt->loadNow("controlsHeliPad");
+    rt->loadNow("ControlsHeliPad");
     rt->frame(1.f / 60.f);
     eng::Store& s = rt->service<eng::Store>();
     Fingers f{*rt};
@@ -97,7 +97,7 @@ TEST(HelicopterPad, PauseAndCameraButtonsReachTheLevelController) {
 TEST(HelicopterPad, AReleaseBeforeAnyHitDoesNothing) {
     auto rt = testing_support::makeTestRuntime();
     rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-    rt->loadNow("controlsHeliPad");
+    rt->loadNow("ControlsHeliPad");
     rt->frame(1.f / 60.f);
     rt->service<eng::Store>().setFloat("up", 0.5f);
     Fingers f{*rt};

@@ -1,4 +1,4 @@
-#include "level/level1_driver.h"
+#include "support/Level1Driver.h"
 
 #include <gtest/gtest.h>
 
