@@ -139,6 +139,17 @@ TEST(Levelgen, BadDescriptionsNameFileFieldAndExpectation) {
              l["road"]["color"] = {1, 1};
          },
          "Fixture.json: road.color: expected an array of 4 numbers"},
+        {"past the end", [](json& l) { l["finish"]["at"] = "end+5"; },
+         "Fixture.json: finish.at: expected a distance within the road's 181 m"},
+        {"misspelt field", [](json& l) { l["road"]["widht"] = 3; },
+         "Fixture.json: road.widht: not a field of the level format"},
+        {"misspelt field in a list", [](json& l) { l["routes"][0]["points"][1]["ofset"] = 1; },
+         "Fixture.json: routes[0].points[1].ofset: not a field of the level format"},
+        {"misspelt field of an unused prop kind",
+         [](json& l) {
+             l["props"]["Bush"] = {{"model", "Tree"}, {"tga", 1}};
+         },
+         "Fixture.json: props.Bush.tga: not a field of the level format"},
         {"route point not an object", [](json& l) { l["routes"][0]["points"][0] = 3; },
          "Fixture.json: routes[0].points[0]: expected an object"},
     };

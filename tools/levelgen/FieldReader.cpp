@@ -6,8 +6,35 @@ namespace levelgen {
 
 using nlohmann::json;
 
-FieldReader::FieldReader(const json& node, std::string file, std::string path)
-    : node_(node), file_(std::move(file)), path_(std::move(path)) {}
+FieldReader::FieldReader(const json& node, std::string file)
+    : FieldReader(node, std::move(file), "", std::make_shared<Seen>()) {}
+
+FieldReader::FieldReader(const json& node, std::string file, std::string path, std::shared_ptr<Seen> seen)
+    : node_(node), file_(std::move(file)), path_(std::move(path)), seen_(std::move(seen)) {}
+
+void FieldReader::mark(const std::string& key, bool whole) const {
+    bool& copied = (*seen_)[where(key)];
+    copied = copied || whole;
+}
+
+void FieldReader::rejectUnread() const {
+    rejectUnread(node_, path_);
+}
+
+void FieldReader::rejectUnread(const json& node, const std::string& path) const {
+    if (node.is_array()) {
+        for (size_t i = 0; i < node.size(); ++i) rejectUnread(node[i], path + "[" + std::to_string(i) + "]");
+        return;
+    }
+    if (!node.is_object()) return;
+    for (auto& [key, value] : node.items()) {
+        std::string field = path.empty() ? key : path + "." + key;
+        auto it = seen_->find(field);
+        if (it == seen_->end())
+            throw LevelError(file_ + ": " + field + ": not a field of the level format (see assets/levels/README.md)");
+        if (!it->second) rejectUnread(value, field);
+    }
+}
 
 std::string FieldReader::where(const std::string& key) const {
     if (key.empty()) return path_;
@@ -20,7 +47,9 @@ void FieldReader::fail(const std::string& key, const std::string& expected) cons
 }
 
 bool FieldReader::has(const std::string& key) const {
-    return node_.is_object() && node_.contains(key);
+    if (!node_.is_object() || !node_.contains(key)) return false;
+    mark(key);
+    return true;
 }
 
 const json& FieldReader::value(const std::string& key, bool (json::*test)() const, const char* expected) const {
@@ -75,6 +104,7 @@ std::vector<std::string> FieldReader::strings(const std::string& key) const {
 
 const json& FieldReader::raw(const std::string& key) const {
     if (!has(key)) fail(key, "a value");
+    mark(key, true);
     return node_.at(key);
 }
 
@@ -83,7 +113,7 @@ json FieldReader::raw(const std::string& key, const json& fallback) const {
 }
 
 FieldReader FieldReader::child(const std::string& key) const {
-    return FieldReader(value(key, &json::is_object, "an object"), file_, where(key));
+    return FieldReader(value(key, &json::is_object, "an object"), file_, where(key), seen_);
 }
 
 std::vector<FieldReader> FieldReader::list(const std::string& key) const {
@@ -92,8 +122,10 @@ std::vector<FieldReader> FieldReader::list(const std::string& key) const {
     const json& v = value(key, &json::is_array, "an array of objects");
     for (size_t i = 0; i < v.size(); ++i) {
         std::string path = where(key) + "[" + std::to_string(i) + "]";
-        if (!v[i].is_object()) FieldReader(v[i], file_, path).fail("", "an object");
-        out.emplace_back(v[i], file_, path);
+        FieldReader element(v[i], file_, path, seen_);
+        if (!v[i].is_object()) element.fail("", "an object");
+        element.mark("");
+        out.push_back(element);
     }
     return out;
 }

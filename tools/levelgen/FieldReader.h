@@ -1,6 +1,8 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,8 @@ namespace levelgen {
 // the file, the field and what was expected.
 class FieldReader {
 public:
-    FieldReader(const nlohmann::json& node, std::string file, std::string path);
+    // A reader of a whole document.
+    FieldReader(const nlohmann::json& node, std::string file);
 
     bool has(const std::string& key) const;
     double number(const std::string& key) const;
@@ -31,14 +34,24 @@ public:
     const nlohmann::json& node() const { return node_; }
     std::string where(const std::string& key = {}) const;
     [[noreturn]] void fail(const std::string& key, const std::string& expected) const;
+    // Fails on the first field below this one that nothing has read: a
+    // misspelt key would otherwise be silently left out of the level.
+    void rejectUnread() const;
 
 private:
+    // Fields read so far, by path; true where the whole value was copied.
+    using Seen = std::map<std::string, bool>;
+
+    FieldReader(const nlohmann::json& node, std::string file, std::string path, std::shared_ptr<Seen> seen);
+    void mark(const std::string& key, bool whole = false) const;
+    void rejectUnread(const nlohmann::json& node, const std::string& path) const;
     const nlohmann::json& value(const std::string& key, bool (nlohmann::json::*test)() const,
                                 const char* expected) const;
 
     const nlohmann::json& node_;
     std::string file_;
     std::string path_;
+    std::shared_ptr<Seen> seen_;
 };
 
 } // namespace levelgen

@@ -30,7 +30,7 @@ json meshRecipe(const char* shape, const char* key, json value) {
 } // namespace
 
 LevelExpander::LevelExpander(const std::string& text, const std::string& fileName)
-    : document_(parse(text, fileName)), level_(document_, fileName, ""), road_(level_.child("road")) {
+    : document_(parse(text, fileName)), level_(document_, fileName), road_(level_.child("road")) {
     path_ = std::make_unique<RoadPath>(road_);
     props_ = std::make_unique<PropLibrary>(level_, *path_);
     width_ = road_.number("width");
@@ -57,6 +57,7 @@ json LevelExpander::scene() {
     for (const auto& p : level_.list("place")) addPlaced(p);
     addTrucks();
     for (const auto& o : level_.raw("objects", json::array())) add(o);
+    level_.rejectUnread();
     return {{"objects", objects_}};
 }
 
@@ -77,9 +78,8 @@ void LevelExpander::addCameras() {
     FieldReader lens = level_.child("lens");
     json sky = level_.child("settings").numbers("sky", 4);
     RoadPose start = startPose();
-    double rad = start.heading * 3.14159265358979323846 / 180.0;
     for (const auto& cam : level_.list("cameras")) {
-        double behind = cam.number("behind");
+        RoadPose at = start.moved(-cam.number("behind"), 0);
         json components = json::array({{{"type", "Camera"},
                                         {"fieldOfView", lens.number("fieldOfView")},
                                         {"far", lens.number("far")},
@@ -88,8 +88,7 @@ void LevelExpander::addCameras() {
         for (const auto& s : cam.has("scripts") ? cam.strings("scripts") : std::vector<std::string>{})
             components.push_back({{"type", s}});
         json o = {{"name", cam.string("name")},
-                  {"position", scene::position(start.x - std::sin(rad) * behind, cam.number("height"),
-                                               start.z - std::cos(rad) * behind)},
+                  {"position", scene::position(at.x, cam.number("height"), at.z)},
                   {"components", components}};
         if (cam.has("tag")) o["tag"] = cam.string("tag");
         if (!cam.flag("active", true)) o["active"] = false;
@@ -123,32 +122,34 @@ json LevelExpander::roadLine(double offset) const {
     return points;
 }
 
-void LevelExpander::addStripe(const std::string& name, double offset, const FieldReader& look) {
-    json recipe = {{"shape", "road"}, {"points", roadLine(offset)}, {"width", look.number("width")}};
-    add(scene::meshObject(name, recipe, json(look.numbers("color", 4)), scene::position(0, kPaintY, 0), 0, false));
+json LevelExpander::strip(const std::string& name, json points, double width, const FieldReader& look,
+                          double height) const {
+    json recipe = {{"shape", "road"}, {"points", std::move(points)}, {"width", width}};
+    return scene::meshObject(name, recipe, json(look.numbers("color", 4)), scene::position(0, height, 0), 0, false);
 }
 
 void LevelExpander::addRoad() {
-    json recipe = {{"shape", "road"}, {"points", roadLine(0)}, {"width", width_}};
-    add(scene::meshObject("Road", recipe, json(road_.numbers("color", 4)), scene::position(0, kRoadY, 0), 0, false));
+    add(strip("Road", roadLine(0), width_, road_, kRoadY));
     FieldReader edges = road_.child("edges");
-    double inset = edges.number("inset");
-    addStripe("Road Edge Left", -width_ / 2 + inset, edges);
-    addStripe("Road Edge Right", width_ / 2 - inset, edges);
+    double edge = width_ / 2 - edges.number("inset");
+    add(strip("Road Edge Left", roadLine(-edge), edges.number("width"), edges, kPaintY));
+    add(strip("Road Edge Right", roadLine(edge), edges.number("width"), edges, kPaintY));
+    addCentreLine();
+}
 
-    // The dashed centre line: short strips of three points, one every so often.
+void LevelExpander::addCentreLine() {
+    // Short strips of three points, one every so often.
     FieldReader centre = road_.child("centreLine");
-    double every = centre.number("every"), dash = centre.number("length");
+    double every = centre.number("every"), dash = centre.number("length"), margin = centre.number("from");
     if (every <= 0) centre.fail("every", "a positive distance in metres");
     json dashes = json::array();
-    for (double d = centre.number("from"); d < path_->length() - centre.number("from"); d += every) {
+    for (double d = margin; d < path_->length() - margin; d += every) {
         json points = json::array();
         for (int k = 0; k < 3; ++k) {
             RoadPose p = path_->at(d + k * (dash / 2));
             points.push_back(scene::position(p.x, 0, p.z));
         }
-        json o = scene::meshObject("Dash", {{"shape", "road"}, {"points", points}, {"width", centre.number("width")}},
-                                   json(centre.numbers("color", 4)), scene::position(0, kPaintY, 0), 0, false);
+        json o = strip("Dash", points, centre.number("width"), centre, kPaintY);
         o.erase("rotation");
         dashes.push_back(std::move(o));
     }
@@ -158,27 +159,22 @@ void LevelExpander::addRoad() {
 void LevelExpander::addRunUp() {
     // The road carries on behind the start, so the first view is not of its cut end.
     double back = road_.number("runUp", 0);
-    if (back <= 0) return;
+    if (back < 0) road_.fail("runUp", "metres of road behind the start, 0 or more");
+    if (back == 0) return;
     RoadPose origin = path_->points().front();
-    double rad = origin.heading * 3.14159265358979323846 / 180.0;
-    auto line = [&](double offset) {
+    auto line = [&](double right) {
         json points = json::array();
-        for (double s : {-back, 0.0})
-            points.push_back(scene::position(origin.x + std::sin(rad) * s + std::cos(rad) * offset, 0,
-                                             origin.z + std::cos(rad) * s - std::sin(rad) * offset));
+        for (double ahead : {-back, 0.0}) {
+            RoadPose p = origin.moved(ahead, right);
+            points.push_back(scene::position(p.x, 0, p.z));
+        }
         return points;
     };
     FieldReader edges = road_.child("edges");
-    double inset = edges.number("inset");
-    json color = road_.numbers("color", 4), paint = edges.numbers("color", 4);
-    add(scene::meshObject("Road Run-up", {{"shape", "road"}, {"points", line(0)}, {"width", width_}}, color,
-                          scene::position(0, kRoadY, 0), 0, false));
-    add(scene::meshObject("Run-up Edge Left",
-                          {{"shape", "road"}, {"points", line(-width_ / 2 + inset)}, {"width", edges.number("width")}},
-                          paint, scene::position(0, kPaintY, 0), 0, false));
-    add(scene::meshObject("Run-up Edge Right",
-                          {{"shape", "road"}, {"points", line(width_ / 2 - inset)}, {"width", edges.number("width")}},
-                          paint, scene::position(0, kPaintY, 0), 0, false));
+    double edge = width_ / 2 - edges.number("inset");
+    add(strip("Road Run-up", line(0), width_, road_, kRoadY));
+    add(strip("Run-up Edge Left", line(-edge), edges.number("width"), edges, kPaintY));
+    add(strip("Run-up Edge Right", line(edge), edges.number("width"), edges, kPaintY));
 }
 
 void LevelExpander::addStart() {
@@ -308,7 +304,7 @@ void LevelExpander::addTrucks() {
                   {"position", scene::position(p.x, trucks.number("height"), p.z)},
                   {"rotation", scene::yaw(p.heading)}};
         // Per-level values for every truck, such as its brake force.
-        if (trucks.has("set")) o["set"] = trucks.child("set").node();
+        if (trucks.has("set")) o["set"] = trucks.raw("set");
         add(std::move(o));
     }
 }

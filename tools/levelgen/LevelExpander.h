@@ -15,6 +15,9 @@ namespace levelgen {
 class LevelExpander {
 public:
     LevelExpander(const std::string& text, const std::string& fileName);
+    // The readers point into the parsed document it holds.
+    LevelExpander(const LevelExpander&) = delete;
+    LevelExpander& operator=(const LevelExpander&) = delete;
 
     nlohmann::json scene();
 
@@ -24,7 +27,7 @@ private:
     void addCameras();
     void addGround();
     void addRoad();
-    void addStripe(const std::string& name, double offset, const FieldReader& look);
+    void addCentreLine();
     void addRunUp();
     void addStart();
     void addFinish();
@@ -35,6 +38,9 @@ private:
     void addTrucks();
     nlohmann::json marker(const FieldReader& m, const nlohmann::json& position) const;
     nlohmann::json roadLine(double offset) const;
+    // A flat strip along points: the road itself, or paint on it.
+    nlohmann::json strip(const std::string& name, nlohmann::json points, double width, const FieldReader& look,
+                         double height) const;
     nlohmann::json finishGate(const FieldReader& finish) const;
     RoadPose startPose() const;
 

@@ -14,9 +14,20 @@ PropLibrary::PropLibrary(const FieldReader& level, const RoadPath& road) : road_
     FieldReader props = level.child("props");
     for (auto& [name, value] : props.node().items()) {
         FieldReader k = props.child(name);
-        k.string("model");
+        check(k);
         kinds_.emplace(name, k);
     }
+}
+
+void PropLibrary::check(const FieldReader& k) {
+    // Every field is read once here, so a kind no rule uses is checked too.
+    k.string("model");
+    k.string("name", "");
+    k.string("tag", "");
+    if (k.has("box")) k.numbers("box", 3);
+    if (k.has("row")) k.numbers("row");
+    for (const char* key : {"rotation", "spin", "turn", "offset", "further"}) k.number(key, 0);
+    k.flag("mirror", false);
 }
 
 const FieldReader& PropLibrary::kind(const std::string& name) const {

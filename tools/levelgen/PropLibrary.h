@@ -26,6 +26,7 @@ public:
                                       int index) const;
 
 private:
+    static void check(const FieldReader& k);
     const FieldReader& kind(const std::string& name) const;
     double yawOf(const FieldReader& k, double heading, double side, int index) const;
 

@@ -18,6 +18,12 @@ int samples(double length, double step, int least) {
 
 } // namespace
 
+RoadPose RoadPose::moved(double ahead, double right) const {
+    double rad = heading * kDegToRad;
+    return {x + std::sin(rad) * ahead + std::cos(rad) * right, z + std::cos(rad) * ahead - std::sin(rad) * right,
+            heading};
+}
+
 RoadPath::RoadPath(const FieldReader& road) {
     double step = road.number("step", 5.0);
     if (step <= 0) road.fail("step", "a positive number of metres");
@@ -86,6 +92,13 @@ RoadPose RoadPath::at(double dist, double offset) const {
 }
 
 double RoadPath::distance(const FieldReader& r, const std::string& key) const {
+    double d = parseDistance(r, key);
+    if (d < 0 || d > length())
+        r.fail(key, "a distance within the road's " + std::to_string(int(length())) + " m, not " + std::to_string(d));
+    return d;
+}
+
+double RoadPath::parseDistance(const FieldReader& r, const std::string& key) const {
     const char* expected = "a distance: metres, \"end\", \"end-12\", or a path label such as \"bridge+20\"";
     const auto& v = r.raw(key);
     if (v.is_number()) return v.get<double>();

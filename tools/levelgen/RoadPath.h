@@ -11,6 +11,9 @@ namespace levelgen {
 // in degrees from +z toward +x.
 struct RoadPose {
     double x = 0, z = 0, heading = 0;
+
+    // The point this far ahead along the heading and to its right.
+    RoadPose moved(double ahead, double right) const;
 };
 
 // The road's centre line: a chain of straights and arcs from the origin,
@@ -33,6 +36,7 @@ private:
     void addStraight(const FieldReader& piece, double step);
     void addArc(const FieldReader& piece, double step);
     void measure();
+    double parseDistance(const FieldReader& r, const std::string& key) const;
 
     std::vector<RoadPose> points_;
     std::vector<double> along_;
