@@ -26,7 +26,7 @@ void PropLibrary::check(const FieldReader& k) {
     k.string("tag", "");
     if (k.has("box")) k.numbers("box", 3);
     if (k.has("row")) k.numbers("row");
-    for (const char* key : {"rotation", "spin", "turn", "offset", "further"}) k.number(key, 0);
+    for (const char* key : {"rotation", "spin", "turn", "offset", "shift"}) k.number(key, 0);
     k.flag("mirror", false);
 }
 
@@ -51,14 +51,14 @@ double PropLibrary::yawOf(const FieldReader& k, double heading, double side, int
 std::vector<json> PropLibrary::place(const std::string& name, double dist, double offset, double side,
                                      int index) const {
     const FieldReader& k = kind(name);
-    offset += side * k.number("further", 0);
+    double shift = side * k.number("shift", 0);
     std::vector<double> row = k.has("row") ? k.numbers("row") : std::vector<double>{0.0};
     std::vector<json> out;
     for (double along : row) {
         RoadPose p = road_.at(dist + along, offset);
         json o = {{"prefab", "models/" + k.string("model")},
                   {"name", k.string("name", k.string("model"))},
-                  {"position", scene::position(p.x, 0, p.z)},
+                  {"position", scene::position(p.x + shift, 0, p.z)},
                   {"rotation", scene::yaw(yawOf(k, p.heading, side, index))}};
         if (k.has("tag")) o["tag"] = k.string("tag");
         if (k.has("box")) o["components"] = json::array({scene::groundBox(json(k.numbers("box", 3)))});
