@@ -163,7 +163,13 @@ TEST(Levelgen, BadDescriptionsNameFileFieldAndExpectation) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
         }
     }
-    EXPECT_THROW(levelgen::LevelExpander("{\"road\": [", "Broken.json"), levelgen::LevelError);
+    try {
+        levelgen::LevelExpander("{\"road\":\n [", "Broken.json");
+        ADD_FAILURE() << "broken JSON expanded";
+    } catch (const levelgen::LevelError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken.json: not valid JSON"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << "says where: " << e.what();
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "SceneObjects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 
 namespace levelgen {
 
@@ -17,8 +19,13 @@ namespace {
 constexpr double kRoadY = 0.02, kPaintY = 0.03;
 
 json parse(const std::string& text, const std::string& fileName) {
-    json doc = json::parse(text, nullptr, false, true);
-    if (doc.is_discarded()) throw LevelError(fileName + ": not valid JSON (comments are allowed)");
+    json doc;
+    try {
+        doc = json::parse(text, nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        // The library's message gives the line and column.
+        throw LevelError(fileName + ": not valid JSON (comments are allowed): " + e.what());
+    }
     if (!doc.is_object()) throw LevelError(fileName + ": top level: expected an object");
     return doc;
 }
@@ -56,7 +63,9 @@ json LevelExpander::scene() {
     for (const auto& rule : level_.list("along")) add(PlacementRule(rule, *path_, *props_, width_).expand());
     for (const auto& p : level_.list("place")) addPlaced(p);
     addTrucks();
-    for (const auto& o : level_.raw("objects", json::array())) add(o);
+    json extra = level_.raw("objects", json::array());
+    if (!extra.is_array()) level_.fail("objects", "an array of scene objects");
+    for (const auto& o : extra) add(o);
     level_.rejectUnread();
     return {{"objects", objects_}};
 }
@@ -128,12 +137,16 @@ json LevelExpander::strip(const std::string& name, json points, double width, co
     return scene::meshObject(name, recipe, json(look.numbers("color", 4)), scene::position(0, height, 0), 0, false);
 }
 
-void LevelExpander::addRoad() {
-    add(strip("Road", roadLine(0), width_, road_, kRoadY));
+void LevelExpander::addSurface(const std::array<const char*, 3>& names, const std::function<json(double)>& line) {
+    add(strip(names[0], line(0), width_, road_, kRoadY));
     FieldReader edges = road_.child("edges");
     double edge = width_ / 2 - edges.number("inset");
-    add(strip("Road Edge Left", roadLine(-edge), edges.number("width"), edges, kPaintY));
-    add(strip("Road Edge Right", roadLine(edge), edges.number("width"), edges, kPaintY));
+    add(strip(names[1], line(-edge), edges.number("width"), edges, kPaintY));
+    add(strip(names[2], line(edge), edges.number("width"), edges, kPaintY));
+}
+
+void LevelExpander::addRoad() {
+    addSurface({"Road", "Road Edge Left", "Road Edge Right"}, [this](double offset) { return roadLine(offset); });
     addCentreLine();
 }
 
@@ -170,11 +183,7 @@ void LevelExpander::addRunUp() {
         }
         return points;
     };
-    FieldReader edges = road_.child("edges");
-    double edge = width_ / 2 - edges.number("inset");
-    add(strip("Road Run-up", line(0), width_, road_, kRoadY));
-    add(strip("Run-up Edge Left", line(-edge), edges.number("width"), edges, kPaintY));
-    add(strip("Run-up Edge Right", line(edge), edges.number("width"), edges, kPaintY));
+    addSurface({"Road Run-up", "Run-up Edge Left", "Run-up Edge Right"}, line);
 }
 
 void LevelExpander::addStart() {

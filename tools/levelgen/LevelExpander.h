@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,8 @@ private:
     void addSun();
     void addCameras();
     void addGround();
+    // A road surface with a painted edge on each side, along line(offset).
+    void addSurface(const std::array<const char*, 3>& names, const std::function<nlohmann::json(double)>& line);
     void addRoad();
     void addCentreLine();
     void addRunUp();

@@ -1,6 +1,5 @@
 #include "PropLibrary.h"
 
-#include "LevelError.h"
 #include "SceneObjects.h"
 
 #include <cmath>
@@ -31,9 +30,7 @@ void PropLibrary::check(const FieldReader& k) {
 }
 
 const FieldReader& PropLibrary::kind(const std::string& name) const {
-    auto it = kinds_.find(name);
-    if (it == kinds_.end()) throw LevelError("no prop kind \"" + name + "\" under props");
-    return it->second;
+    return kinds_.at(name);
 }
 
 double PropLibrary::edgeOffset(const std::string& name, double fallback) const {

@@ -19,18 +19,22 @@ bool expandFile(const fs::path& in, const fs::path& outDir) {
     fs::path out = outDir / in.filename();
     std::error_code ec;
     fs::remove(out, ec);
-    std::ifstream file(in);
-    if (!file) {
+    std::ifstream source(in);
+    if (!source) {
         std::fprintf(stderr, "%s: cannot be read\n", in.string().c_str());
         return false;
     }
     std::stringstream text;
-    text << file.rdbuf();
+    text << source.rdbuf();
     try {
         std::string scene = levelgen::LevelExpander(text.str(), in.filename().string()).scene().dump(1) + "\n";
+        // Written aside and renamed, so a failed run never leaves half a scene.
         fs::path part = out;
         part += ".part";
-        std::ofstream(part) << scene;
+        std::ofstream file(part);
+        file << scene;
+        file.close();
+        if (!file) throw std::runtime_error("cannot write " + part.string());
         fs::rename(part, out);
         return true;
     } catch (const levelgen::LevelError& e) {
