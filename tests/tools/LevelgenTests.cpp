@@ -134,6 +134,8 @@ TEST(Levelgen, BadDescriptionsNameFileFieldAndExpectation) {
         {"bad distance", [](json& l) { l["finish"]["at"] = "end-x"; }, "Fixture.json: finish.at: expected a distance"},
         {"unknown prop kind", [](json& l) { l["along"][0]["kinds"] = {"Bush"}; },
          "Fixture.json: along[0].kinds: expected names of prop kinds listed under props, not \"Bush\""},
+        {"negative seed", [](json& l) { l["along"][0]["seed"] = -3; },
+         "Fixture.json: along[0].seed: expected a whole number, 0 or more"},
         {"colour too short",
          [](json& l) {
              l["road"]["color"] = {1, 1};

@@ -1,5 +1,7 @@
 #include "PlacementRule.h"
 
+#include <cmath>
+
 namespace levelgen {
 
 using nlohmann::json;
@@ -10,11 +12,16 @@ template <class T> const T& cycled(const std::vector<T>& v, int i) {
     return v[size_t(i) % v.size()];
 }
 
+std::uint64_t seedOf(const FieldReader& rule) {
+    double seed = rule.number("seed", 1);
+    if (seed < 0 || seed > 1e15 || seed != std::floor(seed)) rule.fail("seed", "a whole number, 0 or more");
+    return std::uint64_t(seed);
+}
+
 } // namespace
 
 PlacementRule::PlacementRule(const FieldReader& rule, const RoadPath& road, const PropLibrary& props, double roadWidth)
-    : rule_(rule), road_(road), props_(props), halfWidth_(roadWidth / 2),
-      random_(std::uint64_t(rule.number("seed", 1))) {
+    : rule_(rule), road_(road), props_(props), halfWidth_(roadWidth / 2), random_(seedOf(rule)) {
     rule.string("name");
     kinds_ = rule.strings("kinds");
     for (const auto& k : kinds_)
