@@ -29,36 +29,41 @@ PlacementRule::PlacementRule(const FieldReader& rule, const RoadPath& road, cons
     gaps_ = rule.has("every") ? std::vector<double>{rule.number("every")} : rule.numbers("gaps");
     for (double g : gaps_)
         if (g <= 0) rule.fail(rule.has("every") ? "every" : "gaps", "positive distances in metres");
-    if (rule.has("offset") && rule.raw("offset").is_object()) {
-        FieldReader range = rule.child("offset");
-        if (range.number("max") < range.number("min")) range.fail("max", "a number not below min");
-    } else if (rule.has("offset")) {
-        rule.numbers("offset");
+    readOffsets();
+    readSides();
+}
+
+void PlacementRule::readOffsets() {
+    if (!rule_.has("offset")) return;
+    if (!rule_.raw("offset").is_object()) {
+        offsets_ = rule_.numbers("offset");
+        return;
     }
-    if (rule.has("sides") && rule.raw("sides").is_array())
-        for (const auto& s : rule.strings("sides"))
-            if (s != "left" && s != "right") rule.fail("sides", "\"both\" or an array of \"left\" and \"right\"");
+    FieldReader range = rule_.child("offset");
+    range_ = {range.number("min"), range.number("max")};
+    if (range_->second < range_->first) range.fail("max", "a number not below min");
+}
+
+void PlacementRule::readSides() {
+    const char* expected = "\"both\" or an array of \"left\" and \"right\"";
+    json sides = rule_.raw("sides", "both");
+    if (sides == "both") return;
+    if (!sides.is_array()) rule_.fail("sides", expected);
+    for (const auto& s : rule_.strings("sides")) {
+        if (s != "left" && s != "right") rule_.fail("sides", expected);
+        sides_.push_back(s == "left" ? -1.0 : 1.0);
+    }
 }
 
 std::vector<double> PlacementRule::sidesAt(int stop) const {
-    json sides = rule_.raw("sides", "both");
-    if (sides == "both") return {-1, 1};
-    if (!sides.is_array()) rule_.fail("sides", "\"both\" or an array of \"left\" and \"right\"");
-    return {cycled(rule_.strings("sides"), stop) == "left" ? -1.0 : 1.0};
-}
-
-double PlacementRule::gapAfter(int stop) const {
-    return cycled(gaps_, stop);
+    if (sides_.empty()) return {-1, 1};
+    return {cycled(sides_, stop)};
 }
 
 double PlacementRule::edgeOffset(const std::string& kind, int index) {
     double fallback = 0;
-    if (rule_.has("offset") && rule_.raw("offset").is_object()) {
-        FieldReader range = rule_.child("offset");
-        fallback = random_.between(range.number("min"), range.number("max"));
-    } else if (rule_.has("offset")) {
-        fallback = cycled(rule_.numbers("offset"), index);
-    }
+    if (range_) fallback = random_.between(range_->first, range_->second);
+    if (!offsets_.empty()) fallback = cycled(offsets_, index);
     return props_.edgeOffset(kind, fallback);
 }
 
@@ -66,7 +71,7 @@ json PlacementRule::expand() {
     json children = json::array();
     double until = road_.distance(rule_, "until", road_.length());
     int index = 0, stop = 0;
-    for (double d = road_.distance(rule_, "from", 0); d < until; d += gapAfter(stop++)) {
+    for (double d = road_.distance(rule_, "from", 0); d < until; d += cycled(gaps_, stop++)) {
         for (double side : sidesAt(stop)) {
             const std::string& kind = cycled(kinds_, index);
             double offset = side * (halfWidth_ + edgeOffset(kind, index));

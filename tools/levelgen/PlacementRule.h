@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace levelgen {
@@ -22,8 +24,9 @@ public:
     nlohmann::json expand();
 
 private:
+    void readOffsets();
+    void readSides();
     std::vector<double> sidesAt(int stop) const;
-    double gapAfter(int stop) const;
     double edgeOffset(const std::string& kind, int index);
 
     const FieldReader& rule_;
@@ -32,6 +35,9 @@ private:
     double halfWidth_;
     std::vector<std::string> kinds_;
     std::vector<double> gaps_;
+    std::vector<double> offsets_;                    // from the road edge, in turn
+    std::optional<std::pair<double, double>> range_; // or drawn between these
+    std::vector<double> sides_;                      // -1 left, +1 right, in turn; empty: both
     SeededRandom random_;
 };
 
