@@ -33,6 +33,7 @@ public:
     glm::vec4 rect{0.f, 0.f, 1.f, 1.f}; // viewport: x, y, width, height as fractions of the screen
 
     void enlist(DrawList& list) override;
+    Drawable* drawable() override { return this; }
 
     // Scene fields: "orthographic", "fieldOfView", "orthographicSize", "near",
     // "far", "depth", "clearFlags" ("color" | "depth" | "nothing"),

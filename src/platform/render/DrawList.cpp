@@ -23,7 +23,7 @@ void DrawList::gather(const Runtime& rt, uint64_t frame) {
         object_ = o.get();
         haveModel_ = false;
         for (const auto& c : o->components())
-            if (auto* d = dynamic_cast<Drawable*>(c.get())) d->enlist(*this);
+            if (Drawable* d = c->drawable()) d->enlist(*this);
     }
     object_ = nullptr;
     sort();
@@ -59,11 +59,13 @@ void DrawList::addLight(const Light& l) {
 }
 
 void DrawList::addMesh(const MeshRenderer& r, MeshHolder* holder) {
-    GpuMesh* g = holder ? meshCache_.get(holder->mesh(), frame_) : nullptr;
+    if (!holder) return;
+    std::shared_ptr<Mesh> mesh = holder->mesh();
+    GpuMesh* g = meshCache_.get(mesh, frame_);
     if (!g) return;
     const glm::mat4& m = model();
     meshes.push_back(
-        {g, &r, holder->mesh().get(), m, glm::vec3(m * glm::vec4(g->center, 1.f)), g->radius * maxScale(m), layer()});
+        {g, &r, mesh.get(), m, glm::vec3(m * glm::vec4(g->center, 1.f)), g->radius * maxScale(m), layer()});
 }
 
 } // namespace eng

@@ -18,6 +18,7 @@ public:
     bool enabled = true;
 
     void enlist(DrawList& list) override;
+    Drawable* drawable() override { return this; }
 
     static void describe(TypeBuilder<MeshRenderer>& t);
 };

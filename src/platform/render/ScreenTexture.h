@@ -25,6 +25,7 @@ public:
     void setPixelInset(glm::vec4 r) { placement.rect = r; }
 
     void enlist(DrawList& list) override;
+    Drawable* drawable() override { return this; }
 
     static void describe(TypeBuilder<ScreenTexture>& t);
 };

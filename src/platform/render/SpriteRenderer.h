@@ -27,6 +27,7 @@ public:
     void setColor(glm::vec4 c) { color = c; }
 
     void enlist(DrawList& list) override;
+    Drawable* drawable() override { return this; }
 
     static void describe(TypeBuilder<SpriteRenderer>& t);
 };

@@ -26,6 +26,7 @@ public:
     bool enabled = true;
 
     void enlist(DrawList& list) override;
+    Drawable* drawable() override { return this; }
 
     static void describe(TypeBuilder<TextMesh>& t);
 };

@@ -47,6 +47,7 @@ public:
     UiButton(const UiButton& o);
 
     void enlist(DrawList& list) override;
+    Drawable* drawable() override { return this; }
 
     static void describe(TypeBuilder<UiButton>& t);
 
