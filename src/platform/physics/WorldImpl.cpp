@@ -640,7 +640,7 @@ void PhysicsWorld::Impl::step(float dt) {
     sync();
     world.stepSimulation(dt, 0, dt);
     readBack();
-    contacts.afterStep(runtime, dispatcher, meet.data());
+    contacts.afterStep(*this);
 }
 
 void PhysicsWorld::Impl::refilterAll() {
