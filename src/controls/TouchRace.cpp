@@ -112,8 +112,7 @@ void TouchRace::writeAxes() {
         s.set(key::up, -0.4f);
         s.set(key::leftright, 0.f);
     }
-    if (!isforwardPressed && !isReversePressed && !isRightPressed && !isLeftPressed && !isUpPressed &&
-        !isDownPressed) {
+    if (!isforwardPressed && !isReversePressed && !isRightPressed && !isLeftPressed && !isUpPressed && !isDownPressed) {
         s.set(key::frwrdrev, 0.f);
         s.set(key::leftright, 0.f);
         s.set(key::up, 0.f);

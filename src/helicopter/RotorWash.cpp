@@ -11,7 +11,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 void RotorWash::describe(eng::TypeBuilder<RotorWash>& t) {
-    t.field("range", &RotorWash::range).field("spinSpeed", &RotorWash::spinSpeed).field("fullScale", &RotorWash::fullScale);
+    t.field("range", &RotorWash::range)
+        .field("spinSpeed", &RotorWash::spinSpeed)
+        .field("fullScale", &RotorWash::fullScale);
 }
 
 void RotorWash::show(bool on) {

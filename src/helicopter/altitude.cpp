@@ -9,6 +9,7 @@
 #include "platform/render/UiText.h"
 #include "platform/store/Store.h"
 
+#include <algorithm>
 #include <string>
 
 void altitude::describe(eng::TypeBuilder<altitude>& t) {
@@ -25,6 +26,8 @@ void altitude::start() {
 void altitude::update() {
     if (!castHeightRay(*this, myRay, hit)) return;
     store().set(key::raydis, hit.distance);
-    // Truncated toward zero: 1.5 units above the ground read 0 ft.
-    if (hudScript && hudScript->Altitude) hudScript->Altitude->text = " " + std::to_string(int(hit.distance - 2.f)) + " ft";
+    // Truncated toward zero (1.5 reads 0); a helicopter resting on the ground
+    // reads 0 ft, not less, wherever its sensor sits.
+    int feet = std::max(0, int(hit.distance - 2.f));
+    if (hudScript && hudScript->Altitude) hudScript->Altitude->text = " " + std::to_string(feet) + " ft";
 }

@@ -10,7 +10,7 @@ template <class T> class TypeBuilder;
 class HudCameraScript;
 
 // The altitude sensor: every frame the height ray's length goes to "raydis"
-// and, less 2, in whole feet to the HUD's altitude read-out. Over empty
+// and, less 2 (never below 0), in whole feet to the HUD's altitude read-out. Over empty
 // space both keep their last value.
 class altitude : public eng::Behaviour {
 public:
