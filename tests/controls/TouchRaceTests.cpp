@@ -1,7 +1,7 @@
 #include "controls/TouchRace.h"
-#include "helicopter/HeliTestSupport.h"
+#include "support/HeliTestSupport.h"
 #include "level/HudCameraScript.h"
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "platform/render/UiButton.h"
 

@@ -1,4 +1,4 @@
-#include "helicopter/HeliTestSupport.h"
+#include "support/HeliTestSupport.h"
 #include "helicopter/heli.h"
 
 #include <gtest/gtest.h>
