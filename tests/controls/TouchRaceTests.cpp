@@ -1,6 +1,6 @@
 #include "controls/TouchRace.h"
-#include "support/HeliTestSupport.h"
 #include "level/HudCameraScript.h"
+#include "support/HeliTestSupport.h"
 #include "support/HudTestSupport.h"
 
 #include "platform/render/UiButton.h"

@@ -1,5 +1,5 @@
-#include "support/HeliTestSupport.h"
 #include "helicopter/heli.h"
+#include "support/HeliTestSupport.h"
 
 #include <gtest/gtest.h>
 
