@@ -46,8 +46,9 @@ void Joint::onTriggerEnter(eng::Collider& other) {
 bool Joint::hooked() const {
     eng::RigidBody* hookBody = jointt ? jointt->getComponent<eng::RigidBody>() : nullptr;
     if (!hookBody) return false;
+    // A joint made in this step is not yet in the physics world, but it holds already.
     for (eng::FixedJoint* j : object().getComponents<eng::FixedJoint>())
-        if (j->connectedBody() == hookBody && j->connected()) return true;
+        if (j->connectedBody() == hookBody) return true;
     return false;
 }
 

@@ -24,12 +24,15 @@ struct Flight {
     std::unique_ptr<eng::Runtime> rt;
     eng::SceneObject* heli = nullptr;
 
-    explicit Flight(const std::string& scene = "HeliFlight",
-                    eng::InputProfile profile = eng::InputProfile::DesktopHost) {
+    explicit Flight(const std::string& scene = "HeliFlight", eng::InputProfile profile = eng::InputProfile::DesktopHost,
+                    int level = 7) {
         rt = testing_support::makeTestRuntime();
         rt->service<eng::Input>().setProfile(profile);
         rt->service<eng::Device>().setScreenSize({1280.f, 720.f});
-        rt->service<eng::Store>().set(key::Level, 7);
+        rt->service<eng::Store>().set(key::Level, level);
+        if (!scene.empty()) load(scene);
+    }
+    void load(const std::string& scene) {
         rt->loadNow(scene);
         heli = rt->find("Helicopter");
     }
