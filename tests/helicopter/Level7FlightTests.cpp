@@ -12,10 +12,14 @@ namespace {
 // height at which the hook first touched its volume.
 constexpr float kHookDrop = 3.4f;
 
-TEST(Level7, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesTheLevel) {
-    Flight f("Level7");
+class Level7 : public testing::TestWithParam<eng::InputProfile> {};
+
+TEST_P(Level7, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesTheLevel) {
+    Flight f("Level7", GetParam());
     ASSERT_NE(f.heli, nullptr);
     HeliPilot pilot(f);
+    pilot.touch = GetParam() == eng::InputProfile::Touch;
+    f.run(1); // the HUD places its buttons
     eng::ObjectRef load(f.rt->find("Load"));
     Joint* joint = load->getComponent<Joint>();
     const glm::vec3 pickUp = load->transform().position();
@@ -49,5 +53,10 @@ TEST(Level7, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesTheLevel) {
     EXPECT_EQ(f.store().get(key::GameOver), "LevelComplete");
     EXPECT_EQ(f.rt->sceneName(), "Game Over");
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Level7, testing::Values(eng::InputProfile::DesktopHost, eng::InputProfile::Touch),
+                         [](const auto& info) {
+                             return info.param == eng::InputProfile::Touch ? "PadOnAPhone" : "KeysOnTheDesktop";
+                         });
 
 } // namespace

@@ -1,10 +1,9 @@
 #pragma once
 #include "support/HeliTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -25,11 +24,39 @@ struct HeliPilot {
     // Still in the level it began in (a crash or time-up loads the results).
     bool flying() const { return f.rt->sceneName() == scene; }
 
+    // On a phone the pilot's fingers go to the pad's buttons instead of keys.
+    bool touch = false;
+
+    struct PadButton {
+        eng::Key key;
+        const char* name;
+    };
+    // In the order in which a press of one does not undo the others.
+    static constexpr PadButton kPad[] = {{eng::keys::W, "frwrd"}, {eng::keys::S, "rev"}, {eng::keys::A, "left"},
+                                         {eng::keys::D, "right"}, {eng::keys::Up, "up"}, {eng::keys::Down, "down"}};
+
+    void finger(int id, bool down) {
+        glm::vec2 p = hud_test::screenOf(*f.rt, std::string("Hud/Controls/Helicopter Controls/Pad/") + kPad[id].name);
+        if (down) f.input().feedPointerDown(id, p);
+        else f.input().feedPointerUp(id, p);
+    }
+
     void hold(const std::set<eng::Key>& keys) {
-        for (eng::Key k : held)
-            if (!keys.count(k)) f.input().feedKey(k, false);
-        for (eng::Key k : keys)
-            if (!held.count(k)) f.input().feedKey(k, true);
+        if (keys == held) return;
+        if (!touch) {
+            for (eng::Key k : held)
+                if (!keys.count(k)) f.input().feedKey(k, false);
+            for (eng::Key k : keys)
+                if (!held.count(k)) f.input().feedKey(k, true);
+        } else {
+            // The pad acts on presses, and a press of forward or back clears
+            // the other axes: lift every finger, then press the new set at once.
+            for (int id = 0; id < 6; ++id)
+                if (held.count(kPad[id].key)) finger(id, false);
+            f.run(1);
+            for (int id = 0; id < 6; ++id)
+                if (keys.count(kPad[id].key)) finger(id, true);
+        }
         held = keys;
     }
 
@@ -79,9 +106,6 @@ struct HeliPilot {
         hold(keys);
         f.run(1);
         ++frame;
-        if (getenv("PILOT_TRACE") && frame % 60 == 0 && flying())
-            printf("%lld pos %.2f %.2f %.2f head %.1f err %.1f forw %.3f alti %.3f keys %zu\n", frame, f.position().x,
-                   f.position().y, f.position().z, heading, err, fl.forw, fl.alti, keys.size());
     }
 };
 
