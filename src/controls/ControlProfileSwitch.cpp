@@ -4,6 +4,7 @@
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
+#include "platform/store/Store.h"
 
 void ControlProfileSwitch::describe(eng::TypeBuilder<ControlProfileSwitch>& t) {
     t.field("touchControls", &ControlProfileSwitch::touchControls)
