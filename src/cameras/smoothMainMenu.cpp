@@ -12,7 +12,8 @@ struct View {
     float distance, height, side;
 };
 // By "cam"; other values keep the view.
-constexpr View kViews[] = {{30.f, 12.f, 110.f}, {35.f, 20.f, 0.f}, {20.f, 10.f, 0.f}, {25.f, 14.f, 0.f}, {30.f, 18.f, 80.f}};
+constexpr View kViews[] = {
+    {30.f, 12.f, 110.f}, {35.f, 20.f, 0.f}, {20.f, 10.f, 0.f}, {25.f, 14.f, 0.f}, {30.f, 18.f, 80.f}};
 
 } // namespace
 

@@ -16,7 +16,8 @@ bool LevelAvailability::available(int n) const {
 void LevelAvailability::start() {
     for (size_t j = 0; j < levels.size(); ++j) {
         if (!levels[j] || available(int(j) + 1)) continue;
-        if (auto* picture = levels[j]->getComponent<eng::SpriteRenderer>()) picture->setColor({0.55f, 0.55f, 0.6f, 1.f});
+        if (auto* picture = levels[j]->getComponent<eng::SpriteRenderer>())
+            picture->setColor({0.55f, 0.55f, 0.6f, 1.f});
         eng::SceneObject& mark = runtime().createObject("Soon", levels[j].get());
         mark.setLayer(levels[j]->layer());
         mark.transform().setLocalPosition({0.f, -0.75f, -0.2f});

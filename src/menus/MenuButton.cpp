@@ -1,7 +1,7 @@
 #include "menus/MenuButton.h"
 
-#include "platform/core/Runtime.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"

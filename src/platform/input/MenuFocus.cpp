@@ -31,7 +31,8 @@ glm::vec4 screenRect(const Camera& cam, const SceneObject& o, const Collider& c)
     glm::vec2 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
     for (float sx : {-1.f, 1.f})
         for (float sy : {-1.f, 1.f}) {
-            glm::vec3 p = cam.worldToScreenPoint(t.transformPoint(c.center() + glm::vec3(sx * half.x, sy * half.y, 0.f)));
+            glm::vec3 p =
+                cam.worldToScreenPoint(t.transformPoint(c.center() + glm::vec3(sx * half.x, sy * half.y, 0.f)));
             lo = glm::min(lo, glm::vec2(p));
             hi = glm::max(hi, glm::vec2(p));
         }
