@@ -59,14 +59,13 @@ TEST_P(GameOverResult, OpensAndPaysAsTheEndingSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, GameOverResult,
-    testing::Values(Result{"HighestOpenLevel", "LevelComplete", 3, 3, 4, 1120, true, true},
-                    Result{"OlderLevel", "LevelComplete", 1, 3, 3, 1120, false, true},
-                    Result{"LastLevel", "LevelComplete", 10, 10, 11, 1120, true, false},
-                    Result{"TimeUp", "TimeUp", 3, 3, 3, 1000, false, false},
-                    Result{"Crash", "Crash", 3, 3, 3, 1000, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, GameOverResult,
+                         testing::Values(Result{"HighestOpenLevel", "LevelComplete", 3, 3, 4, 1120, true, true},
+                                         Result{"OlderLevel", "LevelComplete", 1, 3, 3, 1120, false, true},
+                                         Result{"LastLevel", "LevelComplete", 10, 10, 11, 1120, true, false},
+                                         Result{"TimeUp", "TimeUp", 3, 3, 3, 1000, false, false},
+                                         Result{"Crash", "Crash", 3, 3, 3, 1000, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The results screen's three ways on, with what each writes.
 TEST(GameOver, RestartNextAndMenuLeadWhereTheyShould) {
