@@ -23,6 +23,7 @@ enum class Orientation { Portrait, LandscapeLeft, LandscapeRight };
 class Device : public Service {
 public:
     explicit Device(Runtime& runtime) : runtime_(runtime) {}
+    ServicePhase phase() const override { return ServicePhase::Output; }
 
     int platformCode() const { return platformCode_; }
     void setPlatformCode(int code) { platformCode_ = code; }
