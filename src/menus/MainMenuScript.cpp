@@ -5,6 +5,7 @@
 #include "platform/bridge/NativeBridge.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenSystem.h"
 

@@ -87,8 +87,8 @@ TEST(VehicleBrowser, BackKeyHeldAndSelectFollowTheMode) {
         const char* press; // empty: the back key held
         const char* scene;
     };
-    for (Case c : {Case{1, "", "Mode Selection"}, Case{1, "back", "Mode Selection"}, Case{1, "select", "Level Selection"},
-                   Case{0, "select", "Level0"}}) {
+    for (Case c : {Case{1, "", "Mode Selection"}, Case{1, "back", "Mode Selection"},
+                   Case{1, "select", "Level Selection"}, Case{0, "select", "Level0"}}) {
         auto rt = testing_support::makeTestRuntime();
         auto& s = rt->service<eng::Store>();
         s.set(key::Level, c.level);
@@ -103,7 +103,9 @@ TEST(VehicleBrowser, BackKeyHeldAndSelectFollowTheMode) {
             rt->frame(1.f / 60.f);
         }
         EXPECT_TRUE(testing_support::wentTo(*rt, c.scene)) << c.press << " level " << c.level;
-        if (std::string(c.press) == "select") EXPECT_EQ(s.get(key::Truck), 2);
+        if (std::string(c.press) == "select") {
+            EXPECT_EQ(s.get(key::Truck), 2);
+        }
     }
 }
 
@@ -165,8 +167,8 @@ TEST(MultiResolution, FitsSpritesAndSizesScreenTextures) {
     struct Case {
         float w, h, factor;
     };
-    for (Case c : {Case{800, 480, 1.f}, Case{1280, 720, 16.f / 9.f * 0.6f}, Case{1024, 768, 0.8f},
-                   Case{480, 800, 0.36f}}) {
+    for (Case c :
+         {Case{800, 480, 1.f}, Case{1280, 720, 16.f / 9.f * 0.6f}, Case{1024, 768, 0.8f}, Case{480, 800, 0.36f}}) {
         auto rt = testing_support::makeTestRuntime();
         rt->service<eng::Device>().setScreenSize({c.w, c.h});
         ASSERT_TRUE(rt->loadFromText("fit", R"({"objects":[
