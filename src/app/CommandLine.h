@@ -17,6 +17,8 @@ struct Options {
     std::string profile;                // "touch" or "desktop"
     std::string script;                 // scripted input file
     std::vector<std::string> assetDirs; // searched before the game's own assets
+    std::string benchReport;            // measure the run and write the figures here
+    int fpsCap = 60;                    // frames a second where vsync is missing; 0: no cap
     bool help = false;
 };
 

@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
+#include "app/BenchReport.h"
 #include "app/EventPump.h"
+#include "app/FramePacer.h"
 #include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace app {
 
@@ -81,6 +84,12 @@ bool loadFirstScene(eng::Runtime& runtime, const Options& options) {
     }
     return runtime.loadNow(scene);
 }
+// Writes the figures of a --bench-report run; a report that cannot be written fails the run.
+int finishReport(const std::optional<BenchReport>& report, int status) {
+    if (!report || report->write()) return status;
+    std::fprintf(stderr, "trundlo: bench report not written\n");
+    return status == 0 ? 1 : status;
+}
 } // namespace
 
 int runHeadless(eng::Runtime& runtime, const Options& options) {
@@ -90,15 +99,18 @@ int runHeadless(eng::Runtime& runtime, const Options& options) {
     // A headless run is a check: a later scene that fails to load fails it too.
     const std::string loadErrorBefore = runtime.lastError();
     int status = 0;
+    std::optional<BenchReport> report;
+    if (!options.benchReport.empty()) report.emplace(options.benchReport);
     for (long long i = 0; (options.frames < 0 || i < options.frames) && !runtime.quitRequested(); ++i) {
         runtime.frame(kFrame);
+        if (report) report->frameDone(0);
         if (runtime.lastError() != loadErrorBefore) {
             status = 1;
             break;
         }
     }
     runtime.shutdown();
-    return status;
+    return finishReport(report, status);
 }
 
 int runWindowed(eng::Runtime& runtime, const Options& options) {
@@ -109,11 +121,15 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
         return 1;
     }
     const bool shot = !options.screenshot.empty();
+    std::optional<BenchReport> report;
+    if (!options.benchReport.empty()) report.emplace(options.benchReport);
+    // Screenshot and benchmark runs go as fast as they can, at a fixed frame time.
+    const bool fixedTime = shot || report;
     eng::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
-    wo.vsync = !shot; // screenshot runs go as fast as they can
+    wo.vsync = !fixedTime;
     std::string error;
     std::unique_ptr<eng::Window> window = eng::Window::open(wo, error);
     if (!window) {
@@ -132,6 +148,8 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
         auto& renderer = runtime.addService(std::make_unique<eng::Renderer>(runtime, [&] { window->swap(); }));
         EventPump events(runtime, *window, renderer, dataDirectory(options));
         if (!loadFirstScene(runtime, options)) status = 1;
+        // Without vsync a frame cap keeps the game from running every core flat out.
+        FramePacer pacer(fixedTime || window->vsync() ? 0 : options.fpsCap);
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         // A screenshot without a frame count is of the first frame.
@@ -142,9 +160,11 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             // A screenshot shows the same moment on every machine: fixed frame time.
-            if (shot) dt = 1.f / 60.f;
+            if (fixedTime) dt = 1.f / 60.f;
             if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
             runtime.frame(dt);
+            if (report) report->frameDone(renderer.stats().drawCalls);
+            pacer.wait();
         }
         runtime.shutdown();
         if (shot && !std::filesystem::exists(options.screenshot)) {
@@ -154,7 +174,7 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
     }
     window.reset();
     SDL_QuitSubSystem(kSubsystems);
-    return status;
+    return finishReport(report, status);
 }
 
 int runGame(const Options& options) {
