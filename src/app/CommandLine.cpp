@@ -8,7 +8,8 @@ namespace app {
 const char* usage() {
     return "usage: trundlo [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
            "               [--fullscreen] [--size WxH] [--screenshot FILE.png] [--profile touch|desktop]\n"
-           "               [--script FILE] [--asset-dir DIR] [--fps-cap N] [--bench-report FILE]\n";
+           "               [--script FILE] [--asset-dir DIR] [--fps-cap N] [--bench-report FILE]\n"
+           "               [--render-scale 0.25..1]\n";
 }
 
 namespace {
@@ -76,6 +77,13 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             if (!v) return std::nullopt;
             if (!parseNumber(v, o.fpsCap) || o.fpsCap < 0 || o.fpsCap > 1000) {
                 error = "--fps-cap takes frames a second from 0 (no cap) to 1000";
+                return std::nullopt;
+            }
+        } else if (a == "--render-scale") {
+            const char* v = value("--render-scale");
+            if (!v) return std::nullopt;
+            if (!parseNumber(v, o.renderScale) || !(o.renderScale >= 0.25f && o.renderScale <= 1.f)) {
+                error = "--render-scale takes a share of the view's size from 0.25 to 1";
                 return std::nullopt;
             }
         } else if (a == "--profile") {

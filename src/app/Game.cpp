@@ -17,12 +17,15 @@
 #include "state/GameKeys.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sched.h>
+#include <thread>
 
 namespace app {
 
@@ -84,6 +87,23 @@ bool loadFirstScene(eng::Runtime& runtime, const Options& options) {
     }
     return runtime.loadNow(scene);
 }
+// The cores this process may run on: a narrowed affinity (taskset, a container) counts.
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The command line's render scale, else the saved setting, else full size; a machine of
+// few cores, whose rasteriser has few threads, gets a smaller shadow map.
+void applyGraphicsSettings(eng::Runtime& runtime, eng::Renderer& renderer, const Options& options) {
+    constexpr int kSmallMachineCores = 4;
+    float saved = runtime.service<eng::Store>().get(key::RenderScale);
+    renderer.setRenderScale(options.renderScale > 0.f ? options.renderScale : saved > 0.f ? saved : 1.f);
+    if (usableCores() <= kSmallMachineCores) renderer.setShadowMapSize(512);
+}
+
 // Writes the figures of a --bench-report run; a report that cannot be written fails the run.
 int finishReport(const std::optional<BenchReport>& report, int status) {
     if (!report || report->write()) return status;
@@ -146,6 +166,7 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
         if (!shot && !runtime.service<eng::Audio>().openDevice())
             runtime.log().warning("no sound device: playing silently");
         auto& renderer = runtime.addService(std::make_unique<eng::Renderer>(runtime, [&] { window->swap(); }));
+        applyGraphicsSettings(runtime, renderer, options);
         EventPump events(runtime, *window, renderer, dataDirectory(options));
         if (!loadFirstScene(runtime, options)) status = 1;
         // Without vsync a frame cap keeps the game from running every core flat out.

@@ -10,6 +10,7 @@
 #include "platform/render/MeshPass.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/RenderCounters.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/ScreenDraw.h"
 #include "platform/render/ScreenPass.h"
 #include "platform/render/ShadowPass.h"
@@ -18,6 +19,7 @@
 #include "platform/render/StreamBuffers.h"
 #include "platform/render/TextureCache.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <epoxy/gl.h>
@@ -44,6 +46,8 @@ struct Renderer::Impl {
     QuadBatch quads{streams, counters};
     SpritePass spritePass{quads, textures, counters};
     ScreenPass screenPass{quads, textures, counters};
+    SceneTarget sceneTarget;
+    float renderScale = 1.f;
     GLsync fence = nullptr;
     uint64_t frame = 0;
 
@@ -54,7 +58,9 @@ struct Renderer::Impl {
     }
 
     bool init(std::string& error) {
-        if (!meshPass.init(error) || !shadows.init(rt.log(), error) || !quads.init(rt.log(), error)) return false;
+        if (!meshPass.init(error) || !shadows.init(rt.log(), error) || !quads.init(rt.log(), error) ||
+            !sceneTarget.init(error))
+            return false;
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
         const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -82,7 +88,6 @@ struct Renderer::Impl {
 
     // Black where no camera clears; skipped when the first camera clears the whole screen anyway.
     void clearScreen(glm::vec2 size) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -114,8 +119,8 @@ struct Renderer::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void drawCamera(const Camera& cam) {
-        glm::vec4 px = cam.pixelRect();
+    void drawCamera(const Camera& cam, float scale) {
+        glm::vec4 px = glm::round(cam.pixelRect() * scale);
         if (px.z < 1.f || px.w < 1.f) return;
         glViewport(GLint(px.x), GLint(px.y), GLsizei(px.z), GLsizei(px.w));
         clearViewport(cam, px);
@@ -124,12 +129,26 @@ struct Renderer::Impl {
         spritePass.draw(cam, vp, list);
     }
 
+    // The leading perspective cameras draw at the render scale; the cameras after them
+    // (the HUD's) and the screen's UI at full size.
+    void drawCameras(glm::vec2 size) {
+        const auto& cams = list.cameras;
+        bool scaled = !cams.empty() && !cams.front()->orthographic && sceneTarget.begin(size, renderScale);
+        if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        clearScreen(scaled ? glm::round(size * renderScale) : size);
+        size_t next = 0;
+        if (scaled) {
+            for (; next < cams.size() && !cams[next]->orthographic; ++next) drawCamera(*cams[next], renderScale);
+            sceneTarget.resolve();
+        }
+        for (; next < cams.size(); ++next) drawCamera(*cams[next], 1.f);
+    }
+
     void renderFrame() {
         beginFrame();
         glm::vec2 size = rt.service<Device>().screenSize();
-        clearScreen(size);
         shadows.render(shadowView(), list, batcher);
-        for (const Camera* cam : list.cameras) drawCamera(*cam);
+        drawCameras(size);
         glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
         screenPass.drawUi(list, size);
         if (frame % 60 == 0) meshCache.sweep(frame);
@@ -144,9 +163,19 @@ Renderer::Renderer(Runtime& runtime, std::function<void()> swap) : runtime_(runt
         return;
     }
     impl_ = std::move(impl);
+    impl_->renderScale = renderScale_;
 }
 
 Renderer::~Renderer() = default;
+
+void Renderer::setShadowMapSize(int size) {
+    if (impl_) impl_->shadows.resize(runtime_.log(), std::clamp(size, 256, 4096));
+}
+
+void Renderer::setRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.25f, 1.f);
+    if (impl_) impl_->renderScale = renderScale_;
+}
 
 void Renderer::render(Runtime&) {
     if (!impl_) return;
