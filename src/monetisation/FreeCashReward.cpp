@@ -5,6 +5,9 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/store/Store.h"
 
+#include <algorithm>
+#include <cstdint>
+
 void FreeCashReward::describe(eng::TypeBuilder<FreeCashReward>& t) {
     t.field("amount", &FreeCashReward::amount);
     t.field("offerText", &FreeCashReward::offerText);
@@ -31,7 +34,9 @@ void FreeCashReward::update() {
     int pay = amount;
     ads->RequestRewardVideoAd([keys, out, pay] {
         if (keys->getInt("FreeCashAdds") != 1) return; // a repeated completion pays nothing
-        keys->setInt("TotalEarning", keys->getInt("TotalEarning") + pay);
+        // A full purse stays full rather than wrapping to a debt.
+        int64_t total = int64_t(keys->getInt("TotalEarning")) + pay;
+        keys->setInt("TotalEarning", int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
         keys->setInt("FreeCashAdds", 0);
         out->info("free cash paid: " + std::to_string(pay));
     });
