@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <cmath>
 
@@ -112,7 +113,7 @@ void DriveScript::update() {
     const float turned = rpm * 6.f * time().deltaTime;
     for (int n : kWheelMeshes)
         if (eng::SceneObject* o = getWheel(n)) o->transform().rotate({turned, 0.f, 0.f}, eng::Space::Self);
-    s.setFloat("Rotatespeed", turned);
+    s.set(key::Rotatespeed, turned);
 }
 
 void DriveScript::keyboardDrive() {

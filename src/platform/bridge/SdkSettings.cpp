@@ -1,15 +1,15 @@
 #include "platform/bridge/SdkSettings.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 namespace eng {
@@ -17,6 +17,8 @@ namespace eng {
 namespace {
 
 using json = nlohmann::json;
+
+constexpr size_t kMaxFileBytes = 1u << 20;
 
 // Throws when a value does not fit the setting's type.
 struct WrongType {};
@@ -105,15 +107,10 @@ bool SdkSettings::apply(const std::string& jsonText, std::string* problem) {
 
 SdkSettings SdkSettings::load(const std::string& jsonFile, std::string* problems) {
     SdkSettings s;
-    if (!jsonFile.empty()) {
-        std::ifstream in(jsonFile);
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string why;
-            if (!s.apply(text.str(), &why)) note(problems, jsonFile + ": " + why);
-        }
-    }
+    std::string text, why;
+    auto read = jsonFile.empty() ? RegularFile::Result::Missing : RegularFile::read(jsonFile, kMaxFileBytes, text, why);
+    if (read == RegularFile::Result::Refused) note(problems, jsonFile + ": " + why);
+    if (read == RegularFile::Result::Read && !s.apply(text, &why)) note(problems, jsonFile + ": " + why);
     for (auto& m : members()) {
         const char* v = std::getenv(envName(m.name).c_str());
         if (!v) continue;

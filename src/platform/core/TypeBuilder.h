@@ -76,15 +76,11 @@ template <> struct FieldCodec<bool> {
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void load(T& v, const json& j, LoadContext& ctx) {
-        v = detail::readNumber<T>(j, ctx);
-    }
+    static void load(T& v, const json& j, LoadContext& ctx) { v = detail::readNumber<T>(j, ctx); }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void load(T& v, const json& j, LoadContext& ctx) {
-        v = detail::readNumber<T>(j, ctx);
-    }
+    static void load(T& v, const json& j, LoadContext& ctx) { v = detail::readNumber<T>(j, ctx); }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {

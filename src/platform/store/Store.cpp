@@ -1,16 +1,17 @@
 #include "platform/store/Store.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Runtime.h"
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace eng {
@@ -25,17 +26,6 @@ Store::~Store() {
 }
 
 namespace {
-template <class T> const T* find(const Store::Values& values, std::string_view key) {
-    auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
-}
-
-template <class T> void put(Store::Values& values, std::string_view key, T&& value) {
-    auto it = values.find(key);
-    if (it == values.end()) values.emplace(std::string(key), std::forward<T>(value));
-    else it->second = std::forward<T>(value);
-}
-
 // "20261222-195728", for the name of a damaged file kept aside.
 std::string stamp() {
     std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -48,42 +38,45 @@ std::string stamp() {
 } // namespace
 
 int32_t Store::getInt(std::string_view key) const {
-    auto* v = find<int32_t>(values_, key);
-    return v ? *v : 0;
+    return read<int32_t>(values_, key);
 }
 
 float Store::getFloat(std::string_view key) const {
-    auto* v = find<float>(values_, key);
-    return v ? *v : 0.f;
+    return read<float>(values_, key);
 }
 
 std::string Store::getString(std::string_view key) const {
-    auto* v = find<std::string>(values_, key);
-    return v ? *v : std::string();
+    return read<std::string>(values_, key);
 }
 
 void Store::setInt(std::string_view key, int32_t value) {
-    put(values_, key, Value(value));
-    changed();
+    write(key, KeyLifetime::Saved, Value(value));
 }
 
 void Store::setFloat(std::string_view key, float value) {
-    put(values_, key, Value(value));
-    changed();
+    write(key, KeyLifetime::Saved, Value(value));
 }
 
 void Store::setString(std::string_view key, std::string_view value) {
-    put(values_, key, Value(std::string(value)));
-    changed();
+    write(key, KeyLifetime::Saved, Value(std::string(value)));
+}
+
+void Store::write(std::string_view key, KeyLifetime lifetime, Value value) {
+    Values& values = lifetime == KeyLifetime::Session ? session_ : values_;
+    auto it = values.find(key);
+    if (it == values.end()) values.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
+    if (lifetime == KeyLifetime::Saved) changed();
 }
 
 void Store::deleteAll() {
     values_.clear();
+    session_.clear();
     changed();
 }
 
 bool Store::hasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
+    return values_.find(key) != values_.end() || session_.find(key) != session_.end();
 }
 
 void Store::changed() {
@@ -108,26 +101,16 @@ void Store::load() {
     dirtySince_ = -1.0;
     setAside_.clear();
     if (file_.empty()) return;
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return; // a first run
-
     std::string text, why;
-    std::ifstream in(file_, std::ios::binary);
-    if (in) {
-        auto size = fs::file_size(file_, ec);
-        if (!ec && size <= SaveFile::kMaxBytes) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
-        } else {
-            why = ec ? "cannot read its size: " + ec.message() : std::string("file too large");
-        }
-    } else {
-        why = std::string("cannot open it: ") + std::strerror(errno);
+    switch (RegularFile::read(file_, SaveFile::kMaxBytes, text, why)) {
+    case RegularFile::Result::Missing: return; // a first run
+    case RegularFile::Result::Read:
+        if (SaveFile::decode(text, values_, why)) return;
+        break;
+    case RegularFile::Result::Refused: break;
     }
-    if (why.empty() && SaveFile::decode(text, values_, why)) return;
-
     values_.clear();
+    std::error_code ec;
     std::string aside = file_ + ".damaged-" + stamp();
     for (int n = 2; fs::exists(aside, ec); ++n) aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
     fs::rename(file_, aside, ec);
@@ -145,12 +128,13 @@ bool Store::writeFile(const std::string& text, std::string& error) {
     fs::path target(file_);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string temp = file_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temp = file_ + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = "cannot create " + temp + ": " + std::strerror(errno);
         return false;
     }
+    ::fchmod(fd, 0644);
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -191,8 +175,10 @@ bool Store::flush() {
         dirty_ = false;
         return true;
     }
-    std::string error;
-    if (!writeFile(SaveFile::encode(values_), error)) {
+    std::string text, error;
+    if (!SaveFile::encode(values_, text))
+        error = "the save would be larger than " + std::to_string(SaveFile::kMaxBytes) + " bytes";
+    if (!error.empty() || !writeFile(text, error)) {
         if (!failing_) report(true, "save file not written: " + error);
         failing_ = true;
         dirtySince_ = runtime_ ? runtime_->time().unscaledTime : -1.0;
@@ -207,7 +193,14 @@ bool Store::flush() {
 
 // Real time, so that a paused game (time scale 0) still saves.
 void Store::endFrame(Runtime& rt) {
+    float scale = rt.time().timeScale;
+    bool pausedNow = scale == 0.f && lastTimeScale_ > 0.f;
+    lastTimeScale_ = scale;
     if (!dirty_) return;
+    if (pausedNow) {
+        flush();
+        return;
+    }
     double now = rt.time().unscaledTime;
     if (dirtySince_ < 0.0) dirtySince_ = now;
     if (now - dirtySince_ >= kFlushDelay) flush();

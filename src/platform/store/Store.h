@@ -16,8 +16,9 @@ class Log;
 // case-sensitive keys. An absent key, or one read through another type than
 // last written, reads as 0, 0.0 or empty text; a write replaces value and type.
 // Writes live in memory and are flushed to the save file when due: when the
-// scene changes, focus is lost, the program ends, and kFlushDelay seconds of
-// real time after the first unsaved change.
+// scene changes, the game pauses (time scale drops to 0), focus is lost, the
+// program ends, and kFlushDelay seconds of real time after the first unsaved
+// change. Keys declared KeyLifetime::Session are kept apart, in memory only.
 class Store : public Service {
 public:
     using Value = SaveFile::Value;
@@ -39,18 +40,18 @@ public:
 
     // Typed keys: the value type comes with the key, and a value of another
     // type does not convert silently.
-    int32_t get(StoreKey<int32_t> k) const { return getInt(k.name); }
-    float get(StoreKey<float> k) const { return getFloat(k.name); }
-    std::string get(StoreKey<std::string> k) const { return getString(k.name); }
+    template <class T> T get(StoreKey<T> k) const { return read<T>(valuesFor(k.lifetime), k.name); }
     template <class V>
     requires std::same_as<std::remove_cvref_t<V>, int32_t>
-    void set(StoreKey<int32_t> k, V value) { setInt(k.name, value); }
+    void set(StoreKey<int32_t> k, V value) { write(k.name, k.lifetime, Value(int32_t(value))); }
     template <class V>
     requires std::same_as < std::remove_cvref_t<V>,
-    float > void set(StoreKey<float> k, V value) { setFloat(k.name, value); }
+    float > void set(StoreKey<float> k, V value) { write(k.name, k.lifetime, Value(float(value))); }
     template <class V>
     requires std::convertible_to<V, std::string_view>
-    void set(StoreKey<std::string> k, const V& value) { setString(k.name, value); }
+    void set(StoreKey<std::string> k, const V& value) {
+        write(k.name, k.lifetime, Value(std::string(std::string_view(value))));
+    }
 
     // Persistence. With no file set the store lives in memory only. Setting a
     // file loads it, replacing what is in memory; a file that cannot be read is
@@ -61,8 +62,9 @@ public:
     // The file a damaged save was moved to by the last load, or empty.
     const std::string& setAside() const { return setAside_; }
     bool dirty() const { return dirty_; }
-    // Writes the save file now if anything changed: a temporary file in the
-    // same folder, flushed to disk, then renamed over the old one, so that a
+    // Writes the save file now if anything changed: a temporary file of its
+    // own name in the same folder (another running copy of the game may be
+    // saving too), flushed to disk, then renamed over the old one, so that a
     // crash at any moment leaves the last complete save. False when it failed
     // (the changes stay pending and are tried again later).
     bool flush();
@@ -76,6 +78,13 @@ public:
     void shutdown(Runtime&) override;
 
 private:
+    template <class T> static T read(const Values& values, std::string_view key) {
+        auto it = values.find(key);
+        const T* v = it == values.end() ? nullptr : std::get_if<T>(&it->second);
+        return v ? *v : T{};
+    }
+    const Values& valuesFor(KeyLifetime l) const { return l == KeyLifetime::Session ? session_ : values_; }
+    void write(std::string_view key, KeyLifetime lifetime, Value value);
     void changed();
     void load();
     void report(bool error, const std::string& line);
@@ -83,10 +92,12 @@ private:
 
     Runtime* runtime_ = nullptr;
     Values values_;
+    Values session_; // never saved
     std::string file_, setAside_;
     bool dirty_ = false;
-    bool failing_ = false;     // the last flush failed; reported once until one succeeds
-    double dirtySince_ = -1.0; // unscaled time of the first unsaved change, or of the last failure
+    bool failing_ = false;       // the last flush failed; reported once until one succeeds
+    double dirtySince_ = -1.0;   // unscaled time of the first unsaved change, or of the last failure
+    float lastTimeScale_ = -1.f; // of the previous frame, to see the game pause; < 0 before the first
 };
 
 } // namespace eng

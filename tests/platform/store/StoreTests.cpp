@@ -147,7 +147,8 @@ TEST(Store, SaveAndReloadBringsBackEveryValueExactly) {
     b.setFile(dir.file("save.json"));
     EXPECT_TRUE(b.setAside().empty());
     expectSame(a, b);
-    for (auto& e : fs::directory_iterator(dir.path())) EXPECT_EQ(e.path().filename(), "save.json") << "a temporary is left";
+    for (auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename(), "save.json") << "a temporary is left";
 }
 
 TEST(Store, DeleteAllIsSavedToo) {
@@ -404,7 +405,7 @@ TEST(Store, ACorruptedSaveIsDetectedAndAnOldOneStillLoads) {
         {"\"selection\"", "\"relection\""},
         {"12345", "12346"},
         {"Crash", "Cbash"},
-        {"\"int\":1}", "\"int\":3}"},
+        {"\"int\":1,", "\"int\":3,"},
     };
     for (const auto& [from, to] : edits) {
         std::string bad = good;
@@ -422,7 +423,7 @@ TEST(Store, ACorruptedSaveIsDetectedAndAnOldOneStillLoads) {
         fs::remove(s.setAside());
     }
     // Every bit of the file matters.
-    for (size_t i = 0; i < good.size() - 1; ++i)
+    for (size_t i = 0; i < good.size(); ++i)
         for (int bit = 0; bit < 8; ++bit) {
             std::string bad = good;
             bad[i] = char(bad[i] ^ (1 << bit));
@@ -457,6 +458,10 @@ TEST(Store, SessionKeysAreNotSavedAndDoNotCauseWrites) {
     const std::string saved = readFile(dir.file("save.json"));
     EXPECT_NE(saved.find("UnlockedLevel"), std::string::npos);
     EXPECT_EQ(saved.find("Rotatespeed"), std::string::npos);
+    store.set(key::UnlockedLevel, 3);
+    rt->time().timeScale = 0.f; // the pause menu opens
+    rt->frame(1.f / 60.f);
+    EXPECT_FALSE(store.dirty()) << "pausing saves at once";
 }
 
 } // namespace
