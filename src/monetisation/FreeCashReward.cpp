@@ -4,6 +4,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +24,7 @@ void FreeCashReward::start() {
 }
 
 void FreeCashReward::update() {
-    if (requested_ || store().getInt("FreeCashAdds") != 1) return;
+    if (requested_ || store().get(key::FreeCashAdds) != 1) return;
     AdsMgr* ads = AdsMgr::ins.get();
     // While the bridge's guard is closed a request would be dropped unseen: ask later.
     if (!ads || (!ads->isDemoAPK && !ads->isRequestAble)) return;
@@ -33,11 +34,11 @@ void FreeCashReward::update() {
     eng::Log* out = &log();
     int pay = amount;
     ads->RequestRewardVideoAd([keys, out, pay] {
-        if (keys->getInt("FreeCashAdds") != 1) return; // a repeated completion pays nothing
+        if (keys->get(key::FreeCashAdds) != 1) return; // a repeated completion pays nothing
         // A full purse stays full rather than wrapping to a debt.
-        int64_t total = int64_t(keys->getInt("TotalEarning")) + pay;
-        keys->setInt("TotalEarning", int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
-        keys->setInt("FreeCashAdds", 0);
+        int64_t total = int64_t(keys->get(key::TotalEarning)) + pay;
+        keys->set(key::TotalEarning, int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
+        keys->set(key::FreeCashAdds, 0);
         out->info("free cash paid: " + std::to_string(pay));
     });
 }

@@ -6,6 +6,7 @@
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ struct Pedals {
     explicit Pedals(int truck) {
         rt = testing_support::makeTestRuntime();
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-        rt->service<eng::Store>().setInt("Truck", truck);
+        rt->service<eng::Store>().set(key::Truck, truck);
         rt->loadNow("controlsPedals");
         rt->frame(1.f / 60.f);
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();

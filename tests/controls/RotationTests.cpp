@@ -4,6 +4,7 @@
 
 #include "platform/render/ScreenDraw.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ struct Wheel {
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
         rt->service<eng::Device>().setPlatformCode(platform);
         rt->service<eng::Device>().setScreenSize({1280.f, 720.f});
-        rt->service<eng::Store>().setInt("Truck", truck);
+        rt->service<eng::Store>().set(key::Truck, truck);
         rt->loadNow("controlsWheel");
         rt->frame(1.f / 60.f);
         wheel = rt->find("Wheel")->getComponent<Rotation>();

@@ -1,4 +1,5 @@
 #include "level/level1_driver.h"
+#include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ using level1::kFrame;
 bool driveToFinish(Driver& d, int budget, const std::function<float(size_t)>& offset = {}) {
     d.startDriving();
     for (int i = 0; i < budget && d.inLevel(); ++i) {
-        if (d.store().getInt("selectionOn") == 1 && d.frames > 10) return true; // at the finish
-        if (d.store().getInt("selection") != 0) d.steerToward(d.autopilotSteer(offset));
+        if (d.store().get(key::selectionOn) == 1 && d.frames > 10) return true; // at the finish
+        if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer(offset));
         d.frame();
     }
     return false;
@@ -47,10 +48,10 @@ TEST(Level1, DrivingToTheFinishCompletesTheLevel) {
     ASSERT_FALSE(d.inLevel());
     EXPECT_EQ(d.rt->sceneName(), "Game Over");
     EXPECT_NEAR(float(d.frames - finishFrame) * kFrame, 2.f, 0.1f);
-    EXPECT_EQ(d.store().getString("GameOver"), "LevelComplete");
-    EXPECT_EQ(d.store().getInt("Earning"), earning);
+    EXPECT_EQ(d.store().get(key::GameOver), "LevelComplete");
+    EXPECT_EQ(d.store().get(key::Earning), earning);
     // The run timer of the last frame, less at most that frame's time, fraction dropped.
-    int time = d.store().getInt("Time");
+    int time = d.store().get(key::TimeInt);
     EXPECT_TRUE(time == int(runTimer) || time == int(runTimer - kFrame)) << time << " vs " << runTimer;
     EXPECT_GT(time, 0);
 }
@@ -94,17 +95,17 @@ TEST(Level1, DrivingIntoAnObstacleEndsTheLevelAsCrash) {
         glm::vec2 fwd = glm::normalize(glm::vec2(f.x, f.z));
         glm::vec2 to = glm::normalize(glm::vec2(at.x, at.z) - d.truckXZ());
         float angle = glm::degrees(std::atan2(fwd.y * to.x - fwd.x * to.y, glm::dot(fwd, to)));
-        if (d.store().getInt("selection") != 0) d.steerToward(angle * 2.f);
+        if (d.store().get(key::selection) != 0) d.steerToward(angle * 2.f);
         d.frame();
-        if (d.store().getInt("shake") == 1) hitFrame = d.frames;
+        if (d.store().get(key::shake) == 1) hitFrame = d.frames;
     }
     ASSERT_GE(hitFrame, 0) << "never hit the obstacle";
-    EXPECT_EQ(d.store().getInt("selection"), 0);
+    EXPECT_EQ(d.store().get(key::selection), 0);
     ASSERT_TRUE(d.runUntil([&] { return !d.inLevel(); }, 400));
     EXPECT_NEAR(float(d.frames - hitFrame) * kFrame, 2.f, 0.1f);
-    EXPECT_EQ(d.store().getString("GameOver"), "Crash");
-    EXPECT_EQ(d.store().getInt("Earning"), 0);
-    EXPECT_EQ(d.store().getInt("Time"), 0);
+    EXPECT_EQ(d.store().get(key::GameOver), "Crash");
+    EXPECT_EQ(d.store().get(key::Earning), 0);
+    EXPECT_EQ(d.store().get(key::TimeInt), 0);
     EXPECT_EQ(d.rt->sceneName(), "Game Over");
 }
 
@@ -113,9 +114,9 @@ TEST(Level1, WaitingEndsTheLevelAsTimeUp) {
     ASSERT_TRUE(d.loaded) << d.rt->lastError();
     for (int i = 0; i < 240 * 10 && d.inLevel(); ++i) d.rt->frame(0.1f);
     EXPECT_EQ(d.rt->sceneName(), "Game Over");
-    EXPECT_EQ(d.store().getString("GameOver"), "TimeUp");
-    EXPECT_EQ(d.store().getInt("Earning"), 0);
-    EXPECT_EQ(d.store().getInt("Time"), 0);
+    EXPECT_EQ(d.store().get(key::GameOver), "TimeUp");
+    EXPECT_EQ(d.store().get(key::Earning), 0);
+    EXPECT_EQ(d.store().get(key::TimeInt), 0);
     EXPECT_GT(d.rt->time().time, 227.f);
 }
 
@@ -199,26 +200,26 @@ TEST(Level1, CameraButtonCyclesViewsButNotInTheTriggerVolume) {
     Driver d;
     ASSERT_TRUE(d.loaded) << d.rt->lastError();
     d.run(5);
-    ASSERT_EQ(d.store().getInt("cam"), 0);
+    ASSERT_EQ(d.store().get(key::cam), 0);
     for (int want : {1, 2, 3, 0}) {
         d.tap(d.hud->cameraButton);
-        EXPECT_EQ(d.store().getInt("cam"), want);
+        EXPECT_EQ(d.store().get(key::cam), want);
     }
     // Drive onto the bridge and try there.
     d.startDriving();
     ASSERT_TRUE(d.runUntil(
         [&] {
-            if (d.store().getInt("selection") != 0) d.steerToward(d.autopilotSteer());
+            if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer());
             return d.rt->time().timeScale == 0.1f;
         },
         150 * 60))
         << "never reached the trigger volume";
-    EXPECT_EQ(d.store().getInt("cam"), 4);
+    EXPECT_EQ(d.store().get(key::cam), 4);
     d.hud->switchCameraFunction(); // the button's handler, as its controls are hidden here
-    EXPECT_EQ(d.store().getInt("cam"), 4);
+    EXPECT_EQ(d.store().get(key::cam), 4);
     ASSERT_TRUE(d.runUntil([&] { return d.rt->time().timeScale == 1.f; }, 60 * 60)) << "never left the bridge";
-    EXPECT_EQ(d.store().getInt("cam"), 0);
-    EXPECT_NE(d.store().getInt("selection"), 0); // driving again (level 1 marks its hint as 2)
+    EXPECT_EQ(d.store().get(key::cam), 0);
+    EXPECT_NE(d.store().get(key::selection), 0); // driving again (level 1 marks its hint as 2)
 }
 
 uint64_t transformHash(const eng::Runtime& rt) {
@@ -242,7 +243,7 @@ uint64_t scriptedRun(uint64_t seed) {
     if (!d.loaded) return 0;
     d.startDriving();
     for (int i = 0; i < 1500 && d.inLevel(); ++i) {
-        if (d.store().getInt("selection") != 0) d.steerToward(d.autopilotSteer());
+        if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer());
         d.frame();
     }
     return transformHash(*d.rt);

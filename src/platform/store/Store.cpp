@@ -37,29 +37,16 @@ std::string stamp() {
 }
 } // namespace
 
-int32_t Store::getInt(std::string_view key) const {
-    return read<int32_t>(values_, key);
+template <class T> T Store::get(StoreKey<T> k) const {
+    const Values& values = valuesFor(k.lifetime);
+    auto it = values.find(k.name);
+    const T* v = it == values.end() ? nullptr : std::get_if<T>(&it->second);
+    return v ? *v : T();
 }
 
-float Store::getFloat(std::string_view key) const {
-    return read<float>(values_, key);
-}
-
-std::string Store::getString(std::string_view key) const {
-    return read<std::string>(values_, key);
-}
-
-void Store::setInt(std::string_view key, int32_t value) {
-    write(key, KeyLifetime::Saved, Value(value));
-}
-
-void Store::setFloat(std::string_view key, float value) {
-    write(key, KeyLifetime::Saved, Value(value));
-}
-
-void Store::setString(std::string_view key, std::string_view value) {
-    write(key, KeyLifetime::Saved, Value(std::string(value)));
-}
+template int32_t Store::get(StoreKey<int32_t>) const;
+template float Store::get(StoreKey<float>) const;
+template std::string Store::get(StoreKey<std::string>) const;
 
 void Store::write(std::string_view key, KeyLifetime lifetime, Value value) {
     Values& values = lifetime == KeyLifetime::Session ? session_ : values_;
@@ -73,10 +60,6 @@ void Store::deleteAll() {
     values_.clear();
     session_.clear();
     changed();
-}
-
-bool Store::hasKey(std::string_view key) const {
-    return values_.find(key) != values_.end() || session_.find(key) != session_.end();
 }
 
 void Store::changed() {

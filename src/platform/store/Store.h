@@ -28,30 +28,20 @@ public:
     explicit Store(Runtime& runtime);
     ~Store() override;
 
-    int32_t getInt(std::string_view key) const;
-    float getFloat(std::string_view key) const;
-    std::string getString(std::string_view key) const;
-    void setInt(std::string_view key, int32_t value);
-    void setFloat(std::string_view key, float value);
-    void setString(std::string_view key, std::string_view value);
-    void deleteAll();
-    bool hasKey(std::string_view key) const;
-    const Values& values() const { return values_; }
-
-    // Typed keys: the value type comes with the key, and a value of another
-    // type does not convert silently.
-    template <class T> T get(StoreKey<T> k) const { return read<T>(valuesFor(k.lifetime), k.name); }
-    template <class V>
-    requires std::same_as<std::remove_cvref_t<V>, int32_t>
-    void set(StoreKey<int32_t> k, V value) { write(k.name, k.lifetime, Value(int32_t(value))); }
-    template <class V>
-    requires std::same_as < std::remove_cvref_t<V>,
-    float > void set(StoreKey<float> k, V value) { write(k.name, k.lifetime, Value(float(value))); }
-    template <class V>
-    requires std::convertible_to<V, std::string_view>
-    void set(StoreKey<std::string> k, const V& value) {
-        write(k.name, k.lifetime, Value(std::string(std::string_view(value))));
+    // Reads and writes go through typed keys: the
+    // value type comes with the key, and a value of another type does not
+    // convert silently.
+    template <class T> T get(StoreKey<T> k) const;
+    void set(StoreKey<int32_t> k, std::same_as<int32_t> auto value) { write(k.name, k.lifetime, value); }
+    void set(StoreKey<float> k, std::same_as<float> auto value) { write(k.name, k.lifetime, value); }
+    void set(StoreKey<std::string> k, std::string_view value) { write(k.name, k.lifetime, std::string(value)); }
+    // Whether the key holds a value of any type.
+    template <class T> bool hasKey(StoreKey<T> k) const {
+        const Values& values = valuesFor(k.lifetime);
+        return values.find(k.name) != values.end();
     }
+    void deleteAll();
+    const Values& values() const { return values_; }
 
     // Persistence. With no file set the store lives in memory only. Setting a
     // file loads it, replacing what is in memory; a file that cannot be read is
@@ -78,11 +68,6 @@ public:
     void shutdown(Runtime&) override;
 
 private:
-    template <class T> static T read(const Values& values, std::string_view key) {
-        auto it = values.find(key);
-        const T* v = it == values.end() ? nullptr : std::get_if<T>(&it->second);
-        return v ? *v : T{};
-    }
     const Values& valuesFor(KeyLifetime l) const { return l == KeyLifetime::Session ? session_ : values_; }
     void write(std::string_view key, KeyLifetime lifetime, Value value);
     void changed();
