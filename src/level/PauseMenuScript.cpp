@@ -43,7 +43,8 @@ void PauseMenuScript::menuHandler(const ButtonHit& h) {
     if (h.is(restartButton)) {
         if (ads) ads->RequestNativeInterstitialAd2();
         rt.time().timeScale = 1.f;
-        rt.requestLoad("Level" + std::to_string(store().get(key::Level)));
+        // A level number from an old or damaged save may have no scene.
+        rt.requestLoad("Level" + std::to_string(store().get(key::Level)), "Main Menu");
     }
     if (h.is(resumeButton)) {
         if (hudScript) hudScript->resumeFunction();

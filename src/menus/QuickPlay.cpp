@@ -39,7 +39,8 @@ void QuickPlay::mainMenu() {
 
 void QuickPlay::loadLevel() {
     if (Loading) Loading->setActive(true);
-    runtime().requestLoad("Level" + std::to_string(store().get(key::Level)));
+    // A level number from an old or damaged save may have no scene.
+    runtime().requestLoad("Level" + std::to_string(store().get(key::Level)), "Main Menu");
 }
 
 void QuickPlay::describe(eng::TypeBuilder<QuickPlay>& t) {

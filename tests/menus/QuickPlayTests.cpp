@@ -1,11 +1,14 @@
 #include "support/TestRuntime.h"
 
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/UiText.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -48,6 +51,28 @@ TEST(QuickPlay, ResultsSceneShowsTheEndAndLeadsBack) {
     input.feedPointerUp(-1, {480.f, 272.f});
     rt->frame(1.f / 60.f);
     EXPECT_EQ(rt->sceneName(), "Level1");
+}
+
+// A level number without a scene of its own, from an old or damaged save,
+// leads from the results to the main menu, with one log line.
+TEST(QuickPlay, RestartOfALevelWithoutASceneGoesToTheMainMenu) {
+    for (int32_t level : {0, 5, -1, std::numeric_limits<int32_t>::max()}) {
+        auto rt = testing_support::makeTestRuntime();
+        rt->service<eng::Store>().set(key::Level, level);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        rt->frame(1.f / 60.f);
+        auto& input = rt->service<eng::Input>();
+        input.feedPointerDown(-1, {480.f, 272.f}); // the restart button
+        rt->frame(1.f / 60.f);
+        input.feedPointerUp(-1, {480.f, 272.f});
+        rt->frame(1.f / 60.f);
+        EXPECT_EQ(rt->sceneName(), "Main Menu") << level;
+        EXPECT_TRUE(rt->lastError().empty()) << rt->lastError();
+        int lines = 0;
+        for (auto& line : rt->log().recent())
+            lines += line.text.find("Level" + std::to_string(level)) != std::string::npos;
+        EXPECT_EQ(lines, 1) << level;
+    }
 }
 
 } // namespace
