@@ -45,8 +45,8 @@ TEST(SaveKill, KilledGameAlwaysLeavesALoadableSaveWithItsProgress) {
     std::uniform_int_distribution<int> delayMs(20, 1500);
     for (int run = 0; run < 20; ++run) {
         const int delay = delayMs(random);
-        std::vector<std::string> args = {TRUNDLO_BINARY, "--headless", "--scene", "Main Menu", "--frames", "100000000",
-                                         "--script",     script,       "--data-dir", data.path()};
+        std::vector<std::string> args = {TRUNDLO_BINARY, "--headless", "--scene", "Main Menu",  "--frames",
+                                         "100000000",    "--script",   script,    "--data-dir", data.path()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -77,6 +77,23 @@ void Store::setFile(const std::string& path) {
     load();
 }
 
+// A write killed half-way leaves its temporary behind. One younger than a
+// minute may belong to another copy of the game that is saving now.
+void Store::removeStaleTemporaries() const {
+    fs::path target(file_);
+    std::error_code ec;
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code statError;
+        if (it->is_regular_file(statError) && it->last_write_time(statError) < cutoff && !statError)
+            fs::remove(it->path(), statError);
+    }
+}
+
 void Store::load() {
     values_.clear();
     dirty_ = false;
@@ -84,6 +101,7 @@ void Store::load() {
     dirtySince_ = -1.0;
     setAside_.clear();
     if (file_.empty()) return;
+    removeStaleTemporaries();
     std::string text, why;
     switch (RegularFile::read(file_, SaveFile::kMaxBytes, text, why)) {
     case RegularFile::Result::Missing: return; // a first run

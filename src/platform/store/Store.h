@@ -72,6 +72,7 @@ private:
     void write(std::string_view key, KeyLifetime lifetime, Value value);
     void changed();
     void load();
+    void removeStaleTemporaries() const;
     void report(bool error, const std::string& line);
     bool writeFile(const std::string& text, std::string& error);
 

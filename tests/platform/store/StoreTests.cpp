@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -492,6 +493,22 @@ TEST(Store, SessionKeysAreNotSavedAndDoNotCauseWrites) {
     rt->time().timeScale = 0.f; // the pause menu opens
     rt->frame(1.f / 60.f);
     EXPECT_FALSE(store.dirty()) << "pausing saves at once";
+}
+
+// A temporary left by a killed game is cleared at the next start; one
+// another running game may be writing right now is left alone.
+TEST(Store, TemporariesOfKilledWritesAreCleared) {
+    TempDir dir;
+    writeFile(dir.file("save.json.tmp-a1b2c3"), "{\"format\":1,\"ent");
+    fs::last_write_time(dir.file("save.json.tmp-a1b2c3"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    writeFile(dir.file("save.json.tmp-d4e5f6"), "{\"format\":1,\"ent");
+    writeFile(dir.file("other.tmp-a1b2c3"), "not ours");
+    fs::last_write_time(dir.file("other.tmp-a1b2c3"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    eng::Store s;
+    s.setFile(dir.file("save.json"));
+    EXPECT_FALSE(fs::exists(dir.file("save.json.tmp-a1b2c3")));
+    EXPECT_TRUE(fs::exists(dir.file("save.json.tmp-d4e5f6")));
+    EXPECT_TRUE(fs::exists(dir.file("other.tmp-a1b2c3")));
 }
 
 } // namespace
