@@ -4,6 +4,14 @@
 #include <string_view>
 #include <type_traits>
 
+// clang 14 crashes on two consteval-made temporaries in one function; there
+// the check that a key's name is a literal is left to the other compilers.
+#if defined(__clang__) && __clang_major__ < 15
+#define TRUNDLO_KEY_CONSTEVAL constexpr
+#else
+#define TRUNDLO_KEY_CONSTEVAL consteval
+#endif
+
 namespace eng {
 
 // How long a key's value lives: Saved values go to the save file; Session
@@ -22,7 +30,8 @@ template <class T> struct StoreKey {
     std::string_view name;
     KeyLifetime lifetime = KeyLifetime::Saved;
 
-    consteval explicit StoreKey(std::string_view n, KeyLifetime l = KeyLifetime::Saved) : name(n), lifetime(l) {}
+    TRUNDLO_KEY_CONSTEVAL explicit StoreKey(std::string_view n) : name(n) {}
+    TRUNDLO_KEY_CONSTEVAL StoreKey(std::string_view n, KeyLifetime l) : name(n), lifetime(l) {}
 
     // A key named at run time. The key only views the name, which must
     // outlive it.
