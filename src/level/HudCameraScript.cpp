@@ -152,6 +152,7 @@ void HudCameraScript::start() {
 
     timeBarValue = 1.f;
     totalTime = mytime;
+    timeLimit_ = mytime;
     consumeLifeFlag = true;
 
     smoothFollowScript.reset(OutSideCamera ? OutSideCamera->getComponent<SmoothFollowLevel>() : nullptr);
@@ -213,7 +214,9 @@ void HudCameraScript::gameCalculation() {
     float dt = time().deltaTime;
     if (!isPause && statposition) {
         mytime -= dt;
-        if (!gameOver) timeBarValue = (mytime - dt) / totalTime;
+        // Against the level's whole limit, so that the bar empties as the
+        // run timer falls and a quicker finish lands in a better band.
+        if (!gameOver) timeBarValue = timeLimit_ > 0.f ? (mytime - dt) / timeLimit_ : 0.f;
     }
     if (statposition && endPosition && !gameOver) endLevel(earning, int(mytime), "LevelComplete");
     if (totalTime <= 0.f) {

@@ -72,6 +72,7 @@ public:
 
 private:
     bool consumeLifeFlag = false;
+    float timeLimit_ = 0.f; // the run timer's value at start
 
 public:
     // Called by the truck's crash routine and by the load's crash routine.

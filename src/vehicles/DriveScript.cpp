@@ -58,7 +58,7 @@ eng::PhysicsWheel* DriveScript::GetCollider(int n) const {
 
 void DriveScript::applyBreak() {
     eng::RigidBody* rb = body();
-    brake = (rb ? rb->mass() : 0.f) * 0.1f;
+    brake = (rb ? rb->mass() : 0.f) * brakeFactor;
     setShown(tailLights, true);
 }
 
@@ -209,6 +209,7 @@ void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
         .field("raceOn", &DriveScript::raceOn)
         .field("accelerator", &DriveScript::accelerator)
         .field("divider", &DriveScript::divider)
+        .field("brakeFactor", &DriveScript::brakeFactor)
         .field("crash", &DriveScript::crash)
         .field("revSound", &DriveScript::revSound)
         .field("centerOfMass", &DriveScript::centerOfMass)

@@ -40,13 +40,16 @@ public:
     bool raceOn = false;
     float accelerator = 0.f;
     float divider = 10.f;
+    // Brake torque per kilogram of the truck's mass: each truck's scene sets
+    // it for a firm stop short of locking the wheels.
+    float brakeFactor = 0.1f;
     std::string crash; // sound clip path, played once on hitting an obstacle
     eng::ObjectRef revSound;
     glm::vec3 centerOfMass{0.f};
     eng::Ref<HudCameraScript> hudScript;
     int Platform = 0;
 
-    // Brake torque on (mass x 0.1) with the tail lights, and off again.
+    // Brake torque on (mass x brakeFactor) with the tail lights, and off again.
     void applyBreak();
     void releaseBreak();
     // The physics wheel on the object of slot n, and that object; null when absent.

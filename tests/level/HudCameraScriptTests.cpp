@@ -100,6 +100,40 @@ TEST(HudLevel, TimeBarShowsTheRatioWithinItsFrame) {
     }
 }
 
+TEST(HudLevel, TimeBarEmptiesAsTheRunTimerFallsAndAFinishAtHalfTimeEarnsTheMiddleBand) {
+    Hud h(1); // 228 s
+    h.hud->statposition = true;
+    h.store().set(key::selection, 0); // no level 1 hints in the way
+    eng::Transform& bar = h.rt->findAny("Hud Camera/hud/timeBar")->transform();
+    const float dt = 0.1f;
+    while (h.hud->mytime > 228.f * 0.75f) h.rt->frame(dt);
+    EXPECT_NEAR(bar.localScale().x, 0.75f, 0.01f);
+    EXPECT_EQ(h.hud->earning, 150);
+    EXPECT_EQ(h.store().get(key::star), 3);
+    while (h.hud->mytime > 228.f * 0.5f) h.rt->frame(dt);
+    EXPECT_NEAR(h.hud->timeBarValue, 0.5f, 0.01f);
+    EXPECT_NEAR(bar.localScale().x, 0.5f, 0.01f);
+    h.hud->endPosition = true;
+    h.rt->frame(dt);
+    EXPECT_EQ(LoadRequestProbe::requested, "Game Over");
+    EXPECT_EQ(h.store().get(key::GameOver), "LevelComplete");
+    EXPECT_EQ(h.store().get(key::Earning), 120);
+    EXPECT_EQ(h.store().get(key::star), 2);
+}
+
+TEST(HudLevel, OnlyAFinishWithMoreThanNinetyPercentOfTheTimeLeftPaysTheLevelsOwnEarning) {
+    for (float left : {0.95f, 0.85f}) {
+        Hud h(1);
+        h.hud->earning = 400;
+        h.hud->statposition = true;
+        h.store().set(key::selection, 0);
+        while (h.hud->mytime > 228.f * left) h.rt->frame(0.1f);
+        h.hud->endPosition = true;
+        h.rt->frame(0.1f);
+        EXPECT_EQ(h.store().get(key::Earning), left > 0.9f ? 400 : 150) << left;
+    }
+}
+
 TEST(HudLevel, LevelEndsAndTheLastResultOfAFrameWins) {
     struct Case {
         bool end;

@@ -20,6 +20,9 @@ WHEEL = {
                          "stiffness": 1.0},
 }
 REST_COMPRESSION = 0.14
+# Brake torque per kg of truck: about 5 m/s2 on asphalt, a firm stop that
+# stays short of locking the wheels (they lock from about 2.5).
+BRAKE_FACTOR = 0.6
 
 # The art's bodies are sized for wheels at x +-1.05, z 1.9 and -1.7, radius
 # 0.5, with their origin at the axles; every model shares that layout and
@@ -125,7 +128,8 @@ def truck(n):
               "Mesh RR", "Pivot FL", "Pivot FR"]
     drive = {"type": "DriveScript", "wheels": wheels, "tailLights": "Tail Lights", "reverseLights": "Reverse Lights",
              "Parasuit": "Parasuit", "engineStart": m["engineStart"], "TopSpeed": m["TopSpeed"],
-             "crash": "Audio/crash", "revSound": "Reverse Sound", "centerOfMass": m.get("centerOfMass", [0, -0.35, 0.1])}
+             "crash": "Audio/crash", "revSound": "Reverse Sound", "brakeFactor": BRAKE_FACTOR,
+             "centerOfMass": m.get("centerOfMass", [0, -0.35, 0.1])}
     wp = {"type": "wheelposition", "wheelFL": "Wheel FL", "wheelFR": "Wheel FR", "wheelRL": "Wheel RL",
           "wheelRR": "Wheel RR", "wheelFLTrans": "Pivot FL", "wheelFRTrans": "Pivot FR", "wheelRLTrans": "Mesh RL",
           "wheelRRTrans": "Mesh RR"}
