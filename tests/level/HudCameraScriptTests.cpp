@@ -309,7 +309,7 @@ TEST(HudPedals, RacePedalHandsTheGearToTheTruck) {
     EXPECT_FALSE(h.rt->findAny("Hud Camera/hud/startHelp")->activeSelf());
 }
 
-TEST(HudPedals, AFingerLiftedOverEmptySpaceLeavesThePedalsAsTheyWere) {
+TEST(HudPedals, EachPedalIsLetGoOnlyByTheFingerThatPressedIt) {
     Hud h(21);
     Fingers f = h.fingers();
     f.tap(1, h.at("hud/gear")); // forward
@@ -318,20 +318,44 @@ TEST(HudPedals, AFingerLiftedOverEmptySpaceLeavesThePedalsAsTheyWere) {
     f.frame();
     ASSERT_EQ(h.truck()->accelerator, 1.f);
     ASSERT_GT(h.truck()->brake, 0.f);
-    glm::vec2 empty{640.f, 400.f};
-    f.down(3, empty);
+    // Other fingers lifted over empty space and over a button change nothing.
+    for (glm::vec2 where : {glm::vec2{640.f, 400.f}, h.at("hud/race")}) {
+        f.tap(3, where);
+        EXPECT_EQ(h.truck()->accelerator, 1.f);
+        EXPECT_TRUE(h.truck()->raceOn);
+        EXPECT_GT(h.truck()->brake, 0.f);
+    }
+    // The brake's finger lets go of the brake only: the truck drives on.
+    f.up(2, h.at("hud/brake"));
     f.frame();
-    f.up(3, empty);
-    f.frame();
-    EXPECT_EQ(h.truck()->accelerator, 1.f);
-    EXPECT_TRUE(h.truck()->raceOn);
-    EXPECT_GT(h.truck()->brake, 0.f);
-    // The first finger of the list lifted over a button releases everything.
-    f.up(1, h.at("hud/race"));
-    f.frame();
-    EXPECT_EQ(h.truck()->accelerator, 0.f);
     EXPECT_EQ(h.truck()->brake, 0.f);
     EXPECT_EQ(h.sprite("brake"), "2D/GamePlay/Break");
+    EXPECT_EQ(h.truck()->accelerator, 1.f);
+    EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race1");
+    // The race finger, slid off the pedal, lets go of the race pedal.
+    f.move(1, {640.f, 400.f});
+    f.frame();
+    f.up(1, {640.f, 400.f});
+    f.frame();
+    EXPECT_EQ(h.truck()->accelerator, 0.f);
+    EXPECT_FALSE(h.truck()->raceOn);
+    EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race");
+}
+
+TEST(HudButtons, ASecondFingerTapsPauseAndLightWhileTheFirstHoldsTheRacePedal) {
+    Hud h(21);
+    Fingers f = h.fingers();
+    f.tap(1, h.at("hud/gear"));
+    f.down(1, h.at("hud/race"));
+    f.frame();
+    f.tap(2, h.at("hud/light"));
+    EXPECT_EQ(h.hud->lightState(), 1);
+    EXPECT_EQ(h.truck()->accelerator, 1.f);
+    f.tap(2, h.at("hud/pause"));
+    EXPECT_TRUE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
+    EXPECT_EQ(h.rt->time().timeScale, 0.f);
+    EXPECT_EQ(h.truck()->accelerator, 1.f) << "the race pedal is still held";
+    EXPECT_TRUE(h.truck()->raceOn);
 }
 
 TEST(HudButtons, LightTogglesOnReleaseAndPauseIsIgnoredWhilePaused) {
