@@ -17,7 +17,7 @@ namespace {
 class FollowCamera : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rt->loadNow("level1_camera_fixture"));
+        ASSERT_TRUE(rt->loadNow("Level1CameraFixture"));
         cam = rt->find("Main Camera");
         follow = cam->getComponent<SmoothFollowLevel>();
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();

@@ -1,4 +1,4 @@
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "level/HudCameraScript.h"
 
@@ -59,7 +59,7 @@ TEST(HelicopterPad, PressesAndReleasesWriteTheFlightAxes) {
     for (const PadCase& c : cases) {
         auto rt = testing_support::makeTestRuntime();
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-        rt->loadNow("controlsHeliPad");
+        rt->loadNow("ControlsHeliPad");
         rt->frame(1.f / 60.f);
         eng::Store& s = rt->service<eng::Store>();
         s.set(key::raydis, c.raydis);
@@ -81,7 +81,7 @@ TEST(HelicopterPad, PressesAndReleasesWriteTheFlightAxes) {
 TEST(HelicopterPad, PauseAndCameraButtonsReachTheLevelController) {
     auto rt = testing_support::makeTestRuntime();
     rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-    rt->loadNow("controlsHeliPad");
+    rt->loadNow("ControlsHeliPad");
     rt->frame(1.f / 60.f);
     eng::Store& s = rt->service<eng::Store>();
     Fingers f{*rt};
@@ -98,7 +98,7 @@ TEST(HelicopterPad, PauseAndCameraButtonsReachTheLevelController) {
 TEST(HelicopterPad, AReleaseBeforeAnyHitDoesNothing) {
     auto rt = testing_support::makeTestRuntime();
     rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-    rt->loadNow("controlsHeliPad");
+    rt->loadNow("ControlsHeliPad");
     rt->frame(1.f / 60.f);
     rt->service<eng::Store>().set(key::up, 0.5f);
     Fingers f{*rt};

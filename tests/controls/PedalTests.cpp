@@ -1,4 +1,4 @@
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "controls/touchBrake.h"
 #include "controls/touchrace.h"
@@ -22,7 +22,7 @@ struct Pedals {
         rt = testing_support::makeTestRuntime();
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
         rt->service<eng::Store>().set(key::Truck, truck);
-        rt->loadNow("controlsPedals");
+        rt->loadNow("ControlsPedals");
         rt->frame(1.f / 60.f);
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
         hud->direction = 1.f;

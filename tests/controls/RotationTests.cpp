@@ -1,4 +1,4 @@
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "controls/Rotation.h"
 
@@ -23,7 +23,7 @@ struct Wheel {
         rt->service<eng::Device>().setPlatformCode(platform);
         rt->service<eng::Device>().setScreenSize({1280.f, 720.f});
         rt->service<eng::Store>().set(key::Truck, truck);
-        rt->loadNow("controlsWheel");
+        rt->loadNow("ControlsWheel");
         rt->frame(1.f / 60.f);
         wheel = rt->find("Wheel")->getComponent<Rotation>();
     }

@@ -1,4 +1,4 @@
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "level/HudCameraScript.h"
 #include "level/PauseMenuScript.h"
@@ -21,7 +21,7 @@ namespace {
 struct Hud {
     std::unique_ptr<eng::Runtime> rt;
     HudCameraScript* hud = nullptr;
-    explicit Hud(int level) : rt(touchRuntime("hudLevel", level)) {
+    explicit Hud(int level) : rt(touchRuntime("HudLevel", level)) {
         rt->frame(1.f / 60.f); // starts every script
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
     }
@@ -43,7 +43,7 @@ TEST(HudLevel, TimeLimitAndLivesComeFromTheLevelNumber) {
     };
     for (Case c : {Case{1, 228.f, 1, " 228 Sec"}, Case{20, 330.f, 1, " 330 Sec"}, Case{0, 300.f, 1, " 300 Sec"},
                    Case{21, 99.f, 3, " 99 Sec"}, Case{-1, 99.f, 3, " 99 Sec"}}) {
-        auto rt = touchRuntime("hudLevel");
+        auto rt = touchRuntime("HudLevel");
         rt->service<eng::Store>().set(key::Level, c.level);
         rt->frame(1.f / 60.f);
         auto* hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();

@@ -1,4 +1,4 @@
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "controls/Rotation.h"
 #include "level/HudCameraScript.h"
@@ -27,7 +27,7 @@ std::unique_ptr<eng::Runtime> prefabLevel(int truck, glm::vec2 screen = {1280.f,
     rt->service<eng::Device>().setScreenSize(screen);
     rt->service<eng::Store>().set(key::Level, 1);
     rt->service<eng::Store>().set(key::Truck, truck);
-    EXPECT_TRUE(rt->loadNow("hudPrefab")) << rt->lastError();
+    EXPECT_TRUE(rt->loadNow("HudPrefab")) << rt->lastError();
     rt->frame(1.f / 60.f);
     return rt;
 }

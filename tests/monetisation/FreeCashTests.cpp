@@ -1,4 +1,4 @@
-#include "AdsTestSupport.h"
+#include "support/AdsTestSupport.h"
 
 #include "monetisation/DateTime.h"
 #include "monetisation/FreeCashScript.h"
@@ -39,7 +39,7 @@ protected:
     }
     void enter(bool live = true) {
         if (live) activity = installActivity(*rt, "other");
-        ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+        ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
         rt->frame(1.f / 60.f);
     }
     std::string remaining() { return rt->findAny("RemainingTime")->getComponent<eng::UiText>()->text; }
@@ -121,9 +121,9 @@ TEST_F(FreeCash, ThePlayerTakesTheOfferAndWatchesTheCountdown) {
 TEST_F(FreeCash, EnteringMidCountdownShowsThreeMinutesForOneFrame) {
     enter();
     script().WatchNowButton();
-    ASSERT_TRUE(rt->loadNow("adsElsewhere"));
+    ASSERT_TRUE(rt->loadNow("AdsElsewhere"));
     now += 70s;
-    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
     rt->frame(1.f / 60.f);
     EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
     rt->frame(1.f / 60.f);
@@ -160,7 +160,7 @@ TEST_F(FreeCash, ARestartFiveMinutesLaterShowsTheButtonAtTheFirstCheck) {
     rt = makeRuntime();
     keys().set(key::ButtonEnabled, 1);
     keys().set(key::TimeText, stored);
-    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
     rt->frame(1.f / 60.f);
     EXPECT_TRUE(rt->log().contains("slslsl")); // hidden at start
     EXPECT_TRUE(buttonShown());                // shown by the first frame's check
@@ -258,7 +258,7 @@ TEST_F(FreeCash, TheDesktopVideoPaysWhenItEnds) {
     settings.channel = "other";
     settings.rewardSeconds = 2.f;
     auto& native = eng::DesktopNative::install(*rt, settings);
-    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
     rt->frame(1.f / 60.f);
     tap("FreeCashButton");
     tap("WatchNow");
@@ -279,7 +279,7 @@ TEST_F(FreeCash, AFailedVideoPaysNothingAndTheOfferWaitsForTheNextVisit) {
     runFrames(*rt, 700); // past the cool-down
     EXPECT_EQ(keys().get(key::TotalEarning), 0);
     EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
-    ASSERT_TRUE(rt->loadNow("adsFreeCash")); // the bridge stays; the screen is new
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash")); // the bridge stays; the screen is new
     rt->frame(1.f / 60.f);
     EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 2);
 }
@@ -300,7 +300,7 @@ TEST_F(FreeCash, ACompletionAfterTheScreenIsGoneStillPays) {
     enter();
     script().WatchNowButton();
     rt->frame(1.f / 60.f);
-    ASSERT_TRUE(rt->loadNow("adsElsewhere"));
+    ASSERT_TRUE(rt->loadNow("AdsElsewhere"));
     rt->frame(1.f / 60.f);
     answer(*rt, "onAdComplete", payload("101"));
     EXPECT_EQ(keys().get(key::TotalEarning), 100);
@@ -308,8 +308,8 @@ TEST_F(FreeCash, ACompletionAfterTheScreenIsGoneStillPays) {
 
 TEST_F(FreeCash, InDemoModeTheOfferPaysAtOnce) {
     installActivity(*rt);
-    ASSERT_TRUE(rt->loadNow("adsBridgeDemo"));
-    ASSERT_TRUE(rt->loadNow("adsFreeCash")); // its own bridge vanishes; the demo bridge serves
+    ASSERT_TRUE(rt->loadNow("AdsBridgeDemo"));
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash")); // its own bridge vanishes; the demo bridge serves
     rt->frame(1.f / 60.f);
     script().WatchNowButton();
     rt->frame(1.f / 60.f);

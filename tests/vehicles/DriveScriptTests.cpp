@@ -22,7 +22,7 @@ protected:
     void load(int truckKey = 0, int platformCode = eng::platform::Android) {
         rt->service<eng::Store>().set(key::Truck, truckKey);
         rt->service<eng::Device>().setPlatformCode(platformCode);
-        ASSERT_TRUE(rt->loadNow("truck_drive_fixture"));
+        ASSERT_TRUE(rt->loadNow("TruckDriveFixture"));
         truck = rt->find("Truck");
         drive = truck->getComponent<DriveScript>();
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
@@ -187,7 +187,7 @@ TEST_F(Truck, ObstacleHitEndsTheLevelAsCrashTwoSecondsLater) {
     EXPECT_EQ(rt->service<eng::Device>().vibrations(), 1);
     frames(115);
     EXPECT_EQ(hud->lifes, 1);
-    EXPECT_EQ(rt->sceneName(), "truck_drive_fixture");
+    EXPECT_EQ(rt->sceneName(), "TruckDriveFixture");
     frames(10);
     EXPECT_EQ(store().get(key::GameOver), "Crash");
     EXPECT_EQ(rt->sceneName(), "Game Over");

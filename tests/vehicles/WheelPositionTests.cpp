@@ -29,7 +29,7 @@ class Wheels : public ::testing::Test {
 protected:
     void SetUp() override {
         rt->service<eng::Device>().setPlatformCode(eng::platform::Android);
-        ASSERT_TRUE(rt->loadNow("truck_drive_fixture"));
+        ASSERT_TRUE(rt->loadNow("TruckDriveFixture"));
         rt->findAny("Barrel")->setActive(false);
         truck = rt->find("Truck");
         drive = truck->getComponent<DriveScript>();

@@ -83,15 +83,15 @@ def wheel_objects(m):
         comp.update(w)
         physics.append({"name": "Wheel " + key, "position": [px, mount, pz], "components": [comp]})
     rest = GROUND + r
-    tyre = {"shape": "wheel", "radius": r, "width": w["width"]}
+    wheel_shape = {"shape": "wheel", "radius": r, "width": w["width"]}
     visuals = []
     for key in ("FL", "FR"):
         px, pz = spots[key]
         visuals.append({"name": "Pivot " + key, "position": [px, rest, pz],
-                        "children": [mesh("Mesh " + key, tyre, [0.12, 0.12, 0.12, 1], [0, 0, 0])]})
+                        "children": [mesh("Mesh " + key, wheel_shape, [0.12, 0.12, 0.12, 1], [0, 0, 0])]})
     for key in ("RL", "RR"):
         px, pz = spots[key]
-        visuals.append(mesh("Mesh " + key, tyre, [0.12, 0.12, 0.12, 1], [px, rest, pz]))
+        visuals.append(mesh("Mesh " + key, wheel_shape, [0.12, 0.12, 0.12, 1], [px, rest, pz]))
     return physics, visuals
 
 

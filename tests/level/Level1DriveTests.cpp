@@ -1,10 +1,15 @@
-#include "level/level1_driver.h"
 #include "state/GameKeys.h"
+#include "support/Level1Driver.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <variant>
 
 namespace {
 
@@ -222,20 +227,44 @@ TEST(Level1, CameraButtonCyclesViewsButNotInTheTriggerVolume) {
     EXPECT_NE(d.store().get(key::selection), 0); // driving again (level 1 marks its hint as 2)
 }
 
-uint64_t transformHash(const eng::Runtime& rt) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, size_t n) {
+// FNV-1a over the end state of a run: every live object's name and local
+// pose, then the store's values in key order. Positions, rotations and float
+// values are rounded to 1e-3 first, so that the last bits of a float, which
+// may differ between compilers and build types, do not change the hash.
+class StateHash {
+public:
+    void bytes(const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
+        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    }
+    void text(const std::string& s) { bytes(s.data(), s.size() + 1); }
+    void integer(int64_t v) { bytes(&v, sizeof v); }
+    void number(float v) { integer(std::llround(double(v) * 1000.0)); }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 1469598103934665603ull;
+};
+
+uint64_t stateHash(eng::Runtime& rt) {
+    StateHash h;
     for (auto& o : rt.objects()) {
         if (o->destroyed()) continue;
+        h.text(o->name());
         glm::vec3 p = o->transform().localPosition();
         glm::quat q = o->transform().localRotation();
-        mix(&p, sizeof p);
-        mix(&q, sizeof q);
+        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) h.number(v);
     }
-    return h;
+    const auto& values = rt.service<eng::Store>().values();
+    std::map<std::string, eng::Store::Value> sorted(values.begin(), values.end());
+    for (auto& [key, value] : sorted) {
+        h.text(key);
+        h.integer(int64_t(value.index()));
+        if (auto* i = std::get_if<int32_t>(&value)) h.integer(*i);
+        else if (auto* f = std::get_if<float>(&value)) h.number(*f);
+        else h.text(std::get<std::string>(value));
+    }
+    return h.value();
 }
 
 uint64_t scriptedRun(uint64_t seed) {
@@ -246,13 +275,21 @@ uint64_t scriptedRun(uint64_t seed) {
         if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer());
         d.frame();
     }
-    return transformHash(*d.rt);
+    return stateHash(*d.rt);
 }
 
-TEST(Level1, SeededRunsWithTheSameInputGiveTheSameTransforms) {
+// The end state of the seeded run below, pinned so that a build whose
+// simulation drifts is caught. After a change that moves the run on purpose,
+// run this test with TRUNDLO_PRINT_RUN_HASH=1: it prints the new value to put here.
+constexpr uint64_t kPinnedRunHash = 0xee6d7d01659a7092ull;
+
+TEST(Level1, SeededRunsWithTheSameInputGiveTheSameState) {
     uint64_t first = scriptedRun(7);
     ASSERT_NE(first, 0u);
-    EXPECT_EQ(scriptedRun(7), first);
+    if (std::getenv("TRUNDLO_PRINT_RUN_HASH"))
+        std::printf("Level1 run hash: 0x%016llxull\n", (unsigned long long)first);
+    EXPECT_EQ(scriptedRun(7), first) << "two runs in one process differ";
+    EXPECT_EQ(first, kPinnedRunHash) << "the seeded run ends elsewhere than it used to";
 }
 
 } // namespace
