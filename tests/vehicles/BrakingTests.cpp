@@ -25,7 +25,7 @@ Stop brakeFromTopSpeed(int model) {
     rt->service<eng::Store>().set(key::Truck, model);
     rt->service<eng::Store>().set(key::selection, 1);
     rt->service<eng::Device>().setPlatformCode(eng::platform::Android);
-    EXPECT_TRUE(rt->loadNow("brake_fixture"));
+    EXPECT_TRUE(rt->loadNow("BrakeFixture"));
     eng::SceneObject* truck = rt->findAny("Truck" + std::to_string(model));
     truck->setActive(true);
     auto* drive = truck->getComponent<DriveScript>();
