@@ -111,6 +111,22 @@ def lights(m):
     return tail, rev
 
 
+def head_lights():
+    # Lit lamps over the body's own, and the light they throw on the road
+    # ahead: a pool drawn over the ground that fades with distance.
+    lamp_y = GROUND + WHEEL["radius"] + 0.32
+    lamps = [mesh("Lamp", {"shape": "box", "size": [0.46, 0.28, 0.04]}, [1, 1, 0.9, 1], [s * 0.8, lamp_y, 3.3])
+             for s in (-1, 1)]
+    for c in lamps:
+        c["components"][1] = {"type": "MeshRenderer", "material": {"color": [1, 1, 0.92, 1], "unlit": True},
+                              "castShadows": False}
+    beam = mesh("Beam", {"shape": "plane", "size": [7.0, 16.0]}, [1, 1, 1, 1], [0, GROUND + 0.04, 3.0 + 8.0])
+    beam["components"][1] = {"type": "MeshRenderer", "castShadows": False, "receiveShadows": False,
+                             "material": {"color": [1, 1, 1, 0.8], "texture": "Textures/HeadlightPool",
+                                          "transparent": True, "unlit": True}}
+    return {"name": "Head Lights", "active": False, "children": lamps + [beam]}
+
+
 def truck(n):
     m = MODELS[n]
     physics, visuals = wheel_objects(m)
@@ -122,13 +138,16 @@ def truck(n):
                   children=[mesh("Line", {"shape": "box", "size": [0.04, 3.4, 0.04]}, [0.9, 0.9, 0.9, 1],
                                  [s * 1.6, -1.8, 0]) for s in (-1, 1)])
     canopy["scale"] = [1, 0.35, 1]
-    children = physics + visuals + [body(m), tail, rev, sound, canopy]
+    horn = {"name": "Horn", "components": [{"type": "AudioSource", "clip": "Audio/horn", "loop": True,
+                                            "playOnAwake": False, "volume": 0.7}]}
+    children = physics + visuals + [body(m), tail, rev, head_lights(), sound, horn, canopy]
     # Slots: 0-3 physics wheels FL FR RL RR, 4-7 meshes, 8-9 front pivots.
     wheels = ["Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR", "Pivot FL/Mesh FL", "Pivot FR/Mesh FR", "Mesh RL",
               "Mesh RR", "Pivot FL", "Pivot FR"]
     drive = {"type": "DriveScript", "wheels": wheels, "tailLights": "Tail Lights", "reverseLights": "Reverse Lights",
              "Parasuit": "Parasuit", "engineStart": m["engineStart"], "TopSpeed": m["TopSpeed"],
              "crash": "Audio/crash", "revSound": "Reverse Sound", "brakeFactor": BRAKE_FACTOR,
+             "headLights": "Head Lights", "hornSound": "Horn",
              "centerOfMass": m.get("centerOfMass", [0, -0.35, 0.1])}
     wp = {"type": "wheelposition", "wheelFL": "Wheel FL", "wheelFR": "Wheel FR", "wheelRL": "Wheel RL",
           "wheelRR": "Wheel RR", "wheelFLTrans": "Pivot FL", "wheelFRTrans": "Pivot FR", "wheelRLTrans": "Mesh RL",
@@ -138,7 +157,7 @@ def truck(n):
                 {"type": "RigidBody", "mass": m["mass"], "drag": 0.02, "angularDrag": 0.3},
                 {"type": "BoxCollider", "size": [2.3, 2.4, 6.0], "center": [0, GROUND + 1.8, 0]},
                 {"type": "AudioSource", "clip": "Audio/engine", "loop": True, "volume": 0.5},
-                drive, wp],
+                drive, wp, {"type": "EngineSound"}],
             "children": children}
     return root
 
