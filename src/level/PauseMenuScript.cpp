@@ -2,11 +2,13 @@
 
 #include "level/HudCameraScript.h"
 #include "monetisation/AdsMgr.h"
+#include "state/SoundSetting.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
@@ -14,12 +16,20 @@ void PauseMenuScript::describe(eng::TypeBuilder<PauseMenuScript>& t) {
     t.field("HudCamera", &PauseMenuScript::HudCamera)
         .field("mainMenuButton", &PauseMenuScript::mainMenuButton)
         .field("restartButton", &PauseMenuScript::restartButton)
-        .field("resumeButton", &PauseMenuScript::resumeButton);
+        .field("resumeButton", &PauseMenuScript::resumeButton)
+        .field("soundButton", &PauseMenuScript::soundButton);
 }
 ENG_REGISTER_COMPONENT(PauseMenuScript, "PauseMenuScript");
 
 void PauseMenuScript::start() {
     hudScript.reset(HudCamera ? HudCamera->object().getComponent<HudCameraScript>() : nullptr);
+    showSoundSetting();
+}
+
+void PauseMenuScript::showSoundSetting() {
+    if (!soundButton) return;
+    if (auto* sprite = soundButton->getComponent<eng::SpriteRenderer>())
+        sprite->setSprite(SoundSetting::on(store()) ? "2D/Icons/SoundOn" : "2D/Icons/SoundOff");
 }
 
 void PauseMenuScript::update() {
@@ -44,6 +54,10 @@ void PauseMenuScript::menuHandler(const ButtonHit& h) {
         if (ads) ads->RequestNativeInterstitialAd2();
         rt.time().timeScale = 1.f;
         rt.requestLoad("Level" + std::to_string(store().get(key::Level)));
+    }
+    if (h.is(soundButton)) {
+        SoundSetting::toggle(rt);
+        showSoundSetting();
     }
     if (h.is(resumeButton)) {
         if (hudScript) hudScript->resumeFunction();

@@ -138,7 +138,7 @@ std::vector<Box> buttonBoxes(eng::Runtime& rt) {
     auto* cam = rt.find(kCam)->getComponent<eng::Camera>();
     std::vector<Box> out;
     for (const char* path : {"Driving/Race Pedal", "Driving/Brake Pedal", "Driving/Gear Button", "Pause",
-                             "Camera Button", "Light", "Horn", "Time Bar Frame", "Lives"}) {
+                             "Camera Button", "Light", "Horn", "Time Bar Frame", "Lives", "Speedometer"}) {
         eng::SceneObject* o = rt.find(std::string("Hud/Controls/") + path);
         glm::vec3 p = o->transform().position();
         glm::vec3 half{0.5f, 0.5f, 0.f};
