@@ -41,6 +41,7 @@ class PhysicsWorld : public Service {
 public:
     static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
     static constexpr uint32_t kAllLayers = 0xffffffffu;
+    ServicePhase phase() const override { return ServicePhase::Simulation; }
 
     explicit PhysicsWorld(Runtime& runtime);
     ~PhysicsWorld() override;

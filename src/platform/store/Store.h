@@ -22,6 +22,7 @@ class Store : public Service {
 public:
     using Value = SaveFile::Value;
     using Values = SaveFile::Values;
+    ServicePhase phase() const override { return ServicePhase::Output; }
 
     Store() = default;
     explicit Store(Runtime& runtime);

@@ -74,7 +74,9 @@ TEST(MeshRecipes, SizesColourAndFallbacks) {
     EXPECT_FLOAT_EQ(road.positions[1].x, 2.f);
     eng::Mesh ramp = eng::MeshBuilder::ramp({2, 1, 4});
     for (auto& p : ramp.positions)
-        if (p.y > 0.4f) EXPECT_FLOAT_EQ(p.z, 2.f);
+        if (p.y > 0.4f) {
+            EXPECT_FLOAT_EQ(p.z, 2.f);
+        }
     // Junk gives a usable mesh rather than a failure.
     for (const char* junk : {R"(null)", R"({"shape":"teapot"})", R"({"shape":"sphere","radius":"big"})",
                              R"({"shape":"road","points":[[0,0]]})", R"({"shape":"box","size":[1,"x",2]})"})
