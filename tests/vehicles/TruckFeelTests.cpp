@@ -5,6 +5,7 @@
 #include "vehicles/EngineSound.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
@@ -117,6 +118,50 @@ TEST(EngineNote, PitchRisesWithSpeedAndTheGearStartsTheEngine) {
     f.tap(1, d.at("Driving/Gear Button")); // forward again
     f.frame();
     EXPECT_EQ(audio.playCount("Audio/engineStart"), 1) << "only the first engagement";
+}
+
+} // namespace
+
+namespace {
+
+TEST(DesktopControls, TheMouseWorksThePedalsAndTheGearShowsWhereTheKeysDrive) {
+    Dusk d(eng::InputProfile::DesktopHost);
+    d.rt->service<eng::Device>().setPlatformCode(eng::platform::DesktopHost);
+    d.truck()->Platform = eng::platform::DesktopHost;
+    auto& in = d.rt->service<eng::Input>();
+    auto gearSprite = [&] {
+        return d.rt->find("Hud/Controls/Driving/Gear Button")->getComponent<eng::SpriteRenderer>()->sprite;
+    };
+    EXPECT_EQ(gearSprite(), "2D/GamePlay/Gear2");
+    in.feedKey(eng::keys::Up, true);
+    testing_support::runFrames(*d.rt, 2);
+    EXPECT_EQ(gearSprite(), "2D/GamePlay/Gear1") << "the keys drive forward";
+    EXPECT_GT(d.truck()->power, 0.f);
+    in.feedKey(eng::keys::Up, false);
+    testing_support::runFrames(*d.rt, 30);
+    EXPECT_EQ(gearSprite(), "2D/GamePlay/Gear1") << "it keeps showing the last direction";
+
+    // The mouse on the race pedal drives the way the gear shows.
+    glm::vec2 gas = d.at("Driving/Race Pedal");
+    in.feedPointerDown(-1, gas);
+    testing_support::runFrames(*d.rt, 2);
+    EXPECT_EQ(d.truck()->accelerator, 1.f);
+    EXPECT_GT(d.truck()->power, 0.f) << "the keys, unused, leave the pedal's drive";
+    in.feedPointerUp(-1, gas);
+    testing_support::runFrames(*d.rt, 1);
+    EXPECT_EQ(d.truck()->accelerator, 0.f);
+
+    glm::vec2 brake = d.at("Driving/Brake Pedal");
+    in.feedPointerDown(-1, brake);
+    testing_support::runFrames(*d.rt, 2);
+    EXPECT_GT(d.truck()->brake, 0.f) << "the mouse brakes too";
+    in.feedPointerUp(-1, brake);
+    testing_support::runFrames(*d.rt, 1);
+    EXPECT_EQ(d.truck()->brake, 0.f);
+
+    in.feedKey(eng::keys::Down, true);
+    testing_support::runFrames(*d.rt, 2);
+    EXPECT_EQ(gearSprite(), "2D/GamePlay/Gear3") << "and backwards";
 }
 
 } // namespace
