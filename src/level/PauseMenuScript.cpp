@@ -34,9 +34,16 @@ void PauseMenuScript::showSoundSetting() {
 
 void PauseMenuScript::update() {
     const eng::Input& in = input();
-    // The menu acts on press, unlike the HUD buttons.
-    if (!in.mouseButtonDown(0)) return;
-    if (!spriteButtonHit(HudCamera.get(), in.mousePosition(), myRay, hit)) return;
+    // The menu acts on press, unlike the HUD buttons, and answers to any
+    // finger: the others may still rest on the wheel and the pedals. The
+    // mouse is a finger too, unless a touch screen took over.
+    for (const eng::Touch& t : in.touches())
+        if (t.phase == eng::TouchPhase::Began) press(t.position);
+    if (in.touchCount() == 0 && in.mouseButtonDown(0)) press(in.mousePosition());
+}
+
+void PauseMenuScript::press(glm::vec2 at) {
+    if (!spriteButtonHit(HudCamera.get(), at, myRay, hit)) return;
     log().info(hit.object->name());
     menuHandler(hit);
 }

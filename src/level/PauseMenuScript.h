@@ -33,6 +33,7 @@ public:
     void update() override;
 
 private:
+    void press(glm::vec2 at);
     void menuHandler(const ButtonHit& h);
     void showSoundSetting();
 };
