@@ -1,7 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 namespace eng {
 
@@ -36,7 +36,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
-    if (epoxy_gl_version() < 30) {
+    if (gl::version() < 30) {
         error = "OpenGL 3.3 or GLES 3.0 is needed";
         return nullptr;
     }

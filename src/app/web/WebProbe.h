@@ -1,0 +1,24 @@
+#pragma once
+
+namespace eng {
+class Runtime;
+}
+
+namespace app {
+
+// Read-only looks into the running game for the page's tests, callable from
+// the page's JavaScript (Module._trundlo_probe, Module._trundlo_screen_point;
+// both return JSON text). They change nothing in the game.
+class WebProbe {
+public:
+    // The game to look into; nullptr before it started.
+    static void attach(eng::Runtime* runtime);
+    // {"scene", "truck": {"x", "y", "z", "heading"} or null, "store": {key: value}}.
+    static const char* probe();
+    // Where on the canvas a named object is, in CSS pixels from its top left:
+    // the centre of a screen-space button, else the object's position seen by
+    // the last camera drawing its layer. "null" when there is none.
+    static const char* screenPoint(const char* name);
+};
+
+} // namespace app
