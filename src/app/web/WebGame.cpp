@@ -62,8 +62,15 @@ bool WebGame::start() {
         runtime_->log().error("window: " + error);
         return false;
     }
-    // The page resumes the sound on the first touch, as browsers allow.
-    if (!runtime_->service<eng::Audio>().openDevice()) runtime_->log().warning("no sound device: playing silently");
+    // Sound starts with the first touch: browsers allow it no earlier, and
+    // the page resumes it in that touch's handler.
+    SDL_AddEventWatch(
+        [](void* self, SDL_Event* e) {
+            if (e->type == SDL_FINGERDOWN || e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_KEYDOWN)
+                static_cast<WebGame*>(self)->touched_ = true;
+            return 0;
+        },
+        this);
     runtime_->service<eng::ScreenDraw>();
     auto& renderer = runtime_->addService(std::make_unique<eng::Renderer>(*runtime_, [this] { window_->swap(); }));
     events_ = std::make_unique<EventPump>(*runtime_, *window_, renderer, kSaveDir);
@@ -76,6 +83,10 @@ void WebGame::runFrame() {
     auto& store = runtime_->service<eng::Store>();
     const bool unsaved = store.dirty();
     events_->pump();
+    if (touched_ && !soundOpened_) {
+        soundOpened_ = true;
+        if (!runtime_->service<eng::Audio>().openDevice()) runtime_->log().warning("no sound device: playing silently");
+    }
     double now = emscripten_get_now();
     runtime_->frame(float((now - lastMs_) / 1000.0));
     lastMs_ = now;

@@ -37,6 +37,7 @@ private:
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<EventPump> events_;
     bool started_ = false, failed_ = false;
+    bool touched_ = false, soundOpened_ = false;
     double lastMs_ = 0.0;
 };
 

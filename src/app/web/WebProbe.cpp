@@ -1,5 +1,6 @@
 #include "app/web/WebProbe.h"
 
+#include "controls/Rotation.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
@@ -51,7 +52,7 @@ void WebProbe::attach(eng::Runtime* runtime) {
 const char* WebProbe::probe() {
     if (!attached) return reply(nullptr);
     eng::Runtime& rt = *attached;
-    nlohmann::json j{{"scene", rt.sceneName()}, {"truck", nullptr}};
+    nlohmann::json j{{"scene", rt.sceneName()}, {"frame", rt.time().frameCount}, {"truck", nullptr}};
     if (const eng::SceneObject* truck = rt.findWithTag("Truck")) {
         glm::vec3 p = truck->transform().position();
         glm::vec3 f = truck->transform().forward();
@@ -70,6 +71,13 @@ const char* WebProbe::screenPoint(const char* name) {
     const eng::SceneObject* o = rt.find(name);
     if (!o) return reply(nullptr);
     glm::vec2 screen = rt.service<eng::Device>().screenSize();
+    // The steering wheel draws itself in screen space about its centre; its radius comes third.
+    if (auto* wheel = o->getComponent<Rotation>()) {
+        nlohmann::json p = toCss(rt, wheel->centre());
+        glm::vec2 css(eng::browser::canvasCssSize());
+        if (p.is_array()) p.push_back(wheel->steeringRect.width / 2.f * css.x / screen.x);
+        return reply(p);
+    }
     if (auto* button = o->getComponent<eng::UiButton>()) {
         glm::vec4 r = button->placement.pixels(screen);
         return reply(toCss(rt, {r.x + r.z / 2, r.y + r.w / 2}));

@@ -16,8 +16,9 @@ public:
     // {"scene", "truck": {"x", "y", "z", "heading"} or null, "store": {key: value}}.
     static const char* probe();
     // Where on the canvas a named object is, in CSS pixels from its top left:
-    // the centre of a screen-space button, else the object's position seen by
-    // the last camera drawing its layer. "null" when there is none.
+    // the centre of a screen-space button or of the steering wheel (with its
+    // radius as a third number), else the object's position seen by the last
+    // camera drawing its layer. "null" when there is none.
     static const char* screenPoint(const char* name);
 };
 

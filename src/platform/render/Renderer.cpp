@@ -275,9 +275,6 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // The atlas holds coverage only: read it as white with that alpha.
-        GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
         if (!font.ready()) rt.log().warning("renderer: no font found; text is not drawn");
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
@@ -872,13 +869,12 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, fontTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (font.generation() != fontGeneration) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                         font.pixels());
+            // The atlas holds coverage only: it reads as white with that alpha.
+            gl::allocateCoverage(FontAtlas::kSize, FontAtlas::kSize, font.pixels());
             fontGeneration = font.generation();
         } else {
             int y0 = font.dirtyMin(), rows = font.dirtyMax() - y0;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, FontAtlas::kSize, rows, GL_RED, GL_UNSIGNED_BYTE,
-                            font.pixels() + size_t(y0) * FontAtlas::kSize);
+            gl::updateCoverage(FontAtlas::kSize, y0, rows, font.pixels() + size_t(y0) * FontAtlas::kSize);
         }
         font.markClean();
     }
@@ -1106,7 +1102,7 @@ void Renderer::render(Runtime&) {
     if (!impl_) return;
     // One frame in flight at most: the software rasteriser would otherwise queue frames without limit.
     if (impl_->fence) {
-        glClientWaitSync(impl_->fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        gl::waitFence(impl_->fence);
         glDeleteSync(impl_->fence);
         impl_->fence = nullptr;
     }

@@ -1,7 +1,7 @@
 #include "platform/render/Window.h"
 
-#include <SDL.h>
 #include "platform/render/Gl.h"
+#include <SDL.h>
 
 namespace eng {
 
