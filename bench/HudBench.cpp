@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@ std::unique_ptr<eng::Runtime> hudRuntime(const char* scene) {
     auto rt = std::make_unique<eng::Runtime>(c);
     rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
     rt->service<eng::Device>().setPlatformCode(eng::platform::Android);
-    rt->service<eng::Store>().setInt("Level", 1);
+    rt->service<eng::Store>().set(key::Level, 1);
     rt->loadFromText("bench", scene, "Bench");
     rt->frame(1.f / 60.f);
     return rt;

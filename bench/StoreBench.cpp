@@ -9,41 +9,43 @@ namespace {
 // A store holding every game key, as in a running game.
 eng::Store filled() {
     eng::Store s;
-    const char* ints[] = {"Level",    "UnlockedLevel", "TotalEarning", "Earning",     "Time",         "star",
-                          "RateUs",   "Truck",         "Truck1",       "Truck2",      "Truck3",       "Truck4",
-                          "Vehicle",  "cam",           "selection",    "selectionOn", "help",         "hornStart",
-                          "shake",    "timeStart",     "targetfirst",  "pausetouch",  "increasedrag", "stop",
-                          "upBtn",    "grab",          "Drop",         "GreenSign",   "attached",     "ButtonEnabled",
-                          "freeCash", "FreeCashAdds"};
-    for (const char* k : ints) s.setInt(k, 1);
-    for (const char* k : {"Rotatespeed", "leftright", "frwrdrev", "up", "left", "right", "raydis"}) s.setFloat(k, 1.f);
-    s.setString("GameOver", "LevelComplete");
+    for (key::Int k :
+         {key::Level,    key::UnlockedLevel, key::TotalEarning, key::Earning,     key::TimeInt,      key::star,
+          key::RateUs,   key::Truck,         key::Truck1,       key::Truck2,      key::Truck3,       key::Truck4,
+          key::Vehicle,  key::cam,           key::selection,    key::selectionOn, key::help,         key::hornStart,
+          key::shake,    key::timeStart,     key::targetfirst,  key::pausetouch,  key::increasedrag, key::stop,
+          key::upBtn,    key::grab,          key::Drop,         key::GreenSign,   key::attached,     key::ButtonEnabled,
+          key::freeCash, key::FreeCashAdds})
+        s.set(k, 1);
+    for (key::Float k : {key::Rotatespeed, key::leftright, key::frwrdrev, key::up, key::left, key::right, key::raydis})
+        s.set(k, 1.f);
+    s.set(key::GameOver, "LevelComplete");
     return s;
 }
 
 void BM_StoreReadInt(benchmark::State& state) {
     eng::Store s = filled();
-    for (auto _ : state) benchmark::DoNotOptimize(s.getInt("selection"));
+    for (auto _ : state) benchmark::DoNotOptimize(s.get(key::selection));
 }
 BENCHMARK(BM_StoreReadInt);
 
-void BM_StoreReadTypedKey(benchmark::State& state) {
+void BM_StoreReadFloat(benchmark::State& state) {
     eng::Store s = filled();
     for (auto _ : state) benchmark::DoNotOptimize(s.get(key::Rotatespeed));
 }
-BENCHMARK(BM_StoreReadTypedKey);
+BENCHMARK(BM_StoreReadFloat);
 
 void BM_StoreReadText(benchmark::State& state) {
     eng::Store s = filled();
-    for (auto _ : state) benchmark::DoNotOptimize(s.getString("GameOver"));
+    for (auto _ : state) benchmark::DoNotOptimize(s.get(key::GameOver));
 }
 BENCHMARK(BM_StoreReadText);
 
 void BM_StoreWriteInt(benchmark::State& state) {
     eng::Store s = filled();
     int32_t v = 0;
-    for (auto _ : state) s.setInt("cam", ++v);
-    benchmark::DoNotOptimize(s.getInt("cam"));
+    for (auto _ : state) s.set(key::cam, ++v);
+    benchmark::DoNotOptimize(s.get(key::cam));
 }
 BENCHMARK(BM_StoreWriteInt);
 
@@ -51,7 +53,7 @@ void BM_StoreWriteFloat(benchmark::State& state) {
     eng::Store s = filled();
     float v = 0.f;
     for (auto _ : state) s.set(key::Rotatespeed, v += 0.5f);
-    benchmark::DoNotOptimize(s.getFloat("Rotatespeed"));
+    benchmark::DoNotOptimize(s.get(key::Rotatespeed));
 }
 BENCHMARK(BM_StoreWriteFloat);
 

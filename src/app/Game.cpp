@@ -109,10 +109,9 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
     }
     int status = 0;
     {
-        runtime.service<eng::Device>().rumble = eng::rumbleGamepads;
-        runtime.service<eng::Audio>().openDevice();
         runtime.service<eng::ScreenDraw>();
         runtime.service<eng::Device>().rumble = eng::rumbleGamepads;
+        // A screenshot run makes no sound: it opens no audio device.
         if (!shot && !runtime.service<eng::Audio>().openDevice())
             runtime.log().warning("no sound device: playing silently");
         auto& renderer = runtime.addService(std::make_unique<eng::Renderer>(runtime, [&] { window->swap(); }));

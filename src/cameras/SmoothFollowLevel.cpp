@@ -4,6 +4,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +32,11 @@ void SmoothFollowLevel::start() {
     hudCameraObj.reset(runtime().find("Hud Camera"));
     if (hudCameraObj) hudScript.reset(hudCameraObj->getComponent<HudCameraScript>());
     eng::Store& s = store();
-    s.setInt("selectionOn", 1);
-    s.setInt("selection", 0);
-    s.setInt("help", 0);
-    s.setInt("cam", 0);
-    s.setInt("hornStart", 0);
+    s.set(key::selectionOn, 1);
+    s.set(key::selection, 0);
+    s.set(key::help, 0);
+    s.set(key::cam, 0);
+    s.set(key::hornStart, 0);
 }
 
 void SmoothFollowLevel::setPause(bool paused) {
@@ -71,10 +72,10 @@ void SmoothFollowLevel::applyView(int cam) {
 
 void SmoothFollowLevel::lateUpdate() {
     eng::Store& s = store();
-    if (s.getInt("selectionOn") == 1) {
+    if (s.get(key::selectionOn) == 1) {
         tempObj.reset(runtime().findWithTag("Luggage"));
         target = tempObj;
-        s.setInt("targetfirst", 1);
+        s.set(key::targetfirst, 1);
         followStep();
         side -= 0.5f;
         distance = 35.f;
@@ -92,7 +93,7 @@ void SmoothFollowLevel::lateUpdate() {
     target = tempObj;
     if (!target) return;
     followStep();
-    applyView(s.getInt("cam"));
+    applyView(s.get(key::cam));
 }
 
 void SmoothFollowLevel::launchIntro() {
@@ -102,11 +103,11 @@ void SmoothFollowLevel::launchIntro() {
 eng::Routine SmoothFollowLevel::fireView() {
     co_await eng::NextFrame{};
     eng::Store& s = store();
-    s.setInt("selectionOn", 0);
-    s.setInt("cam", 0);
-    s.setInt("selection", 1);
-    s.setInt("hornStart", 1);
-    s.setInt("help", 1);
+    s.set(key::selectionOn, 0);
+    s.set(key::cam, 0);
+    s.set(key::selection, 1);
+    s.set(key::hornStart, 1);
+    s.set(key::help, 1);
     stopRoutine("fireView");
 }
 

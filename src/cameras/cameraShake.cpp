@@ -3,6 +3,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 void cameraShake::Shake() {
     originPosition = transform().position();
@@ -12,7 +13,7 @@ void cameraShake::Shake() {
 }
 
 void cameraShake::lateUpdate() {
-    if (store().getInt("shake") == 1) Shake();
+    if (store().get(key::shake) == 1) Shake();
     if (shake_intensity > 0.f) {
         eng::Random& rnd = random();
         transform().setPosition(originPosition + rnd.insideUnitSphere() * shake_intensity);

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/ScreenDraw.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ void Rotation::start() {
     stx = screenWidth() * 0.0125f;
 
     const eng::ObjectRef* candidates[] = {&Truck1, &Truck2, &Truck3, &Truck4};
-    int truck = store().getInt("Truck");
+    int truck = store().get(key::Truck);
     if (truck >= 1 && truck <= 4) Truck = *candidates[truck - 1];
     driveScript.reset(Truck ? Truck->getComponent<DriveScript>() : nullptr);
 

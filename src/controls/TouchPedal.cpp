@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 void TouchPedal::describe(eng::TypeBuilder<TouchPedal>& t) {
     t.field("Camra", &TouchPedal::Camra)
@@ -20,7 +21,7 @@ void TouchPedal::describe(eng::TypeBuilder<TouchPedal>& t) {
 
 void TouchPedal::start() {
     eng::ObjectRef* vehicles[] = {&Vehicle1, &Vehicle2, &Vehicle3, &Vehicle4};
-    int truck = store().getInt("Truck");
+    int truck = store().get(key::Truck);
     if (truck < 1 || truck > 4) return;
     eng::ObjectRef& chosen = *vehicles[truck - 1];
     if (chosen) chosen->setActive(true);

@@ -6,6 +6,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 void touchButton::describe(eng::TypeBuilder<touchButton>& t) {
     t.field("Camra", &touchButton::Camra)
@@ -21,9 +22,9 @@ void touchButton::start() {
 
 void touchButton::zeroAxes() {
     eng::Store& s = store();
-    s.setFloat("up", 0.f);
-    s.setFloat("leftright", 0.f);
-    s.setFloat("frwrdrev", 0.f);
+    s.set(key::up, 0.f);
+    s.set(key::leftright, 0.f);
+    s.set(key::frwrdrev, 0.f);
 }
 
 void touchButton::update() {
@@ -41,8 +42,8 @@ void touchButton::pressed(const ButtonHit& h) {
     eng::Store& s = store();
     // Every matching row acts, in this order.
     if (h.isNamed("up")) {
-        s.setFloat("up", 0.5f);
-        s.setFloat("leftright", 0.f);
+        s.set(key::up, 0.5f);
+        s.set(key::leftright, 0.f);
     }
     if (h.isNamed("Camera Button") && hudScript) hudScript->switchCameraFunction();
     if (h.isNamed("Pause Button")) {
@@ -50,27 +51,27 @@ void touchButton::pressed(const ButtonHit& h) {
         zeroAxes();
     }
     // A descent can only start above a metre of height.
-    if (h.isNamed("down") && s.getFloat("raydis") > 1.f) {
-        s.setFloat("up", -0.4f);
-        s.setFloat("leftright", 0.f);
+    if (h.isNamed("down") && s.get(key::raydis) > 1.f) {
+        s.set(key::up, -0.4f);
+        s.set(key::leftright, 0.f);
     }
     if (h.isNamed("left")) {
-        s.setFloat("leftright", -0.3f);
-        s.setFloat("up", 0.f);
+        s.set(key::leftright, -0.3f);
+        s.set(key::up, 0.f);
     }
     if (h.isNamed("right")) {
-        s.setFloat("leftright", 0.3f);
-        s.setFloat("up", 0.f);
+        s.set(key::leftright, 0.3f);
+        s.set(key::up, 0.f);
     }
     if (h.isNamed("frwrd")) {
-        s.setFloat("frwrdrev", 0.5f);
-        s.setFloat("leftright", 0.f);
-        s.setFloat("up", 0.f);
+        s.set(key::frwrdrev, 0.5f);
+        s.set(key::leftright, 0.f);
+        s.set(key::up, 0.f);
     }
     if (h.isNamed("rev")) {
-        s.setFloat("frwrdrev", -0.4f);
-        s.setFloat("leftright", 0.f);
-        s.setFloat("up", 0.f);
+        s.set(key::frwrdrev, -0.4f);
+        s.set(key::leftright, 0.f);
+        s.set(key::up, 0.f);
     }
     if (h.is(&object())) zeroAxes();
 }
@@ -79,7 +80,7 @@ void touchButton::released(const ButtonHit& h) {
     // Before any hit there is nothing to release.
     if (!h) return;
     eng::Store& s = store();
-    if (h.isNamed("up") || h.isNamed("down")) s.setFloat("up", 0.f);
-    if (h.isNamed("left") || h.isNamed("right")) s.setFloat("leftright", 0.f);
-    if (h.isNamed("frwrd") || h.isNamed("rev")) s.setFloat("frwrdrev", 0.f);
+    if (h.isNamed("up") || h.isNamed("down")) s.set(key::up, 0.f);
+    if (h.isNamed("left") || h.isNamed("right")) s.set(key::leftright, 0.f);
+    if (h.isNamed("frwrd") || h.isNamed("rev")) s.set(key::frwrdrev, 0.f);
 }

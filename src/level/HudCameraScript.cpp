@@ -152,7 +152,7 @@ eng::TweenOptions slide(eng::Ease ease, float delay) {
 void HudCameraScript::start() {
     eng::Store& s = store();
     setActive(Attached, false);
-    s.setInt("cam", 0);
+    s.set(key::cam, 0);
 
     setLevelValues();
 
@@ -167,12 +167,12 @@ void HudCameraScript::start() {
 
     if (levelStrip) {
         if (auto* sprite = levelStrip->getComponent<eng::SpriteRenderer>())
-            sprite->setSprite("2D/LevelSelection/Levels Text/l" + std::to_string(s.getInt("Level")));
+            sprite->setSprite("2D/LevelSelection/Levels Text/l" + std::to_string(s.get(key::Level)));
         tweens().moveTo(*levelStrip, {.x = 0.f}, slide(eng::Ease::OutBack, 1.f));
         runtime().destroy(levelStrip.get(), 4.f);
     }
 
-    s.setInt("star", 0);
+    s.set(key::star, 0);
 
     // Made once: every resume hands the same pair to the bridge.
     eng::Runtime* rt = &runtime();
@@ -184,14 +184,14 @@ void HudCameraScript::selectTruck() {
     // A level holds one truck per model; the HUD must drive the one the
     // pedals activate, not whichever the scene happened to name.
     const eng::ObjectRef* trucks[] = {&Truck1, &Truck2, &Truck3, &Truck4};
-    int n = store().getInt("Truck");
+    int n = store().get(key::Truck);
     if (n < 1 || n > 4 || !*trucks[n - 1]) return;
     Truck = *trucks[n - 1];
     if (auto* drive = Truck->getComponent<DriveScript>()) driveScript.reset(drive);
 }
 
 void HudCameraScript::setLevelValues() {
-    int level = store().getInt("Level");
+    int level = store().get(key::Level);
     if (level < 0 || level > 20) return;
     mytime = kLevelTable[level].time;
     lifes = kLevelTable[level].lifes;
@@ -200,7 +200,7 @@ void HudCameraScript::setLevelValues() {
 void HudCameraScript::update() {
     eng::Store& s = store();
     levelOneHints();
-    if (s.getInt("Level") >= 6) statposition = true;
+    if (s.get(key::Level) >= 6) statposition = true;
     gameCalculation();
     handleTouches();
     handleMouse();
@@ -229,7 +229,7 @@ void HudCameraScript::gameCalculation() {
     if (lifes <= 0) {
         gameOver = true;
         endLevel(0, 0, "Crash");
-        store().setInt("star", 0);
+        store().set(key::star, 0);
     }
 
     // Each band tests the value left by the one before, so the boundaries
@@ -238,24 +238,24 @@ void HudCameraScript::gameCalculation() {
     float v = timeBarValue;
     if (v >= 0.5f && v <= 0.9f) {
         earning = 150;
-        if (lifes >= 1) s.setInt("star", 3);
+        if (lifes >= 1) s.set(key::star, 3);
     }
     if (v >= 0.3f && v <= 0.5f) {
         earning = 120;
-        if (lifes >= 1) s.setInt("star", 2);
+        if (lifes >= 1) s.set(key::star, 2);
     }
     if (v > 0.f && v <= 0.3f) {
         earning = 90;
-        if (lifes >= 1) s.setInt("star", 1);
+        if (lifes >= 1) s.set(key::star, 1);
     }
-    if (v <= 0.f) s.setInt("star", 0);
+    if (v <= 0.f) s.set(key::star, 0);
 }
 
 void HudCameraScript::endLevel(int earned, int seconds, const char* result) {
     eng::Store& s = store();
-    s.setInt("Earning", earned);
-    s.setInt("Time", seconds);
-    s.setString("GameOver", result);
+    s.set(key::Earning, earned);
+    s.set(key::TimeInt, seconds);
+    s.set(key::GameOver, result);
     runtime().requestLoad("Game Over");
 }
 
@@ -290,21 +290,21 @@ void HudCameraScript::setConsumeLifeFlag() {
 
 void HudCameraScript::levelOneHints() {
     eng::Store& s = store();
-    if (s.getInt("Level") == 1) {
-        if (s.getInt("selection") == 1) raiseHint("selection", RedPoint, 7.f, 13.f, 2);
-        if (s.getInt("grab") == 1) raiseHint("grab", GrabPoint, 1.f, 6.f, 0);
-        if (s.getInt("GreenSign") == 1) raiseHint("GreenSign", GreenSign, 3.f, 6.f, 0);
-        if (s.getInt("Drop") == 1) raiseHint("Drop", DropSign, 1.f, 6.f, 0);
+    if (s.get(key::Level) == 1) {
+        if (s.get(key::selection) == 1) raiseHint(key::selection, RedPoint, 7.f, 13.f, 2);
+        if (s.get(key::grab) == 1) raiseHint(key::grab, GrabPoint, 1.f, 6.f, 0);
+        if (s.get(key::GreenSign) == 1) raiseHint(key::GreenSign, GreenSign, 3.f, 6.f, 0);
+        if (s.get(key::Drop) == 1) raiseHint(key::Drop, DropSign, 1.f, 6.f, 0);
     }
-    setActive(Attached, s.getInt("attached") == 1);
+    setActive(Attached, s.get(key::attached) == 1);
 }
 
-void HudCameraScript::raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime, int after) {
+void HudCameraScript::raiseHint(key::Int flag, eng::ObjectRef& sign, float delay, float lifetime, int after) {
     if (sign) {
         tweens().moveTo(*sign, {.y = 0.8f}, slide(eng::Ease::OutBack, delay));
         runtime().destroy(sign.get(), lifetime);
     }
-    store().setInt(key, after);
+    store().set(flag, after);
 }
 
 void HudCameraScript::handleTouches() {
@@ -400,9 +400,9 @@ void HudCameraScript::pauseBtnFun() {
     pauseFunction();
     if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
     eng::Store& s = store();
-    s.setFloat("up", 0.f);
-    s.setFloat("leftright", 0.f);
-    s.setFloat("frwrdrev", 0.f);
+    s.set(key::up, 0.f);
+    s.set(key::leftright, 0.f);
+    s.set(key::frwrdrev, 0.f);
 }
 
 void HudCameraScript::pauseFunction() {
@@ -421,7 +421,7 @@ void HudCameraScript::pauseFunction() {
 
 void HudCameraScript::resumeFunction() {
     runtime().time().timeScale = 1.f;
-    store().setInt("pausetouch", 0);
+    store().set(key::pausetouch, 0);
     log().info("resume");
     isPause = false;
     setActive(hudObj, true);
@@ -437,9 +437,9 @@ void HudCameraScript::switchCameraFunction() {
     log().info("cam touched");
     if (!insideCamera) return;
     eng::Store& s = store();
-    int cam = s.getInt("cam");
+    int cam = s.get(key::cam);
     // The event view (4) is left alone: no switching inside a trigger volume or after the finish.
-    if (cam >= 0 && cam <= 3) s.setInt("cam", (cam + 1) % 4);
+    if (cam >= 0 && cam <= 3) s.set(key::cam, (cam + 1) % 4);
 }
 
 void HudCameraScript::switchOutsideCameraFunction() {
@@ -455,7 +455,7 @@ void HudCameraScript::switchOutsideCameraFunction() {
 }
 
 void HudCameraScript::HelpFun() {
-    store().setInt("help", 1);
+    store().set(key::help, 1);
 }
 
 void HudCameraScript::lightFunction() {

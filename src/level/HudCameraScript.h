@@ -3,6 +3,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/input/Input.h"
+#include "state/GameKeys.h"
 
 #include <functional>
 
@@ -114,7 +115,7 @@ public:
 private:
     void selectTruck();
     void levelOneHints();
-    void raiseHint(const char* key, eng::ObjectRef& sign, float delay, float lifetime, int after);
+    void raiseHint(key::Int flag, eng::ObjectRef& sign, float delay, float lifetime, int after);
     void handleTouches();
     void handleMouse();
     void touchBegan(const ButtonHit& h);

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 void PauseMenuScript::describe(eng::TypeBuilder<PauseMenuScript>& t) {
     t.field("HudCamera", &PauseMenuScript::HudCamera)
@@ -42,7 +43,7 @@ void PauseMenuScript::menuHandler(const ButtonHit& h) {
     if (h.is(restartButton)) {
         if (ads) ads->RequestNativeInterstitialAd2();
         rt.time().timeScale = 1.f;
-        rt.requestLoad("Level" + std::to_string(store().getInt("Level")));
+        rt.requestLoad("Level" + std::to_string(store().get(key::Level)));
     }
     if (h.is(resumeButton)) {
         if (hudScript) hudScript->resumeFunction();

@@ -4,6 +4,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/UiText.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <string>
 
@@ -12,19 +13,19 @@ void QuickPlay::start() {
     auto* text = resultText->getComponent<eng::UiText>();
     if (!text) return;
     eng::Store& s = store();
-    const std::string how = s.getString("GameOver");
+    const std::string how = s.get(key::GameOver);
     if (how == "LevelComplete")
-        text->text = "Level complete! +" + std::to_string(s.getInt("Earning")) + " cash, " +
-                     std::to_string(s.getInt("Time")) + " s left";
+        text->text = "Level complete! +" + std::to_string(s.get(key::Earning)) + " cash, " +
+                     std::to_string(s.get(key::TimeInt)) + " s left";
     else if (how == "TimeUp") text->text = "Time is up";
     else if (how == "Crash") text->text = "Crashed";
 }
 
 void QuickPlay::play() {
     eng::Store& s = store();
-    if (s.getInt("Truck") < 1 || s.getInt("Truck") > 4) s.setInt("Truck", 1);
+    if (s.get(key::Truck) < 1 || s.get(key::Truck) > 4) s.set(key::Truck, 1);
     // Only the first level is built so far.
-    s.setInt("Level", 1);
+    s.set(key::Level, 1);
     loadLevel();
 }
 
@@ -38,7 +39,7 @@ void QuickPlay::mainMenu() {
 
 void QuickPlay::loadLevel() {
     if (Loading) Loading->setActive(true);
-    runtime().requestLoad("Level" + std::to_string(store().getInt("Level")));
+    runtime().requestLoad("Level" + std::to_string(store().get(key::Level)));
 }
 
 void QuickPlay::describe(eng::TypeBuilder<QuickPlay>& t) {

@@ -4,6 +4,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 void FreeCashReward::describe(eng::TypeBuilder<FreeCashReward>& t) {
     t.field("amount", &FreeCashReward::amount);
@@ -20,7 +21,7 @@ void FreeCashReward::start() {
 }
 
 void FreeCashReward::update() {
-    if (requested_ || store().getInt("FreeCashAdds") != 1) return;
+    if (requested_ || store().get(key::FreeCashAdds) != 1) return;
     AdsMgr* ads = AdsMgr::ins.get();
     // While the bridge's guard is closed a request would be dropped unseen: ask later.
     if (!ads || (!ads->isDemoAPK && !ads->isRequestAble)) return;
@@ -30,9 +31,9 @@ void FreeCashReward::update() {
     eng::Log* out = &log();
     int pay = amount;
     ads->RequestRewardVideoAd([keys, out, pay] {
-        if (keys->getInt("FreeCashAdds") != 1) return; // a repeated completion pays nothing
-        keys->setInt("TotalEarning", keys->getInt("TotalEarning") + pay);
-        keys->setInt("FreeCashAdds", 0);
+        if (keys->get(key::FreeCashAdds) != 1) return; // a repeated completion pays nothing
+        keys->set(key::TotalEarning, keys->get(key::TotalEarning) + pay);
+        keys->set(key::FreeCashAdds, 0);
         out->info("free cash paid: " + std::to_string(pay));
     });
 }

@@ -4,6 +4,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/device/Device.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <cctype>
 #include <charconv>
@@ -39,14 +40,14 @@ void FreeCashScript::setRemaining(const std::string& text) {
 }
 
 void FreeCashScript::start() {
-    int enabledKey = store().getInt("ButtonEnabled");
+    int enabledKey = store().get(key::ButtonEnabled);
     if (enabledKey == 0) {
         setActive(FreeCashButton, true);
     } else if (enabledKey == 1) {
         log().info("slslsl");
         setActive(FreeCashButton, false);
     }
-    std::string stored = store().getString("Time");
+    std::string stored = store().get(key::TimeText);
     log().info(stored);
     auto value = parseInt64(stored);
     if (!value) return;
@@ -55,8 +56,8 @@ void FreeCashScript::start() {
 }
 
 void FreeCashScript::update() {
-    if (store().getInt("ButtonEnabled") == 1) calculateTime();
-    if (store().getInt("ButtonEnabled") == 0) setActive(FreeCashButton, true);
+    if (store().get(key::ButtonEnabled) == 1) calculateTime();
+    if (store().get(key::ButtonEnabled) == 0) setActive(FreeCashButton, true);
 }
 
 void FreeCashScript::showDialogButton() {
@@ -73,17 +74,17 @@ void FreeCashScript::WatchNowButton() {
 }
 
 void FreeCashScript::showAd() {
-    store().setInt("freeCash", 0);
-    store().setInt("FreeCashAdds", 1);
+    store().set(key::freeCash, 0);
+    store().set(key::FreeCashAdds, 1);
     StartTimer();
 }
 
 void FreeCashScript::StartTimer() {
     setActive(FreeCashButton, false);
-    store().setInt("ButtonEnabled", 1);
+    store().set(key::ButtonEnabled, 1);
     oldTime = DateTime::nowLocal(device());
-    store().setString("Time", std::to_string(oldTime.toBinary(device())));
-    temp = parseInt64(store().getString("Time")).value_or(0);
+    store().set(key::TimeText, std::to_string(oldTime.toBinary(device())));
+    temp = parseInt64(store().get(key::TimeText)).value_or(0);
 }
 
 void FreeCashScript::calculateTime() {
@@ -94,10 +95,10 @@ void FreeCashScript::calculateTime() {
     diffenrce = currentTime - oldTime;
     log().info("Time Diffeence" + diffenrce.toString());
     if (diffenrce > countdown) {
-        store().setInt("ButtonEnabled", 0);
+        store().set(key::ButtonEnabled, 0);
         setActive(FreeCashButton, true);
         setRemaining("");
-        store().setString("Time", std::to_string(currentTime.toBinary(device())));
+        store().set(key::TimeText, std::to_string(currentTime.toBinary(device())));
     } else {
         setRemaining("Remaing Time For Free cash " + left.toString().substr(0, 8));
     }

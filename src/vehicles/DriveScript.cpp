@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <cmath>
 
@@ -67,8 +68,8 @@ void DriveScript::releaseBreak() {
 }
 
 void DriveScript::start() {
-    store().setInt("shake", 0);
-    int truck = store().getInt("Truck");
+    store().set(key::shake, 0);
+    int truck = store().get(key::Truck);
     if (truck >= 1 && truck <= 4) enginePower = engineTorqueOf(truck);
     if (eng::RigidBody* rb = body()) rb->setCenterOfMass({0.f, -0.3f, -0.5f});
     Platform = device().platformCode();
@@ -77,12 +78,12 @@ void DriveScript::start() {
 
 void DriveScript::update() {
     eng::Store& s = store();
-    const int selection = s.getInt("selection");
+    const int selection = s.get(key::selection);
     if (hudScript) {
         setShown(hudScript->hudControls, selection != 0);
         hudScript->isPause = selection == 0;
     }
-    if (s.getInt("selectionOn") == 0) setShown(Parasuit, false);
+    if (s.get(key::selectionOn) == 0) setShown(Parasuit, false);
     // Every frame the scene's centre of mass replaces the one set at start.
     if (eng::RigidBody* rb = body(); rb && rb->centerOfMass() != centerOfMass) rb->setCenterOfMass(centerOfMass);
 
@@ -112,7 +113,7 @@ void DriveScript::update() {
     const float turned = rpm * 6.f * time().deltaTime;
     for (int n : kWheelMeshes)
         if (eng::SceneObject* o = getWheel(n)) o->transform().rotate({turned, 0.f, 0.f}, eng::Space::Self);
-    s.setFloat("Rotatespeed", turned);
+    s.set(key::Rotatespeed, turned);
 }
 
 void DriveScript::keyboardDrive() {
@@ -153,15 +154,15 @@ void DriveScript::onCollisionEnter(const eng::Collision& collision) {
         if (hudScript) setShown(hudScript->Mirror, true);
         device().vibrate();
         if (auto* audio = object().getComponent<eng::AudioSource>()) audio->playOneShot(crash);
-        store().setInt("selection", 0);
-        store().setInt("shake", 1);
+        store().set(key::selection, 0);
+        store().set(key::shake, 1);
         startRoutine("trafficView", trafficView());
     }
     if (other.compareTag("endPosition")) {
         applyBreak();
-        store().setInt("selection", 0);
-        store().setInt("selectionOn", 1);
-        store().setInt("timeStart", 0);
+        store().set(key::selection, 0);
+        store().set(key::selectionOn, 1);
+        store().set(key::timeStart, 0);
         if (eng::RigidBody* rb = body()) rb->setKinematic(true);
         startRoutine("WaitYar", WaitYar());
     }
@@ -174,15 +175,15 @@ eng::Routine DriveScript::trafficView() {
 
 eng::Routine DriveScript::WaitYar() {
     co_await eng::WaitSeconds{2.f};
-    store().setInt("cam", 4);
+    store().set(key::cam, 4);
     if (hudScript) hudScript->endPosition = true;
 }
 
 void DriveScript::setEventView(float timeScale, int cam, int control) {
     runtime().time().timeScale = timeScale;
-    store().setInt("cam", cam);
-    store().setInt("hornStart", control);
-    store().setInt("selection", control);
+    store().set(key::cam, cam);
+    store().set(key::hornStart, control);
+    store().set(key::selection, control);
 }
 
 void DriveScript::onTriggerEnter(eng::Collider&) {

@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsWheel.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ void wheelposition::start() {
 }
 
 void wheelposition::update() {
-    if (store().getInt("selection") != 1) return;
+    if (store().get(key::selection) != 1) return;
     wheelPlacement();
     Controle();
     ReverseSlip();

@@ -1,3 +1,5 @@
+#include "support/TempDir.h"
+
 #include "platform/render/Image.h"
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 #include <set>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,10 +21,9 @@ int run(const std::string& args, const std::filesystem::path& dir) {
 // The game binary renders a fixture scene without a display and writes its last frame.
 TEST(RenderScreenshot, CommandLineWritesAPictureOfTheScene) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / ("render_screenshot-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    testing_support::TempDir tmp;
+    fs::path dir = tmp.path();
     fs::path png = dir / "out.png";
-    fs::remove(png);
     std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + TRUNDLO_BINARY +
                       "' --asset-dir '" + TRUNDLO_TEST_FIXTURES + "' --scene RenderFixture --frames 5 --screenshot '" +
                       png.string() + "' --data-dir '" + (dir / "data").string() + "' > '" + (dir / "log.txt").string() +
@@ -53,10 +53,9 @@ TEST(RenderScreenshot, CommandLineWritesAPictureOfTheScene) {
 
 TEST(RenderScreenshot, WindowSizeAndRefusedCombination) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / ("render_screenshot_size-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    testing_support::TempDir tmp;
+    fs::path dir = tmp.path();
     fs::path png = dir / "small.png";
-    fs::remove(png);
     EXPECT_EQ(run("--headless --screenshot '" + png.string() + "'", dir), 2);
     EXPECT_FALSE(fs::exists(png));
     int status = run(std::string("--asset-dir '") + TRUNDLO_TEST_FIXTURES + "' --scene RenderFixture --size 800x480 " +

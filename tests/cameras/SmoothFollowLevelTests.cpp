@@ -5,6 +5,7 @@
 #include "level/HudCameraScript.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 class FollowCamera : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rt->loadNow("level1_camera_fixture"));
+        ASSERT_TRUE(rt->loadNow("Level1CameraFixture"));
         cam = rt->find("Main Camera");
         follow = cam->getComponent<SmoothFollowLevel>();
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
@@ -39,9 +40,9 @@ TEST_F(FollowCamera, IntroShowsTheLoadForOneFrameThenHandsOverControl) {
     frame();
     // Intro frame: the camera looked at the load and halted the level.
     EXPECT_EQ(follow->target.get(), rt->find("Cargo"));
-    EXPECT_EQ(store().getInt("targetfirst"), 1);
+    EXPECT_EQ(store().get(key::targetfirst), 1);
     EXPECT_TRUE(hud->isPause);
-    EXPECT_EQ(store().getInt("selection"), 0);
+    EXPECT_EQ(store().get(key::selection), 0);
     glm::vec3 toLoad = glm::normalize(rt->find("Cargo")->transform().position() - cam->transform().position());
     EXPECT_GT(glm::dot(toLoad, cam->transform().forward()), 0.999f);
     EXPECT_FLOAT_EQ(follow->distance, 35.f);
@@ -49,17 +50,17 @@ TEST_F(FollowCamera, IntroShowsTheLoadForOneFrameThenHandsOverControl) {
     EXPECT_FLOAT_EQ(follow->side, -0.5f);
 
     frame();
-    EXPECT_EQ(store().getInt("selectionOn"), 0);
-    EXPECT_EQ(store().getInt("selection"), 1);
-    EXPECT_EQ(store().getInt("cam"), 0);
-    EXPECT_EQ(store().getInt("hornStart"), 1);
-    EXPECT_EQ(store().getInt("help"), 1);
+    EXPECT_EQ(store().get(key::selectionOn), 0);
+    EXPECT_EQ(store().get(key::selection), 1);
+    EXPECT_EQ(store().get(key::cam), 0);
+    EXPECT_EQ(store().get(key::hornStart), 1);
+    EXPECT_EQ(store().get(key::help), 1);
     EXPECT_FALSE(hud->isPause);
     EXPECT_EQ(follow->target.get(), truck);
     // One routine ended the intro; none is left to rewrite the keys later.
-    store().setInt("cam", 2);
+    store().set(key::cam, 2);
     frame();
-    EXPECT_EQ(store().getInt("cam"), 2);
+    EXPECT_EQ(store().get(key::cam), 2);
 }
 
 TEST_F(FollowCamera, ViewsByCamKeyApplyFromTheNextFrameWithoutSmoothing) {
@@ -72,7 +73,7 @@ TEST_F(FollowCamera, ViewsByCamKeyApplyFromTheNextFrameWithoutSmoothing) {
     // The truck heads along +x (90 degrees).
     const Case cases[] = {{0, 0, 35, 12}, {1, -70, 35, 12}, {2, 70, 35, 12}, {3, 0, 1, 35}, {0, 0, 35, 12}};
     for (const Case& c : cases) {
-        store().setInt("cam", c.cam);
+        store().set(key::cam, c.cam);
         frame(); // the view parameters change after this frame's placement
         frame();
         glm::vec3 off = offsetFromTruck();
@@ -88,12 +89,12 @@ TEST_F(FollowCamera, ViewsByCamKeyApplyFromTheNextFrameWithoutSmoothing) {
 TEST_F(FollowCamera, EventViewAndUnknownViewsKeepTheLastView) {
     frame();
     frame();
-    store().setInt("cam", 2);
+    store().set(key::cam, 2);
     frame();
     frame();
     glm::vec3 before = offsetFromTruck();
     for (int cam : {4, 7, -1}) {
-        store().setInt("cam", cam);
+        store().set(key::cam, cam);
         frame();
         frame();
         glm::vec3 off = offsetFromTruck();
@@ -115,12 +116,12 @@ TEST_F(FollowCamera, WithoutATruckTheFollowViewMovesNothing) {
 TEST_F(FollowCamera, TheFinishShowsTheLoadAgain) {
     frame();
     frame();
-    store().setInt("selectionOn", 1); // what the truck writes at the finish
+    store().set(key::selectionOn, 1); // what the truck writes at the finish
     frame();
     EXPECT_EQ(follow->target.get(), rt->find("Cargo"));
     EXPECT_TRUE(hud->isPause);
     frame();
-    EXPECT_EQ(store().getInt("selection"), 1);
+    EXPECT_EQ(store().get(key::selection), 1);
     EXPECT_EQ(follow->target.get(), truck);
 }
 
@@ -128,14 +129,14 @@ TEST_F(FollowCamera, ShakeAfterACrashStaysNearThePlacedCamera) {
     for (int i = 0; i < 4; ++i) frame(); // intro, then the follow view settles
     auto* shake = cam->getComponent<cameraShake>();
     glm::vec3 placed = cam->transform().position();
-    store().setInt("shake", 1);
+    store().set(key::shake, 1);
     frame();
     EXPECT_FLOAT_EQ(shake->shake_intensity, 0.1f - 0.002f);
     glm::vec3 now = cam->transform().position();
     EXPECT_NE(now, placed);
     EXPECT_LE(glm::distance(now, placed), 0.1f + 1e-4f);
     EXPECT_NEAR(glm::length(cam->transform().rotation()), 1.f, 1e-4f);
-    store().setInt("shake", 0);
+    store().set(key::shake, 0);
     for (int i = 0; i < 60; ++i) frame();
     EXPECT_LE(shake->shake_intensity, 0.f); // the shake dies away once the key is clear
 }

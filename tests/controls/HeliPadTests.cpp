@@ -1,8 +1,9 @@
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "level/HudCameraScript.h"
 
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +59,10 @@ TEST(HelicopterPad, PressesAndReleasesWriteTheFlightAxes) {
     for (const PadCase& c : cases) {
         auto rt = testing_support::makeTestRuntime();
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-        rt->loadNow("controlsHeliPad");
+        rt->loadNow("ControlsHeliPad");
         rt->frame(1.f / 60.f);
         eng::Store& s = rt->service<eng::Store>();
-        s.setFloat("raydis", c.raydis);
+        s.set(key::raydis, c.raydis);
         Fingers f{*rt};
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& st = c.steps[i];
@@ -71,38 +72,38 @@ TEST(HelicopterPad, PressesAndReleasesWriteTheFlightAxes) {
             else f.up(st.finger, p);
             if (i + 1 >= c.together) f.frame();
         }
-        EXPECT_FLOAT_EQ(s.getFloat("up"), c.want.up) << c.what;
-        EXPECT_FLOAT_EQ(s.getFloat("leftright"), c.want.leftright) << c.what;
-        EXPECT_FLOAT_EQ(s.getFloat("frwrdrev"), c.want.frwrdrev) << c.what;
+        EXPECT_FLOAT_EQ(s.get(key::up), c.want.up) << c.what;
+        EXPECT_FLOAT_EQ(s.get(key::leftright), c.want.leftright) << c.what;
+        EXPECT_FLOAT_EQ(s.get(key::frwrdrev), c.want.frwrdrev) << c.what;
     }
 }
 
 TEST(HelicopterPad, PauseAndCameraButtonsReachTheLevelController) {
     auto rt = testing_support::makeTestRuntime();
     rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-    rt->loadNow("controlsHeliPad");
+    rt->loadNow("ControlsHeliPad");
     rt->frame(1.f / 60.f);
     eng::Store& s = rt->service<eng::Store>();
     Fingers f{*rt};
     f.tap(1, screenOf(*rt, "Hud Camera/Camera Button"));
-    EXPECT_EQ(s.getInt("cam"), 1);
-    s.setFloat("frwrdrev", 0.5f);
+    EXPECT_EQ(s.get(key::cam), 1);
+    s.set(key::frwrdrev, 0.5f);
     f.down(1, screenOf(*rt, "Hud Camera/Pause Button"));
     f.frame();
     EXPECT_TRUE(rt->find("Hud Camera")->getComponent<HudCameraScript>()->isPause);
-    EXPECT_EQ(s.getFloat("frwrdrev"), 0.f);
+    EXPECT_EQ(s.get(key::frwrdrev), 0.f);
     EXPECT_EQ(rt->time().timeScale, 0.f);
 }
 
 TEST(HelicopterPad, AReleaseBeforeAnyHitDoesNothing) {
     auto rt = testing_support::makeTestRuntime();
     rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-    rt->loadNow("controlsHeliPad");
+    rt->loadNow("ControlsHeliPad");
     rt->frame(1.f / 60.f);
-    rt->service<eng::Store>().setFloat("up", 0.5f);
+    rt->service<eng::Store>().set(key::up, 0.5f);
     Fingers f{*rt};
     f.tap(1, {640.f, 700.f}); // empty space
-    EXPECT_EQ(rt->service<eng::Store>().getFloat("up"), 0.5f);
+    EXPECT_EQ(rt->service<eng::Store>().get(key::up), 0.5f);
 }
 
 } // namespace

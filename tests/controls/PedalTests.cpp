@@ -1,4 +1,4 @@
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "controls/touchBrake.h"
 #include "controls/touchrace.h"
@@ -6,6 +6,7 @@
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@ struct Pedals {
     explicit Pedals(int truck) {
         rt = testing_support::makeTestRuntime();
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-        rt->service<eng::Store>().setInt("Truck", truck);
-        rt->loadNow("controlsPedals");
+        rt->service<eng::Store>().set(key::Truck, truck);
+        rt->loadNow("ControlsPedals");
         rt->frame(1.f / 60.f);
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
         hud->direction = 1.f;

@@ -1,9 +1,10 @@
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "controls/Rotation.h"
 
 #include "platform/render/ScreenDraw.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ struct Wheel {
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
         rt->service<eng::Device>().setPlatformCode(platform);
         rt->service<eng::Device>().setScreenSize({1280.f, 720.f});
-        rt->service<eng::Store>().setInt("Truck", truck);
-        rt->loadNow("controlsWheel");
+        rt->service<eng::Store>().set(key::Truck, truck);
+        rt->loadNow("ControlsWheel");
         rt->frame(1.f / 60.f);
         wheel = rt->find("Wheel")->getComponent<Rotation>();
     }

@@ -1,4 +1,4 @@
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "level/HudCameraScript.h"
 #include "level/PauseMenuScript.h"
@@ -8,6 +8,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/UiText.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 struct Hud {
     std::unique_ptr<eng::Runtime> rt;
     HudCameraScript* hud = nullptr;
-    explicit Hud(int level) : rt(touchRuntime("hudLevel", level)) {
+    explicit Hud(int level) : rt(touchRuntime("HudLevel", level)) {
         rt->frame(1.f / 60.f); // starts every script
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
     }
@@ -42,8 +43,8 @@ TEST(HudLevel, TimeLimitAndLivesComeFromTheLevelNumber) {
     };
     for (Case c : {Case{1, 228.f, 1, " 228 Sec"}, Case{20, 330.f, 1, " 330 Sec"}, Case{0, 300.f, 1, " 300 Sec"},
                    Case{21, 99.f, 3, " 99 Sec"}, Case{-1, 99.f, 3, " 99 Sec"}}) {
-        auto rt = touchRuntime("hudLevel");
-        rt->service<eng::Store>().setInt("Level", c.level);
+        auto rt = touchRuntime("HudLevel");
+        rt->service<eng::Store>().set(key::Level, c.level);
         rt->frame(1.f / 60.f);
         auto* hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
         EXPECT_FLOAT_EQ(hud->totalTime, c.time - 1.f / 60.f) << "level " << c.level;
@@ -63,13 +64,13 @@ TEST(HudLevel, EarningBandsTakeTheLowerBandAtTheirBoundaries) {
     for (Case c : {Case{0.95f, 7, -1}, Case{0.9f, 150, 3}, Case{0.5f, 120, 2}, Case{0.4f, 120, 2}, Case{0.3f, 90, 1},
                    Case{0.01f, 90, 1}, Case{0.f, 7, 0}, Case{-0.2f, 7, 0}}) {
         Hud h(21);
-        h.store().setInt("star", -1);
+        h.store().set(key::star, -1);
         h.hud->earning = 7;
         h.hud->isPause = true; // the run timer stands, so the ratio stays as set
         h.hud->timeBarValue = c.ratio;
         h.hud->gameCalculation();
         EXPECT_EQ(h.hud->earning, c.earning) << "ratio " << c.ratio;
-        EXPECT_EQ(h.store().getInt("star"), c.star) << "ratio " << c.ratio;
+        EXPECT_EQ(h.store().get(key::star), c.star) << "ratio " << c.ratio;
     }
 }
 
@@ -118,9 +119,9 @@ TEST(HudLevel, LevelEndsAndTheLastResultOfAFrameWins) {
         h.rt->frame(1.f / 60.f);
         EXPECT_EQ(LoadRequestProbe::requested, "Game Over");
         eng::Store& s = h.store();
-        EXPECT_EQ(s.getString("GameOver"), c.result);
-        EXPECT_EQ(s.getInt("Earning"), c.earning);
-        EXPECT_EQ(s.getInt("Time"), c.earning ? 42 : 0);
+        EXPECT_EQ(s.get(key::GameOver), c.result);
+        EXPECT_EQ(s.get(key::Earning), c.earning);
+        EXPECT_EQ(s.get(key::TimeInt), c.earning ? 42 : 0);
     }
 }
 
@@ -206,9 +207,9 @@ TEST(HudLevel, LevelOneRedPointRisesSevenSecondsAfterDrivingBegins) {
     float startY = red->transform().localPosition().y;
     testing_support::runFrames(*h.rt, 30);
     EXPECT_EQ(red->transform().localPosition().y, startY) << "nothing before driving";
-    h.store().setInt("selection", 1);
+    h.store().set(key::selection, 1);
     h.rt->frame(1.f / 60.f);
-    EXPECT_EQ(h.store().getInt("selection"), 2);
+    EXPECT_EQ(h.store().get(key::selection), 2);
     testing_support::runFrames(*h.rt, 7 * 60 - 2);
     EXPECT_EQ(red->transform().localPosition().y, startY);
     testing_support::runFrames(*h.rt, 30);
@@ -225,10 +226,10 @@ TEST(HudLevel, AttachedIndicatorFollowsItsKey) {
     Hud h(4);
     eng::SceneObject* attached = h.rt->findAny("Hud Camera/hud/attached");
     EXPECT_FALSE(attached->activeSelf());
-    h.store().setInt("attached", 1);
+    h.store().set(key::attached, 1);
     h.rt->frame(1.f / 60.f);
     EXPECT_TRUE(attached->activeSelf());
-    h.store().setInt("attached", 0);
+    h.store().set(key::attached, 0);
     h.rt->frame(1.f / 60.f);
     EXPECT_FALSE(attached->activeSelf());
 }
@@ -316,27 +317,27 @@ TEST(HudButtons, CameraCyclesFourViewsAndLeavesTheEventViewAlone) {
     eng::Store& s = h.store();
     for (int want : {1, 2, 3, 0, 1}) {
         h.hud->CameraFun();
-        EXPECT_EQ(s.getInt("cam"), want);
+        EXPECT_EQ(s.get(key::cam), want);
     }
-    s.setInt("cam", 4);
+    s.set(key::cam, 4);
     h.hud->switchCameraFunction();
-    EXPECT_EQ(s.getInt("cam"), 4);
+    EXPECT_EQ(s.get(key::cam), 4);
     EXPECT_TRUE(h.rt->log().contains("cam touched"));
     h.hud->insideCamera = false;
-    s.setInt("cam", 1);
+    s.set(key::cam, 1);
     h.hud->switchCameraFunction();
-    EXPECT_EQ(s.getInt("cam"), 1);
+    EXPECT_EQ(s.get(key::cam), 1);
 }
 
 TEST(HudButtons, PauseButtonFunctionLogsAndClearsTheHelicopterAxes) {
     Hud h(21);
     eng::Store& s = h.store();
-    s.setFloat("up", 0.5f);
-    s.setFloat("frwrdrev", 0.5f);
+    s.set(key::up, 0.5f);
+    s.set(key::frwrdrev, 0.5f);
     h.hud->pauseBtnFun();
     EXPECT_TRUE(h.rt->log().contains("Pause Button Click = 0"));
-    EXPECT_EQ(s.getFloat("up"), 0.f);
-    EXPECT_EQ(s.getFloat("frwrdrev"), 0.f);
+    EXPECT_EQ(s.get(key::up), 0.f);
+    EXPECT_EQ(s.get(key::frwrdrev), 0.f);
     EXPECT_TRUE(h.hud->isPause);
     EXPECT_EQ(h.rt->time().timeScale, 0.f);
 }

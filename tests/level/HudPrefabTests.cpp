@@ -1,4 +1,4 @@
-#include "level/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 #include "controls/Rotation.h"
 #include "level/HudCameraScript.h"
@@ -6,6 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,9 @@ std::unique_ptr<eng::Runtime> prefabLevel(int truck, glm::vec2 screen = {1280.f,
     rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
     rt->service<eng::Device>().setPlatformCode(eng::platform::Android);
     rt->service<eng::Device>().setScreenSize(screen);
-    rt->service<eng::Store>().setInt("Level", 1);
-    rt->service<eng::Store>().setInt("Truck", truck);
-    EXPECT_TRUE(rt->loadNow("hudPrefab")) << rt->lastError();
+    rt->service<eng::Store>().set(key::Level, 1);
+    rt->service<eng::Store>().set(key::Truck, truck);
+    EXPECT_TRUE(rt->loadNow("HudPrefab")) << rt->lastError();
     rt->frame(1.f / 60.f);
     return rt;
 }
@@ -64,7 +65,7 @@ TEST(HudPrefab, DrivesTheSelectedTruckFromItsControls) {
     f.up(1, at("Driving/Race Pedal"));
     f.frame();
     f.tap(1, at("Camera Button"));
-    EXPECT_EQ(rt->service<eng::Store>().getInt("cam"), 1);
+    EXPECT_EQ(rt->service<eng::Store>().get(key::cam), 1);
 
     f.tap(1, at("Pause"));
     EXPECT_TRUE(hud->isPause);
@@ -104,26 +105,26 @@ TEST(HudPrefab, DesktopHostReachesCameraAndPauseByMouseAndKeys) {
     in.setProfile(eng::InputProfile::DesktopHost);
     eng::Store& s = rt->service<eng::Store>();
     auto* hud = rt->find(kCam)->getComponent<HudCameraScript>();
-    auto key = [&](eng::Key k) {
+    auto press = [&](eng::Key k) {
         in.feedKey(k, true);
         rt->frame(1.f / 60.f);
         in.feedKey(k, false);
         rt->frame(1.f / 60.f);
     };
-    key(eng::keys::C);
-    EXPECT_EQ(s.getInt("cam"), 1);
+    press(eng::keys::C);
+    EXPECT_EQ(s.get(key::cam), 1);
     glm::vec2 button = screenOf(*rt, "Hud/Controls/Camera Button", kCam);
     in.feedPointerDown(-1, button);
     rt->frame(1.f / 60.f);
     in.feedPointerUp(-1, button);
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(s.getInt("cam"), 2);
-    key(eng::keys::P);
+    EXPECT_EQ(s.get(key::cam), 2);
+    press(eng::keys::P);
     EXPECT_TRUE(hud->pauseMenu->activeSelf());
     EXPECT_EQ(rt->time().timeScale, 0.f);
-    key(eng::keys::C);
-    EXPECT_EQ(s.getInt("cam"), 2) << "no camera change while paused";
-    key(eng::keys::P);
+    press(eng::keys::C);
+    EXPECT_EQ(s.get(key::cam), 2) << "no camera change while paused";
+    press(eng::keys::P);
     EXPECT_FALSE(hud->pauseMenu->activeSelf());
     EXPECT_EQ(rt->time().timeScale, 1.f);
 }

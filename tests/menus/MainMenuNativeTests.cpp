@@ -1,4 +1,4 @@
-#include "monetisation/AdsTestSupport.h"
+#include "support/AdsTestSupport.h"
 
 #include "menus/MainMenuScript.h"
 #include "platform/bridge/MailComposer.h"
@@ -20,7 +20,7 @@ protected:
             return true;
         });
         rt->service<eng::NativeBridge>().registerClass(eng::MailComposer::kClassName, composer);
-        ASSERT_TRUE(rt->loadNow("adsMainMenu"));
+        ASSERT_TRUE(rt->loadNow("AdsMainMenu"));
         rt->frame(1.f / 60.f);
     }
     void TearDown() override { AdsMgr::resetInstance(); }
@@ -56,7 +56,7 @@ TEST_F(MainMenuNative, FeedbackMailGoesToTheSupportAddressWithTheAppsTexts) {
 TEST(MainMenuWithoutComposer, FeedbackMailIsReportedNotFatal) {
     AdsMgr::resetInstance();
     auto rt = makeTestRuntime();
-    ASSERT_TRUE(rt->loadNow("adsMainMenu"));
+    ASSERT_TRUE(rt->loadNow("AdsMainMenu"));
     rt->frame(1.f / 60.f);
     rt->find("Menu")->getComponent<MainMenuScript>()->SendFeedbackMail();
     EXPECT_TRUE(rt->log().contains("no e-mail compose component on this device"));

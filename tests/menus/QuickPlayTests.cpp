@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/UiText.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ TEST(QuickPlay, PlayButtonStartsLevelOneWithATruck) {
     for (Case c : {Case{0, 1}, Case{3, 3}, Case{9, 1}}) {
         auto rt = testing_support::makeTestRuntime();
         auto& store = rt->service<eng::Store>();
-        store.setInt("Truck", c.truckBefore);
+        store.set(key::Truck, c.truckBefore);
         ASSERT_TRUE(rt->loadNow("Main Menu"));
         rt->frame(1.f / 60.f);
         auto& input = rt->service<eng::Input>();
@@ -25,8 +26,8 @@ TEST(QuickPlay, PlayButtonStartsLevelOneWithATruck) {
         input.feedPointerUp(-1, {640.f, 216.f});
         rt->frame(1.f / 60.f);
         EXPECT_EQ(rt->sceneName(), "Level1");
-        EXPECT_EQ(store.getInt("Level"), 1);
-        EXPECT_EQ(store.getInt("Truck"), c.truckAfter);
+        EXPECT_EQ(store.get(key::Level), 1);
+        EXPECT_EQ(store.get(key::Truck), c.truckAfter);
     }
 }
 
@@ -34,10 +35,10 @@ TEST(QuickPlay, PlayButtonStartsLevelOneWithATruck) {
 TEST(QuickPlay, ResultsSceneShowsTheEndAndLeadsBack) {
     auto rt = testing_support::makeTestRuntime();
     auto& store = rt->service<eng::Store>();
-    store.setInt("Level", 1);
-    store.setString("GameOver", "LevelComplete");
-    store.setInt("Earning", 150);
-    store.setInt("Time", 80);
+    store.set(key::Level, 1);
+    store.set(key::GameOver, "LevelComplete");
+    store.set(key::Earning, 150);
+    store.set(key::TimeInt, 80);
     ASSERT_TRUE(rt->loadNow("Game Over"));
     rt->frame(1.f / 60.f);
     EXPECT_EQ(rt->find("Result")->getComponent<eng::UiText>()->text, "Level complete! +150 cash, 80 s left");

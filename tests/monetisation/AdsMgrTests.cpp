@@ -1,4 +1,4 @@
-#include "AdsTestSupport.h"
+#include "support/AdsTestSupport.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -19,7 +19,7 @@ protected:
     // Loads a bridge scene on the given channel and runs its first frame (start-up).
     AdsMgr& live(const std::string& channel = "xiaomi") {
         activity = installActivity(*rt, channel);
-        EXPECT_TRUE(rt->loadNow("adsBridge"));
+        EXPECT_TRUE(rt->loadNow("AdsBridge"));
         rt->frame(1.f / 60.f);
         return *AdsMgr::ins;
     }
@@ -38,7 +38,7 @@ TEST_F(Bridge, ASecondBridgeVanishesAndTheFirstCarriesOn) {
     AdsMgr& first = live();
     int closes = 0;
     first.RequestNativeInterstitialAd2({}, [&] { ++closes; });
-    ASSERT_TRUE(rt->loadNow("adsBridgeSecond"));
+    ASSERT_TRUE(rt->loadNow("AdsBridgeSecond"));
     // The copy is gone for lookups at once, and from the scene by the end of the frame.
     EXPECT_EQ(rt->find("SDKManager")->getComponent<AdsMgr>(), &first);
     rt->frame(1.f / 60.f);
@@ -273,7 +273,7 @@ TEST_F(Bridge, TheBackKeySendsOneQuitPerPress) {
 
 TEST_F(Bridge, DemoModeIsInert) {
     activity = installActivity(*rt);
-    ASSERT_TRUE(rt->loadNow("adsBridgeDemo"));
+    ASSERT_TRUE(rt->loadNow("AdsBridgeDemo"));
     rt->frame(1.f / 60.f);
     AdsMgr& ads = *AdsMgr::ins;
     int closes = 0, shows = 0, completes = 0;
@@ -310,7 +310,7 @@ TEST_F(Bridge, DemoModeIsInert) {
 
 TEST_F(Bridge, LocalModeCompletesRequestsWithoutTheSdk) {
     activity = installActivity(*rt);
-    ASSERT_TRUE(rt->loadNow("adsBridge")); // awake, not yet started: local mode
+    ASSERT_TRUE(rt->loadNow("AdsBridge")); // awake, not yet started: local mode
     AdsMgr& ads = *AdsMgr::ins;
     ASSERT_TRUE(ads.isEditor);
     float scale = 1.f;

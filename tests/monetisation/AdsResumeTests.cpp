@@ -1,4 +1,4 @@
-#include "AdsTestSupport.h"
+#include "support/AdsTestSupport.h"
 
 #include "platform/bridge/DesktopNative.h"
 #include "platform/core/TypeBuilder.h"
@@ -50,7 +50,7 @@ TEST_F(Resume, GameTimeStopsWhileTheInterstitialIsShownAndComesBack) {
         AdsMgr::resetInstance();
         rt = makeTestRuntime();
         installActivity(*rt, "other");
-        ASSERT_TRUE(rt->loadNow("adsResume"));
+        ASSERT_TRUE(rt->loadNow("AdsResume"));
         rt->frame(1.f / 60.f);
         resume();
         EXPECT_EQ(rt->time().timeScale, 1.f);
@@ -63,7 +63,7 @@ TEST_F(Resume, GameTimeStopsWhileTheInterstitialIsShownAndComesBack) {
 
 TEST_F(Resume, InLocalModeTheCloseActionRunsAtOnce) {
     installActivity(*rt);
-    ASSERT_TRUE(rt->loadNow("adsResume")); // not yet started
+    ASSERT_TRUE(rt->loadNow("AdsResume")); // not yet started
     rt->time().timeScale = 0.5f;
     resume();
     EXPECT_EQ(rt->time().timeScale, 1.f);
@@ -77,7 +77,7 @@ TEST_F(Resume, TheDesktopCardStopsTheGameUntilThePlayerClosesIt) {
     auto& native = eng::DesktopNative::install(*rt, settings);
     rt->service<eng::ScreenDraw>(); // a screen: someone to close the card
     auto& input = rt->service<eng::Input>();
-    ASSERT_TRUE(rt->loadNow("adsResume"));
+    ASSERT_TRUE(rt->loadNow("AdsResume"));
     rt->frame(1.f / 60.f);
     resume();
     runFrames(*rt, 30); // past the show delay
@@ -111,7 +111,7 @@ TEST_F(Resume, WithoutAScreenTheCardClosesItself) {
     eng::SdkSettings settings;
     settings.channel = "other";
     eng::DesktopNative::install(*rt, settings);
-    ASSERT_TRUE(rt->loadNow("adsResume"));
+    ASSERT_TRUE(rt->loadNow("AdsResume"));
     rt->frame(1.f / 60.f);
     resume();
     runFrames(*rt, 30);

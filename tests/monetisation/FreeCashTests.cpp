@@ -1,4 +1,4 @@
-#include "AdsTestSupport.h"
+#include "support/AdsTestSupport.h"
 
 #include "monetisation/DateTime.h"
 #include "monetisation/FreeCashScript.h"
@@ -8,6 +8,7 @@
 #include "platform/render/UiButton.h"
 #include "platform/render/UiText.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
     }
     void enter(bool live = true) {
         if (live) activity = installActivity(*rt, "other");
-        ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+        ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
         rt->frame(1.f / 60.f);
     }
     std::string remaining() { return rt->findAny("RemainingTime")->getComponent<eng::UiText>()->text; }
@@ -67,7 +68,7 @@ TEST_F(FreeCash, FirstRunOffersTheButtonAndRunsNoCountdown) {
     enter();
     EXPECT_TRUE(buttonShown());
     runFrames(*rt, 3);
-    EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
+    EXPECT_EQ(keys().get(key::ButtonEnabled), 0);
     EXPECT_FALSE(rt->log().contains("Time Diffeence00:00:00"));
     EXPECT_EQ(script().temp, 0);
 }
@@ -79,11 +80,11 @@ TEST_F(FreeCash, TakingTheOfferStoresAMinusSignAndNineteenDigits) {
     script().WatchNowButton();
     EXPECT_FALSE(rt->findAny("FreeCashDialog")->activeSelf());
     EXPECT_FALSE(buttonShown());
-    std::string stored = keys().getString("Time");
+    std::string stored = keys().get(key::TimeText);
     EXPECT_TRUE(std::regex_match(stored, std::regex("-[0-9]{19}"))) << stored;
-    EXPECT_EQ(keys().getInt("ButtonEnabled"), 1);
-    EXPECT_EQ(keys().getInt("freeCash"), 0);
-    EXPECT_EQ(keys().getInt("FreeCashAdds"), 1);
+    EXPECT_EQ(keys().get(key::ButtonEnabled), 1);
+    EXPECT_EQ(keys().get(key::freeCash), 0);
+    EXPECT_EQ(keys().get(key::FreeCashAdds), 1);
     EXPECT_EQ(std::to_string(script().temp), stored);
     // Decoding gives back the local moment the offer was taken.
     EXPECT_EQ(DateTime::fromBinary(script().temp, rt->service<eng::Device>()).ticks,
@@ -98,7 +99,7 @@ TEST_F(FreeCash, ThePlayerTakesTheOfferAndWatchesTheCountdown) {
               "Watch a short video and get 100 cash for free!");
     tap("Cross");
     EXPECT_FALSE(rt->findAny("FreeCashDialog")->activeSelf());
-    EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
+    EXPECT_EQ(keys().get(key::ButtonEnabled), 0);
     tap("FreeCashButton");
     tap("WatchNow");
     EXPECT_FALSE(rt->findAny("FreeCashDialog")->activeSelf());
@@ -120,9 +121,9 @@ TEST_F(FreeCash, ThePlayerTakesTheOfferAndWatchesTheCountdown) {
 TEST_F(FreeCash, EnteringMidCountdownShowsThreeMinutesForOneFrame) {
     enter();
     script().WatchNowButton();
-    ASSERT_TRUE(rt->loadNow("adsElsewhere"));
+    ASSERT_TRUE(rt->loadNow("AdsElsewhere"));
     now += 70s;
-    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
     rt->frame(1.f / 60.f);
     EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
     rt->frame(1.f / 60.f);
@@ -144,7 +145,7 @@ TEST_F(FreeCash, TheCountdownEndsOnlyAfterMoreThanThreeMinutes) {
         rt->frame(1.f / 60.f);
         now += c.elapsed;
         rt->frame(1.f / 60.f);
-        EXPECT_EQ(keys().getInt("ButtonEnabled"), c.ended ? 0 : 1);
+        EXPECT_EQ(keys().get(key::ButtonEnabled), c.ended ? 0 : 1);
         EXPECT_EQ(buttonShown(), c.ended);
     }
 }
@@ -152,21 +153,21 @@ TEST_F(FreeCash, TheCountdownEndsOnlyAfterMoreThanThreeMinutes) {
 TEST_F(FreeCash, ARestartFiveMinutesLaterShowsTheButtonAtTheFirstCheck) {
     enter();
     script().WatchNowButton();
-    std::string stored = keys().getString("Time");
+    std::string stored = keys().get(key::TimeText);
     // A new run of the game with the same saved keys.
     AdsMgr::resetInstance();
     now += 5min;
     rt = makeRuntime();
-    keys().setInt("ButtonEnabled", 1);
-    keys().setString("Time", stored);
-    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    keys().set(key::ButtonEnabled, 1);
+    keys().set(key::TimeText, stored);
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
     rt->frame(1.f / 60.f);
     EXPECT_TRUE(rt->log().contains("slslsl")); // hidden at start
     EXPECT_TRUE(buttonShown());                // shown by the first frame's check
-    EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
+    EXPECT_EQ(keys().get(key::ButtonEnabled), 0);
     EXPECT_TRUE(rt->log().contains("Time Diffeence00:05:00"));
     // The end moment is stored in its place.
-    EXPECT_EQ(*FreeCashScript::parseInt64(keys().getString("Time")),
+    EXPECT_EQ(*FreeCashScript::parseInt64(keys().get(key::TimeText)),
               DateTime::nowLocal(rt->service<eng::Device>()).toBinary(rt->service<eng::Device>()));
 }
 
@@ -177,20 +178,20 @@ TEST_F(FreeCash, AChangeOfTimeZoneDoesNotMoveTheEnd) {
     offsetMinutes = -300; // six hours west
     now += 2min;
     runFrames(*rt, 2);
-    EXPECT_EQ(keys().getInt("ButtonEnabled"), 1);
+    EXPECT_EQ(keys().get(key::ButtonEnabled), 1);
     EXPECT_TRUE(rt->log().contains("Time Diffeence00:02:00"));
     now += 61s;
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
+    EXPECT_EQ(keys().get(key::ButtonEnabled), 0);
 }
 
 TEST_F(FreeCash, ALevelResultInTheKeyCountsAsTheYearOne) {
-    keys().setInt("ButtonEnabled", 1);
-    keys().setInt("Time", 42); // the results screen's int
+    keys().set(key::ButtonEnabled, 1);
+    keys().set(key::TimeInt, 42); // the results screen's int
     enter();
     EXPECT_EQ(script().temp, 0);
     EXPECT_TRUE(buttonShown());
-    EXPECT_EQ(keys().getInt("ButtonEnabled"), 0);
+    EXPECT_EQ(keys().get(key::ButtonEnabled), 0);
 }
 
 TEST(DateTimeText, SpansAndDates) {
@@ -237,18 +238,18 @@ TEST(DateTimeBinary, DecodesEveryKindAndRejectsTicksOffTheCalendar) {
 // --- the payment of the offer ---
 
 TEST_F(FreeCash, WatchingTheVideoToTheEndPaysOnce) {
-    keys().setInt("TotalEarning", 250);
+    keys().set(key::TotalEarning, 250);
     enter();
     script().WatchNowButton();
     rt->frame(1.f / 60.f);
     EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
     runFrames(*rt, 30);
     EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
-    EXPECT_EQ(keys().getInt("TotalEarning"), 250); // not before the video ends
+    EXPECT_EQ(keys().get(key::TotalEarning), 250); // not before the video ends
     answer(*rt, "onAdComplete", payload("101"));
     answer(*rt, "onAdComplete", payload("101"));
-    EXPECT_EQ(keys().getInt("TotalEarning"), 350);
-    EXPECT_EQ(keys().getInt("FreeCashAdds"), 0);
+    EXPECT_EQ(keys().get(key::TotalEarning), 350);
+    EXPECT_EQ(keys().get(key::FreeCashAdds), 0);
 }
 
 // With the desktop SDK: the video plays its countdown, then the cash is there.
@@ -257,17 +258,17 @@ TEST_F(FreeCash, TheDesktopVideoPaysWhenItEnds) {
     settings.channel = "other";
     settings.rewardSeconds = 2.f;
     auto& native = eng::DesktopNative::install(*rt, settings);
-    ASSERT_TRUE(rt->loadNow("adsFreeCash"));
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
     rt->frame(1.f / 60.f);
     tap("FreeCashButton");
     tap("WatchNow");
     runFrames(*rt, 60);
     ASSERT_EQ(native.sdk().cards().size(), 1u);
     EXPECT_EQ(native.sdk().cards()[0].kind, eng::DesktopSdk::CardKind::Reward);
-    EXPECT_EQ(keys().getInt("TotalEarning"), 0);
+    EXPECT_EQ(keys().get(key::TotalEarning), 0);
     runFrames(*rt, 120);
-    EXPECT_EQ(keys().getInt("TotalEarning"), 100);
-    EXPECT_EQ(keys().getInt("FreeCashAdds"), 0);
+    EXPECT_EQ(keys().get(key::TotalEarning), 100);
+    EXPECT_EQ(keys().get(key::FreeCashAdds), 0);
 }
 
 TEST_F(FreeCash, AFailedVideoPaysNothingAndTheOfferWaitsForTheNextVisit) {
@@ -276,9 +277,9 @@ TEST_F(FreeCash, AFailedVideoPaysNothingAndTheOfferWaitsForTheNextVisit) {
     rt->frame(1.f / 60.f);
     answer(*rt, "onAdFailed", payload("101"));
     runFrames(*rt, 700); // past the cool-down
-    EXPECT_EQ(keys().getInt("TotalEarning"), 0);
+    EXPECT_EQ(keys().get(key::TotalEarning), 0);
     EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
-    ASSERT_TRUE(rt->loadNow("adsFreeCash")); // the bridge stays; the screen is new
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash")); // the bridge stays; the screen is new
     rt->frame(1.f / 60.f);
     EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 2);
 }
@@ -292,28 +293,28 @@ TEST_F(FreeCash, WhileTheGuardIsClosedTheRequestWaits) {
     runSeconds(*rt, 9.5); // the cool-down opens the guard
     EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 2);
     answer(*rt, "onAdComplete", payload("101"));
-    EXPECT_EQ(keys().getInt("TotalEarning"), 100);
+    EXPECT_EQ(keys().get(key::TotalEarning), 100);
 }
 
 TEST_F(FreeCash, ACompletionAfterTheScreenIsGoneStillPays) {
     enter();
     script().WatchNowButton();
     rt->frame(1.f / 60.f);
-    ASSERT_TRUE(rt->loadNow("adsElsewhere"));
+    ASSERT_TRUE(rt->loadNow("AdsElsewhere"));
     rt->frame(1.f / 60.f);
     answer(*rt, "onAdComplete", payload("101"));
-    EXPECT_EQ(keys().getInt("TotalEarning"), 100);
+    EXPECT_EQ(keys().get(key::TotalEarning), 100);
 }
 
 TEST_F(FreeCash, InDemoModeTheOfferPaysAtOnce) {
     installActivity(*rt);
-    ASSERT_TRUE(rt->loadNow("adsBridgeDemo"));
-    ASSERT_TRUE(rt->loadNow("adsFreeCash")); // its own bridge vanishes; the demo bridge serves
+    ASSERT_TRUE(rt->loadNow("AdsBridgeDemo"));
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash")); // its own bridge vanishes; the demo bridge serves
     rt->frame(1.f / 60.f);
     script().WatchNowButton();
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(keys().getInt("TotalEarning"), 100);
-    EXPECT_EQ(keys().getInt("FreeCashAdds"), 0);
+    EXPECT_EQ(keys().get(key::TotalEarning), 100);
+    EXPECT_EQ(keys().get(key::FreeCashAdds), 0);
 }
 
 } // namespace

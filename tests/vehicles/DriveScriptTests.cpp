@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWheel.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,9 @@ namespace {
 class Truck : public ::testing::Test {
 protected:
     void load(int truckKey = 0, int platformCode = eng::platform::Android) {
-        rt->service<eng::Store>().setInt("Truck", truckKey);
+        rt->service<eng::Store>().set(key::Truck, truckKey);
         rt->service<eng::Device>().setPlatformCode(platformCode);
-        ASSERT_TRUE(rt->loadNow("truck_drive_fixture"));
+        ASSERT_TRUE(rt->loadNow("TruckDriveFixture"));
         truck = rt->find("Truck");
         drive = truck->getComponent<DriveScript>();
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
@@ -167,7 +168,7 @@ TEST_F(Truck, SpeedWheelSpinAndRotateSpeedKey) {
     const float rpm = wheel(2).rpm();
     ASSERT_GT(rpm, 10.f);
     EXPECT_NEAR(drive->busSpeed, wheel(2).radius() * 6.f * rpm * 60.f / 1000.f, 1e-3f);
-    EXPECT_NEAR(store().getFloat("Rotatespeed"), rpm * 6.f / 60.f, 1e-3f);
+    EXPECT_NEAR(store().get(key::Rotatespeed), rpm * 6.f / 60.f, 1e-3f);
 }
 
 TEST_F(Truck, ObstacleHitEndsTheLevelAsCrashTwoSecondsLater) {
@@ -178,17 +179,17 @@ TEST_F(Truck, ObstacleHitEndsTheLevelAsCrashTwoSecondsLater) {
     int frameOfHit = -1;
     for (int i = 0; i < 600 && frameOfHit < 0; ++i) {
         frame();
-        if (store().getInt("shake") == 1) frameOfHit = i;
+        if (store().get(key::shake) == 1) frameOfHit = i;
     }
     ASSERT_GE(frameOfHit, 0) << "the truck never reached the obstacle";
-    EXPECT_EQ(store().getInt("selection"), 0);
+    EXPECT_EQ(store().get(key::selection), 0);
     EXPECT_TRUE(rt->findAny("Mirror")->activeSelf());
     EXPECT_EQ(rt->service<eng::Device>().vibrations(), 1);
     frames(115);
     EXPECT_EQ(hud->lifes, 1);
-    EXPECT_EQ(rt->sceneName(), "truck_drive_fixture");
+    EXPECT_EQ(rt->sceneName(), "TruckDriveFixture");
     frames(10);
-    EXPECT_EQ(store().getString("GameOver"), "Crash");
+    EXPECT_EQ(store().get(key::GameOver), "Crash");
     EXPECT_EQ(rt->sceneName(), "Game Over");
 }
 
@@ -202,19 +203,19 @@ TEST_F(Truck, FinishFreezesTheTruckAndCompletesTheLevel) {
     bool finished = false;
     for (int i = 0; i < 600 && !finished; ++i) {
         frame();
-        finished = store().getInt("selectionOn") == 1 && body->isKinematic();
+        finished = store().get(key::selectionOn) == 1 && body->isKinematic();
     }
     ASSERT_TRUE(finished) << "the truck never reached the finish";
     EXPECT_GT(drive->brake, 0.f);
     EXPECT_TRUE(drive->tailLights->activeSelf());
-    EXPECT_EQ(store().getInt("timeStart"), 0);
+    EXPECT_EQ(store().get(key::timeStart), 0);
     glm::vec3 frozen = truck->transform().position();
     frames(60);
     EXPECT_EQ(truck->transform().position(), frozen);
     EXPECT_FALSE(hud->endPosition);
     frames(65);
-    EXPECT_EQ(store().getInt("cam"), 4);
-    EXPECT_EQ(store().getString("GameOver"), "LevelComplete");
+    EXPECT_EQ(store().get(key::cam), 4);
+    EXPECT_EQ(store().get(key::GameOver), "LevelComplete");
     EXPECT_EQ(rt->sceneName(), "Game Over");
 }
 
@@ -233,13 +234,13 @@ TEST_F(Truck, TriggerVolumesSlowTheGameAndLeavingAnyRestoresIt) {
             scales.push_back(s);
             if (scales.size() == 1) continue;
             if (s == 0.1f) {
-                EXPECT_EQ(store().getInt("cam"), 4);
-                EXPECT_EQ(store().getInt("selection"), 0);
-                EXPECT_EQ(store().getInt("hornStart"), 0);
+                EXPECT_EQ(store().get(key::cam), 4);
+                EXPECT_EQ(store().get(key::selection), 0);
+                EXPECT_EQ(store().get(key::hornStart), 0);
             } else {
-                EXPECT_EQ(store().getInt("cam"), 0);
-                EXPECT_EQ(store().getInt("selection"), 1);
-                EXPECT_EQ(store().getInt("hornStart"), 1);
+                EXPECT_EQ(store().get(key::cam), 0);
+                EXPECT_EQ(store().get(key::selection), 1);
+                EXPECT_EQ(store().get(key::hornStart), 1);
             }
         }
     }

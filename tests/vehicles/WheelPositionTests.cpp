@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWheel.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -28,12 +29,12 @@ class Wheels : public ::testing::Test {
 protected:
     void SetUp() override {
         rt->service<eng::Device>().setPlatformCode(eng::platform::Android);
-        ASSERT_TRUE(rt->loadNow("truck_drive_fixture"));
+        ASSERT_TRUE(rt->loadNow("TruckDriveFixture"));
         rt->findAny("Barrel")->setActive(false);
         truck = rt->find("Truck");
         drive = truck->getComponent<DriveScript>();
         wp = truck->getComponent<wheelposition>();
-        store().setInt("selection", 1);
+        store().set(key::selection, 1);
     }
     eng::Store& store() { return rt->service<eng::Store>(); }
     void frames(int n) {
@@ -97,14 +98,14 @@ TEST_F(Wheels, AWheelInTheAirHangsAtFullExtension) {
 TEST_F(Wheels, NotDrivingFreezesTheVisibleWheels) {
     frames(30);
     for (int selection : {0, 2}) {
-        store().setInt("selection", selection);
+        store().set(key::selection, selection);
         // Moved on the truck (it may still settle on its springs meanwhile).
         glm::vec3 away = wp->wheelRRTrans->transform().localPosition() + glm::vec3(0.f, 1.f, 0.f);
         wp->wheelRRTrans->transform().setLocalPosition(away);
         frames(3);
         EXPECT_EQ(wp->wheelRRTrans->transform().localPosition(), away) << "selection " << selection;
     }
-    store().setInt("selection", 1);
+    store().set(key::selection, 1);
     glm::vec3 away = wp->wheelRRTrans->transform().localPosition();
     frames(1);
     EXPECT_LT(wp->wheelRRTrans->transform().localPosition().y, away.y - 0.5f);

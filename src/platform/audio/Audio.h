@@ -19,6 +19,7 @@ class Audio : public Service {
 public:
     explicit Audio(Runtime& runtime);
     ~Audio() override;
+    ServicePhase phase() const override { return ServicePhase::Output; }
 
     // Opens the sound device, trying the default driver, then pulseaudio,
     // alsa and dummy. False, logged, when none opens: playback stays silent.

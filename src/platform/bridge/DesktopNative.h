@@ -20,6 +20,7 @@ class DesktopNative : public Service {
 public:
     // The object the native side sends its answers to.
     static constexpr const char* kAnswerObject = "SDKManager";
+    ServicePhase phase() const override { return ServicePhase::Native; }
 
     DesktopNative(Runtime& runtime, SdkSettings settings);
     static DesktopNative& install(Runtime& runtime, SdkSettings settings = {});
@@ -31,8 +32,8 @@ public:
 
     void sampleInput(Runtime& runtime) override;
     void afterRoutines(Runtime& runtime, float dt) override;
-    // Draws into the screen-draw list; install this before the renderer so
-    // that the list is still open when this runs.
+    // Draws into the screen-draw list; its phase runs it before the
+    // renderer presents the list.
     void present(Runtime& runtime) override;
 
 private:

@@ -15,6 +15,7 @@ namespace eng {
 class NativeBridge : public Service {
 public:
     explicit NativeBridge(Runtime& runtime) : runtime_(runtime) {}
+    ServicePhase phase() const override { return ServicePhase::Native; }
 
     // The engine's player class and its static field holding the game's activity.
     static constexpr const char* kPlayerClass = "org.trundlo.engine.Player";

@@ -2,10 +2,6 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
-#include "platform/device/Device.h"
-#include "platform/input/Input.h"
-#include "platform/store/Store.h"
-#include "platform/tween/TweenSystem.h"
 
 namespace eng {
 
@@ -21,20 +17,12 @@ Log& Component::log() const {
 const Time& Component::time() const {
     return runtime().time();
 }
-Store& Component::store() const {
-    return runtime().service<Store>();
-}
-Input& Component::input() const {
-    return runtime().service<Input>();
-}
 Random& Component::random() const {
     return runtime().random();
 }
-Device& Component::device() const {
-    return runtime().service<Device>();
-}
-TweenSystem& Component::tweens() const {
-    return runtime().service<TweenSystem>();
+
+Service& Component::service(std::type_index type, ServiceFactory make) const {
+    return runtime().service(type, make);
 }
 
 } // namespace eng

@@ -1,6 +1,9 @@
 #pragma once
+#include "platform/core/Service.h"
+
 #include <memory>
 #include <string>
+#include <typeindex>
 
 namespace eng {
 
@@ -30,11 +33,15 @@ public:
     // Convenience access to the runtime's shared facilities.
     Log& log() const;
     const Time& time() const;
-    Store& store() const;
-    Input& input() const;
     Random& random() const;
-    Device& device() const;
-    TweenSystem& tweens() const;
+    // The runtime's service of a type, made on its first request.
+    template <class S> S& service() const { return static_cast<S&>(service(typeid(S), &makeService<S>)); }
+    // Shorthands for the services behaviours use most. Templates, so that
+    // core knows only their names: the caller, which uses one, includes it.
+    template <class S = Store> S& store() const { return service<S>(); }
+    template <class S = Input> S& input() const { return service<S>(); }
+    template <class S = Device> S& device() const { return service<S>(); }
+    template <class S = TweenSystem> S& tweens() const { return service<S>(); }
 
     // Called once after the component is attached and its fields are set.
     virtual void awake() {}
@@ -56,6 +63,7 @@ protected:
 
 private:
     friend class SceneObject;
+    Service& service(std::type_index type, ServiceFactory make) const;
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
 };

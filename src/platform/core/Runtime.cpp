@@ -34,13 +34,12 @@ Runtime::~Runtime() {
 void Runtime::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    eachService([&](Service& s) { s.shutdown(*this); });
+    services_.each([&](Service& s) { s.shutdown(*this); });
 }
 
-template <class F> void Runtime::eachService(F&& f) {
-    // Index loop: a hook may create a service, which joins from the next call on.
-    size_t n = services_.size();
-    for (size_t i = 0; i < n && i < services_.size(); ++i) f(*services_[i]);
+Service& Runtime::service(std::type_index type, ServiceFactory make) {
+    if (Service* s = services_.find(type)) return *s;
+    return services_.add(type, make(*this));
 }
 
 // ---------------------------------------------------------------- objects
@@ -137,7 +136,7 @@ void Runtime::destroyNow(SceneObject& o) {
         if (o.activeInHierarchy()) c->onDisable();
     }
     for (auto& c : o.components()) c->onDestroy();
-    eachService([&](Service& s) { s.objectDestroyed(*this, o); });
+    services_.each([&](Service& s) { s.objectDestroyed(*this, o); });
     o.markDestroyed();
     garbage_ = true;
 }
@@ -296,7 +295,7 @@ bool Runtime::loadFromText(const std::string& label, const std::string& text, co
 }
 
 bool Runtime::commitScene(std::vector<std::unique_ptr<SceneObject>> objects, const std::string& name) {
-    eachService([&](Service& s) { s.sceneUnloading(*this); });
+    services_.each([&](Service& s) { s.sceneUnloading(*this); });
     for (auto& o : objects_)
         if (!o->keptAcrossLoads() && !o->transform().parent()) destroyNow(*o);
     collectGarbage();
@@ -378,7 +377,7 @@ void Runtime::runFixedSteps(float dt) {
         eachIn(fixedUpdates_, [&](Behaviour& b) {
             if (b.started()) guarded("fixedUpdate", b, [&] { b.fixedUpdate(); });
         });
-        eachService([&](Service& s) { s.fixedStep(*this, step); });
+        services_.each([&](Service& s) { s.fixedStep(*this, step); });
     }
     if (fixedAccumulator_ < 0.f) fixedAccumulator_ = 0.f;
     time_.deltaTime = frameDelta;
@@ -408,7 +407,7 @@ void Runtime::endFrame() {
         std::string name = std::exchange(pendingLoad_, {});
         loadNow(name);
     }
-    eachService([&](Service& s) { s.endFrame(*this); });
+    services_.each([&](Service& s) { s.endFrame(*this); });
 }
 
 // The frame order, which the game relies on:
@@ -422,6 +421,9 @@ void Runtime::endFrame() {
 //  7. rendering, screen-space UI and every onScreenDraw;
 //  8. destroyed objects go, a requested scene load happens (the last request
 //     of the frame wins), the store flushes when due.
+// Within a step the services run by their phase, not by when they were made:
+// the native side sees the input sampled this frame, and draws into the
+// screen list before the display presents it.
 void Runtime::frame(float realSeconds) {
     float real = std::clamp(realSeconds, 0.f, Time::kMaxFrameTime);
     time_.unscaledDeltaTime = real;
@@ -430,26 +432,26 @@ void Runtime::frame(float realSeconds) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
-    eachService([&](Service& s) { s.sampleInput(*this); });
+    services_.each([&](Service& s) { s.sampleInput(*this); });
     deliverMessages();
     runFixedSteps(time_.deltaTime);
     runStartsAndUpdates();
     scheduler_.run();
-    eachService([&](Service& s) { s.afterRoutines(*this, time_.deltaTime); });
+    services_.each([&](Service& s) { s.afterRoutines(*this, time_.deltaTime); });
     eachIn(lateUpdates_, [&](Behaviour& b) {
         if (b.started_) guarded("lateUpdate", b, [&] { b.lateUpdate(); });
     });
-    eachService([&](Service& s) { s.render(*this); });
+    services_.each([&](Service& s) { s.render(*this); });
     eachIn(screenDraws_, [&](Behaviour& b) {
         if (b.started_) guarded("onScreenDraw", b, [&] { b.onScreenDraw(); });
     });
-    eachService([&](Service& s) { s.present(*this); });
+    services_.each([&](Service& s) { s.present(*this); });
     endFrame();
 }
 
 void Runtime::setFocus(bool hasFocus) {
     eachBehaviour([&](Behaviour& b) { guarded("onFocus", b, [&] { b.onFocus(hasFocus); }); });
-    eachService([&](Service& s) { s.focusChanged(*this, hasFocus); });
+    services_.each([&](Service& s) { s.focusChanged(*this, hasFocus); });
 }
 
 } // namespace eng

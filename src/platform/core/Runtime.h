@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Service.h"
+#include "platform/core/ServiceRegistry.h"
 #include "platform/core/Time.h"
 
 #include <functional>
@@ -12,7 +13,6 @@
 #include <mutex>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -43,9 +43,12 @@ public:
 
     // Services: the first request of a type creates it (from a Runtime&),
     // unless one was added before.
-    template <class S> S& service();
-    template <class S> S* findService() const;
-    template <class S> S& addService(std::unique_ptr<S> s);
+    template <class S> S& service() { return static_cast<S&>(service(typeid(S), &makeService<S>)); }
+    template <class S> S* findService() const { return static_cast<S*>(services_.find(typeid(S))); }
+    template <class S> S& addService(std::unique_ptr<S> s) {
+        return static_cast<S&>(services_.add(typeid(S), std::move(s)));
+    }
+    Service& service(std::type_index type, ServiceFactory make);
 
     // --- objects ---
     SceneObject& createObject(const std::string& name, SceneObject* parent = nullptr);
@@ -128,7 +131,6 @@ private:
     void adopt(std::vector<std::unique_ptr<SceneObject>>& objects);
     std::string readSceneFile(const std::string& name, std::string& path);
     template <class F> void eachBehaviour(F&& f);
-    template <class F> void eachService(F&& f);
     template <class F> void eachIn(std::vector<Behaviour*>& list, F&& f);
     void registerBehaviour(Behaviour* b);
 
@@ -137,8 +139,7 @@ private:
     Log log_;
     Random random_;
     Scheduler scheduler_{time_};
-    std::vector<std::unique_ptr<Service>> services_;
-    std::unordered_map<std::type_index, Service*> serviceByType_;
+    ServiceRegistry services_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Every behaviour in scene order; those not started yet; and, for each
@@ -155,27 +156,5 @@ private:
     std::mutex messageMutex_;
     std::vector<Message> messages_;
 };
-
-template <class S> S* Runtime::findService() const {
-    auto it = serviceByType_.find(std::type_index(typeid(S)));
-    return it == serviceByType_.end() ? nullptr : static_cast<S*>(it->second);
-}
-
-template <class S> S& Runtime::addService(std::unique_ptr<S> s) {
-    S* raw = s.get();
-    if (Service* old = findService<S>()) {
-        for (auto& p : services_)
-            if (p.get() == old) p = std::move(s);
-    } else {
-        services_.push_back(std::move(s));
-    }
-    serviceByType_[std::type_index(typeid(S))] = raw;
-    return *raw;
-}
-
-template <class S> S& Runtime::service() {
-    if (S* s = findService<S>()) return *s;
-    return addService(std::make_unique<S>(*this));
-}
 
 } // namespace eng

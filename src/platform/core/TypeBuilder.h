@@ -119,7 +119,7 @@ template <class T> struct FieldCodec<Ref<T>> {
             return;
         }
         if (!j.is_string()) ctx.fail(std::string("expected an object path, got ") + j.type_name());
-        ctx.deferObject(j.get<std::string>(), [&ref, &ctx](SceneObject* o) {
+        ctx.deferObject(j.get<std::string>(), [&](SceneObject* o) {
             if (!o) {
                 ref.reset();
                 return;

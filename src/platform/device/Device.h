@@ -19,6 +19,7 @@ constexpr int Android = 11;    // a phone: touch driving
 class Device : public Service {
 public:
     explicit Device(Runtime& runtime) : runtime_(runtime) {}
+    ServicePhase phase() const override { return ServicePhase::Output; }
 
     int platformCode() const { return platformCode_; }
     void setPlatformCode(int code) { platformCode_ = code; }

@@ -50,6 +50,7 @@ class Input : public Service {
 public:
     Input() = default;
     explicit Input(Runtime&) {}
+    ServicePhase phase() const override { return ServicePhase::Input; }
 
     // --- what scripts read ---
     int touchCount() const { return int(touches_.size()); }

@@ -36,7 +36,7 @@ public:
     // scaled by the object's world scale. The caller owns it; nullptr when
     // the collider has nothing to collide with (an empty mesh).
     virtual btCollisionShape* createShape(const glm::vec3& scale) const = 0;
-    // Ray casts pass through colliders that answer false (a wheel's tyre).
+    // Ray casts pass through colliders that answer false (a wheel's own collider).
     virtual bool raycastTarget() const { return true; }
 
     void onEnable() override;

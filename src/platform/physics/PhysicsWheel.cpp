@@ -99,11 +99,11 @@ void PhysicsWheel::worldPose(glm::vec3& position, glm::quat& rotation) const {
 }
 
 btCollisionShape* PhysicsWheel::createShape(const glm::vec3&) const {
-    // Slightly inside the tread, so the tyre meets obstacles but not the road it rolls on.
+    // Slightly inside the tread, so the wheel meets obstacles but not the road it rolls on.
     float r = std::max(0.01f, radius_ * 0.9f);
-    auto* tyre = new btCylinderShapeX(btVector3(std::max(0.01f, width_ * 0.5f), r, r));
-    tyre->setMargin(std::min(0.04f, r * 0.2f));
-    return tyre;
+    auto* shape = new btCylinderShapeX(btVector3(std::max(0.01f, width_ * 0.5f), r, r));
+    shape->setMargin(std::min(0.04f, r * 0.2f));
+    return shape;
 }
 
 void PhysicsWheel::describe(TypeBuilder<PhysicsWheel>& t) {

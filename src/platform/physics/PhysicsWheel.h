@@ -46,7 +46,7 @@ struct WheelHit {
 // Geometry: the wheel's object (plus "center") is the mount, which is where
 // the wheel's centre sits at full compression. Each step a ray goes from the
 // mount along the object's down axis over suspensionDistance + radius; the
-// compression x (m, 0 = fully extended) follows from where it hits. The tyre
+// compression x (m, 0 = fully extended) follows from where it hits. The wheel
 // is also a collider (a cylinder slightly inside the wheel), so obstacles
 // that the wheel runs into are collisions of the wheel; ray casts pass it by.
 //
@@ -54,13 +54,13 @@ struct WheelHit {
 //  - load Fz = spring · (x − targetPosition · suspensionDistance) + damper ·
 //    compression speed, never negative, pushed at the contact along the
 //    ground normal (along the strut, a tilted body would roll away on level
-//    ground: the tyre cannot hold the strut's sideways share);
+//    ground: the wheel cannot hold the strut's sideways share);
 //  - spin ω (rad/s, positive rolling forward along the object's +z):
 //    I · dω/dt = motorTorque − brake − dampingRate · ω − Fx · radius with
 //    I = ½ · mass · radius² (N·m, kg);
 //  - the contact velocity splits into forward (along the steered heading on
 //    the ground) and sideways components; forward slip = ω · radius − vx,
-//    sideways slip = vy, both in m/s (a turn driven within the tyres' grip
+//    sideways slip = vy, both in m/s (a turn driven within the wheels' grip
 //    slips a few tenths of a m/s, a slide well above 1);
 //  - each friction force is solved, together with the brake, as a soft
 //    constraint whose softness is the curve's initial slope and whose limit

@@ -41,6 +41,7 @@ class PhysicsWorld : public Service {
 public:
     static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
     static constexpr uint32_t kAllLayers = 0xffffffffu;
+    ServicePhase phase() const override { return ServicePhase::Simulation; }
 
     explicit PhysicsWorld(Runtime& runtime);
     ~PhysicsWorld() override;
@@ -64,7 +65,7 @@ public:
     void setRaysHitTriggers(bool on) { raysHitTriggers_ = on; }
     // The first collider along the ray within maxDistance, on the layers of
     // layerMask except IgnoreRaycast. A collider that contains the origin is
-    // not hit; neither are wheels' tyres. Direction need not be unit length.
+    // not hit; neither are the wheels themselves. Direction need not be unit length.
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance = kUnlimited,
                  uint32_t layerMask = kAllLayers, TriggerHits triggers = TriggerHits::Default);
     // A ray through a camera at a screen point, as the camera makes it.

@@ -11,7 +11,7 @@ struct RayRequest {
     btVector3 to{0, 0, 0};
     uint32_t layers = 0xffffffffu; // parts on other layers are passed by
     bool hitTriggers = false;
-    bool gameRay = true; // skip tyres and colliders holding the origin
+    bool gameRay = true; // skip wheels and colliders holding the origin
     const btCollisionObject* exclude = nullptr;
 };
 

@@ -54,7 +54,7 @@ bool near(const glm::quat& a, const glm::quat& b) {
     return std::abs(glm::dot(a, b)) > 1.f - 1e-9f;
 }
 
-// Bounds of the solid parts other than tyres, in the entity object's frame.
+// Bounds of the solid parts other than wheels, in the entity object's frame.
 bool solidBounds(const Entity& e, btVector3& lo, btVector3& hi) {
     bool any = false;
     for (Part* p : e.solids) {
@@ -246,7 +246,7 @@ void PhysicsWorld::Impl::buildParts(Entity& e, const std::vector<Collider*>& col
     }
 }
 
-btTransform PhysicsWorld::Impl::tyreTransform(const WheelMount& m) const {
+btTransform PhysicsWorld::Impl::wheelShapeTransform(const WheelMount& m) const {
     const PhysicsWheel& w = *m.wheel;
     float drop = w.suspensionDistance() - w.state().compression;
     btQuaternion steer(btVector3(0, 1, 0), btRadians(w.steerAngle));
@@ -257,7 +257,7 @@ btTransform PhysicsWorld::Impl::childTransform(const Entity& e, const Part& p) c
     btTransform local = p.local;
     if (p.wheel)
         for (auto& m : e.wheels)
-            if (m.part == &p) local = tyreTransform(m);
+            if (m.part == &p) local = wheelShapeTransform(m);
     return e.comShift().inverse() * local;
 }
 
@@ -409,7 +409,7 @@ void PhysicsWorld::Impl::updateChildTransforms(Entity& e) {
     e.compound->recalculateLocalAabb();
 }
 
-void PhysicsWorld::Impl::updateTyres(Entity& e) {
+void PhysicsWorld::Impl::updateWheelShapes(Entity& e) {
     bool moved = false;
     for (auto& m : e.wheels) {
         float c = m.wheel->state().compression;
@@ -617,7 +617,7 @@ void PhysicsWorld::Impl::preTick(float dt) {
         rb.setAngularVelocity(w);
         if (e.wheels.empty()) continue;
         WheelSolver::step(e, world, meet.data(), dt);
-        updateTyres(e);
+        updateWheelShapes(e);
     }
 }
 

@@ -38,8 +38,8 @@ struct PhysicsWorld::Impl {
     void applyBodySettings(Entity& e, bool stop = false);
     void applyFlags(Entity& e);
     btTransform childTransform(const Entity& e, const Part& p) const;
-    btTransform tyreTransform(const WheelMount& m) const;
-    void updateTyres(Entity& e);
+    btTransform wheelShapeTransform(const WheelMount& m) const;
+    void updateWheelShapes(Entity& e);
     void setCenter(Entity& e, const glm::vec3& com);
     void updateChildTransforms(Entity& e);
     void placeTriggers(Entity& e);

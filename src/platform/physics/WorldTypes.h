@@ -42,7 +42,7 @@ struct WheelMount {
     PhysicsWheel* wheel = nullptr;
     Part* part = nullptr;
     btTransform mount = btTransform::getIdentity();
-    float shownCompression = -1.f; // tyre shape placed for this compression and steer
+    float shownCompression = -1.f; // wheel shape placed for this compression and steer
     float shownSteer = 0.f;
 };
 

@@ -151,13 +151,13 @@ Mesh MeshBuilder::cylinder(float radius, float height, int axis, int segments, g
 }
 
 Mesh MeshBuilder::wheel(float radius, float width, int segments, glm::vec3 c) {
-    Mesh tyre = cylinder(radius, width, 0, segments);
-    setColor(tyre, {0.13f, 0.13f, 0.14f, 1.f});
+    Mesh tread = cylinder(radius, width, 0, segments);
+    setColor(tread, {0.13f, 0.13f, 0.14f, 1.f});
     // Hubs stand slightly proud of both faces.
     Mesh hub = cylinder(radius * 0.55f, width * 1.04f, 0, segments);
     setColor(hub, {0.72f, 0.73f, 0.76f, 1.f});
-    Mesh m = tyre;
-    std::vector<glm::vec4> colors = tyre.colors;
+    Mesh m = tread;
+    std::vector<glm::vec4> colors = tread.colors;
     appendMesh(m, hub);
     colors.insert(colors.end(), hub.colors.begin(), hub.colors.end());
     m.colors = colors;

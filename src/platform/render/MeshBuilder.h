@@ -17,7 +17,7 @@ public:
     // axis: 0 x, 1 y, 2 z.
     static Mesh cylinder(float radius, float height, int axis = 1, int segments = 12,
                          glm::vec3 center = glm::vec3(0.f));
-    // A tyre on the x axis with a lighter hub on both faces.
+    // A wheel on the x axis: a dark tread with a lighter hub on both faces.
     static Mesh wheel(float radius, float width, int segments = 14, glm::vec3 center = glm::vec3(0.f));
     // In the x-z plane facing up.
     static Mesh plane(glm::vec2 size, glm::vec3 center = glm::vec3(0.f));

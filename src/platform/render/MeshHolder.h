@@ -13,7 +13,7 @@ template <class T> class TypeBuilder;
 //   "mesh": {"shape": "box", "size": [x, y, z]}
 //         | {"shape": "sphere", "radius": r, "segments": n}
 //         | {"shape": "cylinder", "radius": r, "height": h, "axis": "x"|"y"|"z", "segments": n}
-//         | {"shape": "wheel", "radius": r, "width": w, "segments": n}  (a tyre on the x axis with hubs)
+//         | {"shape": "wheel", "radius": r, "width": w, "segments": n}  (a wheel on the x axis with hubs)
 //         | {"shape": "plane", "size": [width, depth]}
 //         | {"shape": "ramp", "size": [x, y, z]}
 //         | {"shape": "road", "points": [[x, y, z], ...], "width": w}

@@ -489,7 +489,8 @@ struct Renderer::Impl {
                 return model;
             };
             for (const auto& c : o->components()) {
-                const std::type_info& t = typeid(*c);
+                const Component& component = *c; // typeid of a plain reference: no call inside it
+                const std::type_info& t = typeid(component);
                 if (t == typeid(MeshRenderer)) {
                     auto* r = static_cast<MeshRenderer*>(c.get());
                     if (!r->enabled) continue;

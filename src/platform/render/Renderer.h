@@ -28,6 +28,7 @@ public:
     // swap shows the finished frame (the window's buffer swap); may be empty.
     Renderer(Runtime& runtime, std::function<void()> swap);
     ~Renderer() override;
+    ServicePhase phase() const override { return ServicePhase::Display; }
 
     void render(Runtime&) override;
     void present(Runtime&) override;

@@ -36,6 +36,7 @@ class ScreenDraw : public Service {
 public:
     ScreenDraw() = default;
     explicit ScreenDraw(Runtime&) {}
+    ServicePhase phase() const override { return ServicePhase::Output; }
 
     void drawTexture(const std::string& texture, DrawRect rect, float degrees = 0.f, glm::vec2 pivot = {0.f, 0.f},
                      float depth = 0.f, glm::vec4 tint = glm::vec4(1.f));

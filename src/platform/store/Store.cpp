@@ -47,43 +47,23 @@ std::string stamp() {
 }
 } // namespace
 
-int32_t Store::getInt(std::string_view key) const {
-    auto* v = find<int32_t>(values_, key);
-    return v ? *v : 0;
+template <class T> T Store::get(StoreKey<T> k) const {
+    auto* v = find<T>(values_, k.name);
+    return v ? *v : T();
 }
 
-float Store::getFloat(std::string_view key) const {
-    auto* v = find<float>(values_, key);
-    return v ? *v : 0.f;
-}
+template int32_t Store::get(StoreKey<int32_t>) const;
+template float Store::get(StoreKey<float>) const;
+template std::string Store::get(StoreKey<std::string>) const;
 
-std::string Store::getString(std::string_view key) const {
-    auto* v = find<std::string>(values_, key);
-    return v ? *v : std::string();
-}
-
-void Store::setInt(std::string_view key, int32_t value) {
-    put(values_, key, Value(value));
-    changed();
-}
-
-void Store::setFloat(std::string_view key, float value) {
-    put(values_, key, Value(value));
-    changed();
-}
-
-void Store::setString(std::string_view key, std::string_view value) {
-    put(values_, key, Value(std::string(value)));
+void Store::write(std::string_view key, Value value) {
+    put(values_, key, std::move(value));
     changed();
 }
 
 void Store::deleteAll() {
     values_.clear();
     changed();
-}
-
-bool Store::hasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
 }
 
 void Store::changed() {

@@ -22,35 +22,23 @@ class Store : public Service {
 public:
     using Value = SaveFile::Value;
     using Values = SaveFile::Values;
+    ServicePhase phase() const override { return ServicePhase::Output; }
 
     Store() = default;
     explicit Store(Runtime& runtime);
     ~Store() override;
 
-    int32_t getInt(std::string_view key) const;
-    float getFloat(std::string_view key) const;
-    std::string getString(std::string_view key) const;
-    void setInt(std::string_view key, int32_t value);
-    void setFloat(std::string_view key, float value);
-    void setString(std::string_view key, std::string_view value);
+    // Reads and writes go through typed keys: the
+    // value type comes with the key, and a value of another type does not
+    // convert silently.
+    template <class T> T get(StoreKey<T> k) const;
+    void set(StoreKey<int32_t> k, std::same_as<int32_t> auto value) { write(k.name, value); }
+    void set(StoreKey<float> k, std::same_as<float> auto value) { write(k.name, value); }
+    void set(StoreKey<std::string> k, std::string_view value) { write(k.name, std::string(value)); }
+    // Whether the key holds a value of any type.
+    template <class T> bool hasKey(StoreKey<T> k) const { return values_.find(k.name) != values_.end(); }
     void deleteAll();
-    bool hasKey(std::string_view key) const;
     const Values& values() const { return values_; }
-
-    // Typed keys: the value type comes with the key, and a value of another
-    // type does not convert silently.
-    int32_t get(StoreKey<int32_t> k) const { return getInt(k.name); }
-    float get(StoreKey<float> k) const { return getFloat(k.name); }
-    std::string get(StoreKey<std::string> k) const { return getString(k.name); }
-    template <class V>
-    requires std::same_as<std::remove_cvref_t<V>, int32_t>
-    void set(StoreKey<int32_t> k, V value) { setInt(k.name, value); }
-    template <class V>
-    requires std::same_as < std::remove_cvref_t<V>,
-    float > void set(StoreKey<float> k, V value) { setFloat(k.name, value); }
-    template <class V>
-    requires std::convertible_to<V, std::string_view>
-    void set(StoreKey<std::string> k, const V& value) { setString(k.name, value); }
 
     // Persistence. With no file set the store lives in memory only. Setting a
     // file loads it, replacing what is in memory; a file that cannot be read is
@@ -76,6 +64,7 @@ public:
     void shutdown(Runtime&) override;
 
 private:
+    void write(std::string_view key, Value value);
     void changed();
     void load();
     void report(bool error, const std::string& line);

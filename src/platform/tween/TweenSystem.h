@@ -44,6 +44,7 @@ class TweenSystem : public Service {
 public:
     TweenSystem() = default;
     explicit TweenSystem(Runtime&) {}
+    ServicePhase phase() const override { return ServicePhase::Simulation; }
 
     TweenId moveTo(SceneObject& object, Axes target, TweenOptions options = {});
     TweenId scaleTo(SceneObject& object, Axes target, TweenOptions options = {});

@@ -1,3 +1,4 @@
+#include "support/TempDir.h"
 #include "support/TestRuntime.h"
 
 #include "platform/audio/Audio.h"
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -41,7 +41,6 @@ void writeWav(const fs::path& file, float seconds) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("trundlo_audio_" + std::to_string(::getpid()));
         fs::create_directories(dir / "Audio");
         writeWav(dir / "Audio/crash.wav", 0.5f);
         writeWav(dir / "Audio/engine.wav", 1.0f);
@@ -50,12 +49,10 @@ protected:
         config.echoLog = false;
         rt = std::make_unique<eng::Runtime>(config);
     }
-    void TearDown() override {
-        rt.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { rt.reset(); }
     eng::Audio& audio() { return rt->service<eng::Audio>(); }
-    fs::path dir;
+    testing_support::TempDir tmp;
+    fs::path dir{tmp.path()};
     std::unique_ptr<eng::Runtime> rt;
 };
 

@@ -1,3 +1,5 @@
+#include "support/TempDir.h"
+
 #include "platform/bridge/MailComposer.h"
 #include "platform/bridge/ProcessLauncher.h"
 #include "platform/core/Log.h"
@@ -62,8 +64,8 @@ TEST(MailComposer, SendEmailOpensTheMailClientWithOneArgument) {
 // split or run by a shell.
 TEST(ProcessLauncher, StartsWithoutAShell) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("trundlo-launch-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    testing_support::TempDir tmp;
+    fs::path dir = tmp.path();
     fs::path out = dir / "args.txt", marker = dir / "pwned";
     std::string tricky = "mailto:a@b?subject=$(touch " + marker.string() + ");`touch " + marker.string() + "`|x&y *";
     int status = eng::ProcessLauncher::run({"sh", "-c", "printf %s \"$1\" > \"$2\"", "sh", tricky, out.string()});
@@ -73,7 +75,6 @@ TEST(ProcessLauncher, StartsWithoutAShell) {
     EXPECT_EQ(got.str(), tricky);
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_EQ(eng::ProcessLauncher::run({"no-such-program-trundlo"}), -1);
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "CoreProbe.h"
+#include "support/CoreProbe.h"
 #include "support/TestRuntime.h"
 
 #include "platform/core/Runtime.h"

@@ -1,4 +1,4 @@
-#include "PhysicsFixture.h"
+#include "support/PhysicsFixture.h"
 
 #include "platform/core/TypeBuilder.h"
 

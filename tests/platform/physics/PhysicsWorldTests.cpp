@@ -1,4 +1,4 @@
-#include "PhysicsFixture.h"
+#include "support/PhysicsFixture.h"
 
 #include "platform/core/Layers.h"
 #include "platform/physics/FixedJoint.h"
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"triggerCounts", {10, 10, 0}, {0, -1, 0}, 100.f, eng::TriggerHits::Hit, "Sensor"},
         RayCase{"triggerIgnored", {10, 10, 0}, {0, -1, 0}, 100.f, eng::TriggerHits::Ignore, "Ground"},
         RayCase{"ignoreRaycastLayer", {-5, 2, 0}, {-1, 0, 0}, 100.f, eng::TriggerHits::Default, "Pole"},
-        RayCase{"passesTyres", {-5, 0.45f, 1.7f}, {1, 0, 0}, 3.f, eng::TriggerHits::Default, ""},
+        RayCase{"passesWheels", {-5, 0.45f, 1.7f}, {1, 0, 0}, 3.f, eng::TriggerHits::Default, ""},
         RayCase{"nothingAbove", {0, 10, 0}, {0, 1, 0}, eng::PhysicsWorld::kUnlimited, eng::TriggerHits::Default, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

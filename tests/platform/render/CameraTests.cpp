@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -59,6 +60,7 @@ TEST(CameraRay, ViewportRectShiftsTheScreenMapping) {
 }
 
 struct Pose {
+    const char* name;
     glm::vec3 position;
     glm::vec3 euler;
     float fov;
@@ -85,8 +87,10 @@ TEST_P(PerspectiveRoundTrip, ScreenAndWorldPointsMapBackAndForth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, PerspectiveRoundTrip,
-                         ::testing::Values(Pose{{0, 0, 0}, {0, 0, 0}, 60.f}, Pose{{3, 4, -8}, {15, 30, 0}, 45.f},
-                                           Pose{{-20, 2, 5}, {-10, 200, 5}, 90.f}));
+                         ::testing::Values(Pose{"atTheOrigin", {0, 0, 0}, {0, 0, 0}, 60.f},
+                                           Pose{"pitchedAndTurned", {3, 4, -8}, {15, 30, 0}, 45.f},
+                                           Pose{"wideAndRolled", {-20, 2, 5}, {-10, 200, 5}, 90.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // x right, y up, looking along +z: what is right of the camera is drawn right.
 TEST(CameraRay, ScreenAxesFollowTheWorldConvention) {

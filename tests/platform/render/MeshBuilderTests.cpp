@@ -3,10 +3,12 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace {
 
 struct ShapeCase {
+    const char* name;
     const char* recipe;
     bool closed; // a convex solid: every face must point away from a point inside it
     glm::vec3 inside{0.f};
@@ -41,17 +43,19 @@ TEST_P(MeshShapes, WindingAgreesWithNormalsAndFacesOutward) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recipes, MeshShapes,
-    ::testing::Values(ShapeCase{R"({"shape":"box","size":[2,1,3]})", true},
-                      ShapeCase{R"({"shape":"box","size":[1,1,1],"center":[5,0,-2]})", true, {5, 0, -2}},
-                      ShapeCase{R"({"shape":"sphere","radius":0.7})", true},
-                      ShapeCase{R"({"shape":"cylinder","radius":0.5,"height":2,"axis":"y"})", true},
-                      ShapeCase{R"({"shape":"cylinder","radius":0.5,"height":2,"axis":"x","segments":7})", true},
-                      ShapeCase{R"({"shape":"cylinder","radius":0.5,"height":2,"axis":"z"})", true},
-                      ShapeCase{R"({"shape":"wheel","radius":0.45,"width":0.3})", false},
-                      ShapeCase{R"({"shape":"plane","size":[10,4]})", false},
-                      ShapeCase{R"({"shape":"ramp","size":[2,1,4]})", true, {0, -0.2f, 0.5f}},
-                      ShapeCase{R"({"shape":"road","width":4,"points":[[0,0,0],[0,0,10],[10,1,20],[20,1,20]]})",
-                                false}));
+    ::testing::Values(
+        ShapeCase{"box", R"({"shape":"box","size":[2,1,3]})", true},
+        ShapeCase{"offCentreBox", R"({"shape":"box","size":[1,1,1],"center":[5,0,-2]})", true, {5, 0, -2}},
+        ShapeCase{"sphere", R"({"shape":"sphere","radius":0.7})", true},
+        ShapeCase{"cylinderY", R"({"shape":"cylinder","radius":0.5,"height":2,"axis":"y"})", true},
+        ShapeCase{"cylinderXSevenSegments", R"({"shape":"cylinder","radius":0.5,"height":2,"axis":"x","segments":7})",
+                  true},
+        ShapeCase{"cylinderZ", R"({"shape":"cylinder","radius":0.5,"height":2,"axis":"z"})", true},
+        ShapeCase{"wheel", R"({"shape":"wheel","radius":0.45,"width":0.3})", false},
+        ShapeCase{"plane", R"({"shape":"plane","size":[10,4]})", false},
+        ShapeCase{"ramp", R"({"shape":"ramp","size":[2,1,4]})", true, {0, -0.2f, 0.5f}},
+        ShapeCase{"road", R"({"shape":"road","width":4,"points":[[0,0,0],[0,0,10],[10,1,20],[20,1,20]]})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshRecipes, SizesColourAndFallbacks) {
     eng::Mesh box =
@@ -70,7 +74,9 @@ TEST(MeshRecipes, SizesColourAndFallbacks) {
     EXPECT_FLOAT_EQ(road.positions[1].x, 2.f);
     eng::Mesh ramp = eng::MeshBuilder::ramp({2, 1, 4});
     for (auto& p : ramp.positions)
-        if (p.y > 0.4f) EXPECT_FLOAT_EQ(p.z, 2.f);
+        if (p.y > 0.4f) {
+            EXPECT_FLOAT_EQ(p.z, 2.f);
+        }
     // Junk gives a usable mesh rather than a failure.
     for (const char* junk : {R"(null)", R"({"shape":"teapot"})", R"({"shape":"sphere","radius":"big"})",
                              R"({"shape":"road","points":[[0,0]]})", R"({"shape":"box","size":[1,"x",2]})"})

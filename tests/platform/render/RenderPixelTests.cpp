@@ -1,3 +1,5 @@
+#include "support/TempDir.h"
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
@@ -14,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -55,7 +56,6 @@ protected:
         if (!window) GTEST_SKIP() << "no OpenGL context on this machine";
         // A picture whose left half is red and right half blue, to see where and which way round it lands.
         namespace fs = std::filesystem;
-        assets = fs::path(::testing::TempDir()) / ("render_pixel_assets-" + std::to_string(getpid()));
         fs::create_directories(assets / "renderTest");
         eng::Image halves;
         halves.width = 64;
@@ -101,7 +101,8 @@ protected:
     eng::Camera* camera() const { return eng::Camera::main(*rt); }
 
     static eng::Window* window;
-    std::filesystem::path assets;
+    testing_support::TempDir tmp;
+    std::filesystem::path assets{tmp.path()};
     std::unique_ptr<eng::Runtime> rt;
     eng::Renderer* renderer = nullptr;
     std::vector<uint8_t> pixels;

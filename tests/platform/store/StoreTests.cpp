@@ -37,6 +37,31 @@ std::vector<std::string> damagedFiles(const std::string& dir) {
     return out;
 }
 
+// One name under each of the three types.
+constexpr eng::StoreKey<int32_t> kInt{"k"};
+constexpr eng::StoreKey<float> kFloat{"k"};
+constexpr eng::StoreKey<std::string> kText{"k"};
+
+// A text is not a key, and a value does not convert to another key's type.
+template <class S>
+concept TakesName = requires(S& s) {
+    s.get("Level");
+};
+template <class S>
+concept TakesNameForWrite = requires(S& s) {
+    s.set("Level", 1);
+};
+template <class S>
+concept ConvertsValue = requires(S& s) {
+    s.set(key::cam, 1.5f);
+};
+template <class S>
+concept WritesNumberAsText = requires(S& s) {
+    s.set(key::GameOver, 1);
+};
+static_assert(!TakesName<eng::Store> && !TakesNameForWrite<eng::Store>);
+static_assert(!ConvertsValue<eng::Store> && !WritesNumberAsText<eng::Store>);
+
 TEST(Store, ContractTable) {
     struct Case {
         const char* what;
@@ -48,50 +73,50 @@ TEST(Store, ContractTable) {
     };
     const Case cases[] = {
         {"absent", [](eng::Store&) {}, 0, 0.f, "", false},
-        {"int", [](eng::Store& s) { s.setInt("k", -7); }, -7, 0.f, "", true},
-        {"float", [](eng::Store& s) { s.setFloat("k", 2.5f); }, 0, 2.5f, "", true},
-        {"text", [](eng::Store& s) { s.setString("k", "Crash"); }, 0, 0.f, "Crash", true},
+        {"int", [](eng::Store& s) { s.set(kInt, -7); }, -7, 0.f, "", true},
+        {"float", [](eng::Store& s) { s.set(kFloat, 2.5f); }, 0, 2.5f, "", true},
+        {"text", [](eng::Store& s) { s.set(kText, "Crash"); }, 0, 0.f, "Crash", true},
         {"int replaced by text",
          [](eng::Store& s) {
-             s.setInt("k", 3);
-             s.setString("k", "12");
+             s.set(kInt, 3);
+             s.set(kText, "12");
          },
          0, 0.f, "12", true},
         {"text replaced by float",
          [](eng::Store& s) {
-             s.setString("k", "a");
-             s.setFloat("k", 1.f);
+             s.set(kText, "a");
+             s.set(kFloat, 1.f);
          },
          0, 1.f, "", true},
         {"float replaced by int",
          [](eng::Store& s) {
-             s.setFloat("k", 1.f);
-             s.setInt("k", 9);
+             s.set(kFloat, 1.f);
+             s.set(kInt, 9);
          },
          9, 0.f, "", true},
-        {"keys are case-sensitive", [](eng::Store& s) { s.setInt("K", 1); }, 0, 0.f, "", false},
+        {"keys are case-sensitive", [](eng::Store& s) { s.set(eng::StoreKey<int32_t>{"K"}, 1); }, 0, 0.f, "", false},
         {"delete all",
          [](eng::Store& s) {
-             s.setInt("k", 1);
-             s.setString("j", "x");
+             s.set(kInt, 1);
+             s.set(eng::StoreKey<std::string>{"j"}, "x");
              s.deleteAll();
          },
          0, 0.f, "", false},
         {"write after delete all",
          [](eng::Store& s) {
-             s.setInt("k", 1);
+             s.set(kInt, 1);
              s.deleteAll();
-             s.setInt("k", 2);
+             s.set(kInt, 2);
          },
          2, 0.f, "", true},
     };
     for (const Case& c : cases) {
         eng::Store s;
         c.act(s);
-        EXPECT_EQ(s.getInt("k"), c.i) << c.what;
-        EXPECT_EQ(s.getFloat("k"), c.f) << c.what;
-        EXPECT_EQ(s.getString("k"), c.s) << c.what;
-        EXPECT_EQ(s.hasKey("k"), c.exists) << c.what;
+        EXPECT_EQ(s.get(kInt), c.i) << c.what;
+        EXPECT_EQ(s.get(kFloat), c.f) << c.what;
+        EXPECT_EQ(s.get(kText), c.s) << c.what;
+        EXPECT_EQ(s.hasKey(kInt), c.exists) << c.what;
     }
 }
 
@@ -107,20 +132,20 @@ TEST(Store, TimeKeyCarriesEitherTypeAndEachReaderMeetsTheOther) {
 
 // Values that a save must bring back exactly, bit for bit.
 void fillTricky(eng::Store& s) {
-    s.setInt("min", std::numeric_limits<int32_t>::min());
-    s.setInt("max", std::numeric_limits<int32_t>::max());
-    s.setFloat("tenth", 0.1f);
-    s.setFloat("negzero", -0.f);
-    s.setFloat("denormal", std::numeric_limits<float>::denorm_min());
-    s.setFloat("big", std::numeric_limits<float>::max());
-    s.setFloat("third", 1.f / 3.f);
-    s.setFloat("inf", std::numeric_limits<float>::infinity());
-    s.setFloat("nan", std::bit_cast<float>(0x7fc00123u));
-    s.setString("empty", "");
-    s.setString("chinese", "秒 \"quoted\" \\ \n");
-    s.setString("bytes", std::string("\xff\xfe\0x", 4));
-    s.setInt(std::string("\xc3\x28", 2), 5); // a key that is not UTF-8
-    s.setInt("", 6);
+    s.set(eng::StoreKey<int32_t>{"min"}, std::numeric_limits<int32_t>::min());
+    s.set(eng::StoreKey<int32_t>{"max"}, std::numeric_limits<int32_t>::max());
+    s.set(eng::StoreKey<float>{"tenth"}, 0.1f);
+    s.set(eng::StoreKey<float>{"negzero"}, -0.f);
+    s.set(eng::StoreKey<float>{"denormal"}, std::numeric_limits<float>::denorm_min());
+    s.set(eng::StoreKey<float>{"big"}, std::numeric_limits<float>::max());
+    s.set(eng::StoreKey<float>{"third"}, 1.f / 3.f);
+    s.set(eng::StoreKey<float>{"inf"}, std::numeric_limits<float>::infinity());
+    s.set(eng::StoreKey<float>{"nan"}, std::bit_cast<float>(0x7fc00123u));
+    s.set(eng::StoreKey<std::string>{"empty"}, "");
+    s.set(eng::StoreKey<std::string>{"chinese"}, "秒 \"quoted\" \\ \n");
+    s.set(eng::StoreKey<std::string>{"bytes"}, std::string("\xff\xfe\0x", 4));
+    s.set(eng::StoreKey<int32_t>{"\xc3\x28"}, 5); // a key that is not UTF-8
+    s.set(eng::StoreKey<int32_t>{""}, 6);
 }
 
 void expectSame(const eng::Store& a, const eng::Store& b) {
@@ -154,7 +179,7 @@ TEST(Store, DeleteAllIsSavedToo) {
     {
         eng::Store a;
         a.setFile(dir.file("save.json"));
-        a.setInt("Level", 3);
+        a.set(key::Level, 3);
         a.flush();
         a.deleteAll();
     } // going away saves
@@ -170,14 +195,14 @@ TEST(Store, FlushesOnRealTimeEvenWhilePaused) {
     auto& store = rt->service<eng::Store>();
     store.setFile(dir.file("save.json"));
     rt->time().timeScale = 0.f;
-    store.setInt("Level", 4);
+    store.set(key::Level, 4);
     testing_support::runFrames(*rt, 110); // 1.83 s
     EXPECT_FALSE(fs::exists(dir.file("save.json")));
     testing_support::runFrames(*rt, 15);
     EXPECT_FALSE(store.dirty());
     eng::Store reread;
     reread.setFile(dir.file("save.json"));
-    EXPECT_EQ(reread.getInt("Level"), 4);
+    EXPECT_EQ(reread.get(key::Level), 4);
 }
 
 TEST(Store, FlushesOnSceneChangeFocusLossAndQuit) {
@@ -196,7 +221,7 @@ TEST(Store, FlushesOnSceneChangeFocusLossAndQuit) {
         ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[]})", "T"));
         auto& store = rt->service<eng::Store>();
         store.setFile(dir.file("save.json"));
-        store.setString("GameOver", "TimeUp");
+        store.set(key::GameOver, "TimeUp");
         rt->frame(1.f / 60.f);
         EXPECT_TRUE(store.dirty()) << c.what;
         c.event(*rt);
@@ -236,11 +261,11 @@ TEST(Store, DamagedSaveIsSetAsideReportedOnceAndTheGameStartsFresh) {
         for (auto& line : rt->log().recent())
             if (line.text.find("save file") != std::string::npos) ++lines;
         EXPECT_EQ(lines, 1) << what;
-        store.setInt("Level", 1);
+        store.set(key::Level, 1);
         ASSERT_TRUE(store.flush()) << what;
         eng::Store reread;
         reread.setFile(path);
-        EXPECT_EQ(reread.getInt("Level"), 1) << what;
+        EXPECT_EQ(reread.get(key::Level), 1) << what;
         EXPECT_TRUE(reread.setAside().empty()) << what;
     }
 }
@@ -261,11 +286,11 @@ TEST(Store, FailedFlushIsReportedOnceAndKeepsTheChanges) {
     auto rt = testing_support::makeTestRuntime();
     auto& store = rt->service<eng::Store>();
     store.setFile(dir.file("blocker/save.json"));
-    store.setInt("TotalEarning", 900);
+    store.set(key::TotalEarning, 900);
     EXPECT_FALSE(store.flush());
     EXPECT_FALSE(store.flush());
     EXPECT_TRUE(store.dirty());
-    EXPECT_EQ(store.getInt("TotalEarning"), 900);
+    EXPECT_EQ(store.get(key::TotalEarning), 900);
     int errors = 0;
     for (auto& line : rt->log().recent()) errors += line.level == eng::LogLevel::Error;
     EXPECT_EQ(errors, 1);
@@ -282,18 +307,21 @@ TEST(Store, KilledWhileSavingLeavesTheLastCompleteSave) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(ready[0]);
+        constexpr eng::StoreKey<int32_t> n{"n"};
+        constexpr eng::StoreKey<std::string> check{"check"};
         eng::Store s;
         s.setFile(path);
-        s.setInt("n", 1);
-        s.setString("check", "1");
+        s.set(n, 1);
+        s.set(check, "1");
         s.flush();
         char byte = 1;
         (void)!write(ready[1], &byte, 1);
         // Keep saving bigger and bigger states until killed.
-        for (int32_t n = 2;; ++n) {
-            s.setInt("n", n);
-            s.setString("pad" + std::to_string(n % 200), std::string(size_t(n % 997), 'x'));
-            s.setString("check", std::to_string(n));
+        for (int32_t i = 2;; ++i) {
+            s.set(n, i);
+            const std::string pad = "pad" + std::to_string(i % 200);
+            s.set(eng::StoreKey<std::string>::dynamic(pad), std::string(size_t(i % 997), 'x'));
+            s.set(check, std::to_string(i));
             s.flush();
         }
     }
@@ -311,9 +339,9 @@ TEST(Store, KilledWhileSavingLeavesTheLastCompleteSave) {
     auto& s = rt->service<eng::Store>();
     s.setFile(path);
     EXPECT_TRUE(s.setAside().empty()) << "the save was damaged";
-    int32_t n = s.getInt("n");
+    int32_t n = s.get(eng::StoreKey<int32_t>{"n"});
     EXPECT_GE(n, 1);
-    EXPECT_EQ(s.getString("check"), std::to_string(n)) << "a save mixes two flushes";
+    EXPECT_EQ(s.get(eng::StoreKey<std::string>{"check"}), std::to_string(n)) << "a save mixes two flushes";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "TweenProbe.h"
 #include "support/TestRuntime.h"
+#include "support/TweenProbe.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/tween/Ease.h"

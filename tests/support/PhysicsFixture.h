@@ -61,7 +61,7 @@ struct PhysicsScene {
     }
 
     void spawnTruck(const glm::vec3& pos = {0, 1.35f, 0}, float yawDegrees = 0.f) {
-        truck = rt->instantiatePrefab("physicsTruck");
+        truck = rt->instantiatePrefab("PhysicsTruck");
         truck->transform().setPosition(pos);
         truck->transform().setRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
         body = truck->getComponent<eng::RigidBody>();

@@ -1,9 +1,15 @@
-#include "level/level1_driver.h"
+#include "state/GameKeys.h"
+#include "support/Level1Driver.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <variant>
 
 namespace {
 
@@ -14,8 +20,8 @@ using level1::kFrame;
 bool driveToFinish(Driver& d, int budget, const std::function<float(size_t)>& offset = {}) {
     d.startDriving();
     for (int i = 0; i < budget && d.inLevel(); ++i) {
-        if (d.store().getInt("selectionOn") == 1 && d.frames > 10) return true; // at the finish
-        if (d.store().getInt("selection") != 0) d.steerToward(d.autopilotSteer(offset));
+        if (d.store().get(key::selectionOn) == 1 && d.frames > 10) return true; // at the finish
+        if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer(offset));
         d.frame();
     }
     return false;
@@ -47,10 +53,10 @@ TEST(Level1, DrivingToTheFinishCompletesTheLevel) {
     ASSERT_FALSE(d.inLevel());
     EXPECT_EQ(d.rt->sceneName(), "Game Over");
     EXPECT_NEAR(float(d.frames - finishFrame) * kFrame, 2.f, 0.1f);
-    EXPECT_EQ(d.store().getString("GameOver"), "LevelComplete");
-    EXPECT_EQ(d.store().getInt("Earning"), earning);
+    EXPECT_EQ(d.store().get(key::GameOver), "LevelComplete");
+    EXPECT_EQ(d.store().get(key::Earning), earning);
     // The run timer of the last frame, less at most that frame's time, fraction dropped.
-    int time = d.store().getInt("Time");
+    int time = d.store().get(key::TimeInt);
     EXPECT_TRUE(time == int(runTimer) || time == int(runTimer - kFrame)) << time << " vs " << runTimer;
     EXPECT_GT(time, 0);
 }
@@ -94,17 +100,17 @@ TEST(Level1, DrivingIntoAnObstacleEndsTheLevelAsCrash) {
         glm::vec2 fwd = glm::normalize(glm::vec2(f.x, f.z));
         glm::vec2 to = glm::normalize(glm::vec2(at.x, at.z) - d.truckXZ());
         float angle = glm::degrees(std::atan2(fwd.y * to.x - fwd.x * to.y, glm::dot(fwd, to)));
-        if (d.store().getInt("selection") != 0) d.steerToward(angle * 2.f);
+        if (d.store().get(key::selection) != 0) d.steerToward(angle * 2.f);
         d.frame();
-        if (d.store().getInt("shake") == 1) hitFrame = d.frames;
+        if (d.store().get(key::shake) == 1) hitFrame = d.frames;
     }
     ASSERT_GE(hitFrame, 0) << "never hit the obstacle";
-    EXPECT_EQ(d.store().getInt("selection"), 0);
+    EXPECT_EQ(d.store().get(key::selection), 0);
     ASSERT_TRUE(d.runUntil([&] { return !d.inLevel(); }, 400));
     EXPECT_NEAR(float(d.frames - hitFrame) * kFrame, 2.f, 0.1f);
-    EXPECT_EQ(d.store().getString("GameOver"), "Crash");
-    EXPECT_EQ(d.store().getInt("Earning"), 0);
-    EXPECT_EQ(d.store().getInt("Time"), 0);
+    EXPECT_EQ(d.store().get(key::GameOver), "Crash");
+    EXPECT_EQ(d.store().get(key::Earning), 0);
+    EXPECT_EQ(d.store().get(key::TimeInt), 0);
     EXPECT_EQ(d.rt->sceneName(), "Game Over");
 }
 
@@ -113,9 +119,9 @@ TEST(Level1, WaitingEndsTheLevelAsTimeUp) {
     ASSERT_TRUE(d.loaded) << d.rt->lastError();
     for (int i = 0; i < 240 * 10 && d.inLevel(); ++i) d.rt->frame(0.1f);
     EXPECT_EQ(d.rt->sceneName(), "Game Over");
-    EXPECT_EQ(d.store().getString("GameOver"), "TimeUp");
-    EXPECT_EQ(d.store().getInt("Earning"), 0);
-    EXPECT_EQ(d.store().getInt("Time"), 0);
+    EXPECT_EQ(d.store().get(key::GameOver), "TimeUp");
+    EXPECT_EQ(d.store().get(key::Earning), 0);
+    EXPECT_EQ(d.store().get(key::TimeInt), 0);
     EXPECT_GT(d.rt->time().time, 227.f);
 }
 
@@ -199,42 +205,66 @@ TEST(Level1, CameraButtonCyclesViewsButNotInTheTriggerVolume) {
     Driver d;
     ASSERT_TRUE(d.loaded) << d.rt->lastError();
     d.run(5);
-    ASSERT_EQ(d.store().getInt("cam"), 0);
+    ASSERT_EQ(d.store().get(key::cam), 0);
     for (int want : {1, 2, 3, 0}) {
         d.tap(d.hud->cameraButton);
-        EXPECT_EQ(d.store().getInt("cam"), want);
+        EXPECT_EQ(d.store().get(key::cam), want);
     }
     // Drive onto the bridge and try there.
     d.startDriving();
     ASSERT_TRUE(d.runUntil(
         [&] {
-            if (d.store().getInt("selection") != 0) d.steerToward(d.autopilotSteer());
+            if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer());
             return d.rt->time().timeScale == 0.1f;
         },
         150 * 60))
         << "never reached the trigger volume";
-    EXPECT_EQ(d.store().getInt("cam"), 4);
+    EXPECT_EQ(d.store().get(key::cam), 4);
     d.hud->switchCameraFunction(); // the button's handler, as its controls are hidden here
-    EXPECT_EQ(d.store().getInt("cam"), 4);
+    EXPECT_EQ(d.store().get(key::cam), 4);
     ASSERT_TRUE(d.runUntil([&] { return d.rt->time().timeScale == 1.f; }, 60 * 60)) << "never left the bridge";
-    EXPECT_EQ(d.store().getInt("cam"), 0);
-    EXPECT_NE(d.store().getInt("selection"), 0); // driving again (level 1 marks its hint as 2)
+    EXPECT_EQ(d.store().get(key::cam), 0);
+    EXPECT_NE(d.store().get(key::selection), 0); // driving again (level 1 marks its hint as 2)
 }
 
-uint64_t transformHash(const eng::Runtime& rt) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, size_t n) {
+// FNV-1a over the end state of a run: every live object's name and local
+// pose, then the store's values in key order. Positions, rotations and float
+// values are rounded to 1e-3 first, so that the last bits of a float, which
+// may differ between compilers and build types, do not change the hash.
+class StateHash {
+public:
+    void bytes(const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
+        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    }
+    void text(const std::string& s) { bytes(s.data(), s.size() + 1); }
+    void integer(int64_t v) { bytes(&v, sizeof v); }
+    void number(float v) { integer(std::llround(double(v) * 1000.0)); }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 1469598103934665603ull;
+};
+
+uint64_t stateHash(eng::Runtime& rt) {
+    StateHash h;
     for (auto& o : rt.objects()) {
         if (o->destroyed()) continue;
+        h.text(o->name());
         glm::vec3 p = o->transform().localPosition();
         glm::quat q = o->transform().localRotation();
-        mix(&p, sizeof p);
-        mix(&q, sizeof q);
+        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) h.number(v);
     }
-    return h;
+    const auto& values = rt.service<eng::Store>().values();
+    std::map<std::string, eng::Store::Value> sorted(values.begin(), values.end());
+    for (auto& [key, value] : sorted) {
+        h.text(key);
+        h.integer(int64_t(value.index()));
+        if (auto* i = std::get_if<int32_t>(&value)) h.integer(*i);
+        else if (auto* f = std::get_if<float>(&value)) h.number(*f);
+        else h.text(std::get<std::string>(value));
+    }
+    return h.value();
 }
 
 uint64_t scriptedRun(uint64_t seed) {
@@ -242,16 +272,24 @@ uint64_t scriptedRun(uint64_t seed) {
     if (!d.loaded) return 0;
     d.startDriving();
     for (int i = 0; i < 1500 && d.inLevel(); ++i) {
-        if (d.store().getInt("selection") != 0) d.steerToward(d.autopilotSteer());
+        if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer());
         d.frame();
     }
-    return transformHash(*d.rt);
+    return stateHash(*d.rt);
 }
 
-TEST(Level1, SeededRunsWithTheSameInputGiveTheSameTransforms) {
+// The end state of the seeded run below, pinned so that a build whose
+// simulation drifts is caught. After a change that moves the run on purpose,
+// run this test with TRUNDLO_PRINT_RUN_HASH=1: it prints the new value to put here.
+constexpr uint64_t kPinnedRunHash = 0xee6d7d01659a7092ull;
+
+TEST(Level1, SeededRunsWithTheSameInputGiveTheSameState) {
     uint64_t first = scriptedRun(7);
     ASSERT_NE(first, 0u);
-    EXPECT_EQ(scriptedRun(7), first);
+    if (std::getenv("TRUNDLO_PRINT_RUN_HASH"))
+        std::printf("Level1 run hash: 0x%016llxull\n", (unsigned long long)first);
+    EXPECT_EQ(scriptedRun(7), first) << "two runs in one process differ";
+    EXPECT_EQ(first, kPinnedRunHash) << "the seeded run ends elsewhere than it used to";
 }
 
 } // namespace

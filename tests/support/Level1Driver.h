@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshHolder.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +35,8 @@ class Driver {
 public:
     explicit Driver(uint64_t seed = 1, int truck = 1) : rt(testing_support::makeTestRuntime(seed)) {
         auto& store = rt->service<eng::Store>();
-        store.setInt("Level", 1);
-        store.setInt("Truck", truck);
+        store.set(key::Level, 1);
+        store.set(key::Truck, truck);
         rt->service<eng::Device>().setPlatformCode(eng::platform::Android);
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
         loaded = rt->loadNow("Level1");
@@ -45,7 +46,7 @@ public:
     void bind() {
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
         for (auto* o : rt->findAllWithTag("Truck")) (void)o;
-        truckKey = rt->service<eng::Store>().getInt("Truck");
+        truckKey = rt->service<eng::Store>().get(key::Truck);
         // The pedals activate the chosen truck at their start: run one frame first.
         frame();
         truck = rt->findWithTag("Truck");

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <glm/vec2.hpp>
 #include <string>
@@ -69,7 +70,7 @@ inline std::unique_ptr<eng::Runtime> touchRuntime(const std::string& scene, int 
     rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
     rt->service<eng::Device>().setPlatformCode(eng::platform::Android);
     rt->service<eng::Device>().setScreenSize(screen);
-    if (level >= 0) rt->service<eng::Store>().setInt("Level", level);
+    if (level >= 0) rt->service<eng::Store>().set(key::Level, level);
     rt->loadNow(scene);
     return rt;
 }

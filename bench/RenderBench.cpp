@@ -6,7 +6,7 @@
 //   peak memory of a level       goal < 150 MiB
 // all_threads_cpu_ms is the CPU time of every thread per frame, the rasteriser's
 // included; frames per second follow it only on an otherwise idle machine.
-// Run: SDL_VIDEODRIVER=offscreen build/bench/render_bench --benchmark_repetitions=5
+// Run: SDL_VIDEODRIVER=offscreen build/bench/RenderBench --benchmark_repetitions=5
 //      --benchmark_report_aggregates_only=true   (the medians are the figures)
 #include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"

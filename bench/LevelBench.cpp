@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshHolder.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
@@ -40,8 +41,8 @@ std::unique_ptr<eng::Runtime> makeRuntime() {
 class Level1Run {
 public:
     Level1Run() : rt(makeRuntime()) {
-        rt->service<eng::Store>().setInt("Level", 1);
-        rt->service<eng::Store>().setInt("Truck", 1);
+        rt->service<eng::Store>().set(key::Level, 1);
+        rt->service<eng::Store>().set(key::Truck, 1);
         if (!rt->loadNow("Level1")) return;
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
         rt->frame(kFrame);

@@ -1,0 +1,177 @@
+#include "support/TestRuntime.h"
+
+#include "levelgen/LevelError.h"
+#include "levelgen/LevelExpander.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "vehicles/DriveScript.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+
+std::string fixtureText() {
+    std::ifstream in(std::string(TRUNDLO_TEST_FIXTURES) + "/levels/Fixture.json");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+json fixture() {
+    return json::parse(fixtureText(), nullptr, true, true);
+}
+
+json expand(const json& level) {
+    return levelgen::LevelExpander(level.dump(), "Fixture.json").scene();
+}
+
+const json& object(const json& scene, const std::string& name) {
+    for (const auto& o : scene["objects"])
+        if (o.value("name", "") == name) return o;
+    static const json none;
+    ADD_FAILURE() << "no object " << name;
+    return none;
+}
+
+TEST(Levelgen, RoadPiecesBecomeTheRoadMeshRecipe) {
+    json scene = levelgen::LevelExpander(fixtureText(), "Fixture.json").scene();
+    const json& recipe = object(scene, "Road")["components"][0]["mesh"];
+    EXPECT_EQ(recipe["shape"], "road");
+    EXPECT_EQ(recipe["width"], 8.0);
+    const json& points = recipe["points"];
+    // 100 m straight in 20 samples, a 31.4 m quarter turn in 6, 50 m in 10.
+    ASSERT_EQ(points.size(), 1u + 20 + 6 + 10);
+    EXPECT_EQ(points[0], json({0.0, 0.0, 0.0}));
+    EXPECT_EQ(points[20], json({0.0, 0.0, 100.0}));
+    // The right turn of radius 20 ends 20 m to the right and ahead, heading +x.
+    EXPECT_EQ(points[26], json({20.0, 0.0, 120.0}));
+    EXPECT_EQ(points.back(), json({70.0, 0.0, 120.0}));
+    // The finish lies 10 m before the end, across the road: turned to +x.
+    const json& finish = object(scene, "Finish");
+    EXPECT_EQ(finish["position"], json({60.0, 0.03, 120.0}));
+    EXPECT_EQ(finish["rotation"][1], 90.0);
+    EXPECT_EQ(finish["tag"], "endPosition");
+}
+
+TEST(Levelgen, PlacementRuleSpacesPropsAndIsSeeded) {
+    json level = fixture();
+    json trees = object(expand(level), "Trees")["children"];
+    // Stops at 10, 32, 54, 76, 98 m (the bend starts at 100), one tree each side.
+    ASSERT_EQ(trees.size(), 10u);
+    for (size_t i = 0; i < trees.size(); ++i) {
+        const json& p = trees[i]["position"];
+        EXPECT_DOUBLE_EQ(p[2].get<double>(), 10.0 + 22.0 * double(i / 2)) << i;
+        double side = i % 2 ? 1 : -1, off = side * p[0].get<double>() - 4.0;
+        EXPECT_GE(off, 9.0) << i;
+        EXPECT_LT(off, 22.0) << i;
+        EXPECT_EQ(trees[i]["rotation"][1], std::fmod(47.0 * double(i), 360.0));
+        EXPECT_EQ(trees[i]["prefab"], "models/Tree");
+        EXPECT_EQ(trees[i]["components"][0]["center"], json({0, 1.2, 0}));
+    }
+    EXPECT_EQ(object(expand(level), "Trees"), object(expand(fixture()), "Trees"));
+    level["along"][0]["seed"] = 8;
+    EXPECT_NE(object(expand(level), "Trees")["children"], trees);
+}
+
+TEST(Levelgen, MarkersAndRoutesArePlacedAlongTheRoad) {
+    json scene = expand(fixture());
+    const json& goal = object(scene, "Goal");
+    // 10 m into the bend of radius 20 around (20, 100): half a radian.
+    EXPECT_NEAR(goal["position"][0].get<double>(), 20 - 20 * std::cos(0.5), 0.2);
+    EXPECT_NEAR(goal["position"][2].get<double>(), 100 + 20 * std::sin(0.5), 0.2);
+    EXPECT_EQ(goal["position"][1], 6.0);
+    EXPECT_EQ(goal["children"][0]["position"], json({0.0, -1.5, 0.0}));
+
+    const json& route = object(scene, "Route A")["children"];
+    ASSERT_EQ(route.size(), 3u);
+    EXPECT_EQ(route[1]["position"], json({2.0, 0.0, 60.0}));
+    EXPECT_EQ(route[2]["position"], json({-2.0, 0.0, 60.0}));
+    for (size_t i = 0; i < route.size(); ++i) {
+        EXPECT_EQ(route[i]["layer"], "Route");
+        EXPECT_EQ(route[i].value("active", true), i == 0) << "only the first marker waits active";
+        EXPECT_EQ(route[i]["components"][0]["isTrigger"], true);
+    }
+}
+
+TEST(Levelgen, ExpandedFixtureLoadsWithoutErrors) {
+    auto rt = testing_support::makeTestRuntime();
+    ASSERT_TRUE(rt->loadFromText("Fixture.json", expand(fixture()).dump()));
+    for (const auto& line : rt->log().recent()) EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
+    EXPECT_NE(rt->find("Route A"), nullptr);
+    EXPECT_NE(rt->find("Start Line"), nullptr);
+    eng::SceneObject* truck = rt->findAny("Truck1");
+    ASSERT_NE(truck, nullptr);
+    EXPECT_FALSE(truck->activeSelf()) << "trucks wait for the level to choose one";
+    EXPECT_EQ(truck->getComponent<DriveScript>()->brake, 1234.f) << "the level's truck values apply";
+}
+
+struct BadLevel {
+    const char* what;
+    std::function<void(json&)> spoil;
+    const char* message;
+};
+
+TEST(Levelgen, BadDescriptionsNameFileFieldAndExpectation) {
+    const BadLevel cases[] = {
+        {"missing width", [](json& l) { l["road"].erase("width"); }, "Fixture.json: road.width: expected a number"},
+        {"unknown piece",
+         [](json& l) {
+             l["road"]["path"][1] = {{"curve", 3}};
+         },
+         "Fixture.json: road.path[1]: expected a piece"},
+        {"arc without turn", [](json& l) { l["road"]["path"][1].erase("turn"); },
+         "Fixture.json: road.path[1].turn: expected a number"},
+        {"unknown label", [](json& l) { l["finish"]["at"] = "bridge+3"; },
+         "Fixture.json: finish.at: expected a distance"},
+        {"bad distance", [](json& l) { l["finish"]["at"] = "end-x"; }, "Fixture.json: finish.at: expected a distance"},
+        {"unknown prop kind", [](json& l) { l["along"][0]["kinds"] = {"Bush"}; },
+         "Fixture.json: along[0].kinds: expected names of prop kinds listed under props, not \"Bush\""},
+        {"negative seed", [](json& l) { l["along"][0]["seed"] = -3; },
+         "Fixture.json: along[0].seed: expected a whole number, 0 or more"},
+        {"colour too short",
+         [](json& l) {
+             l["road"]["color"] = {1, 1};
+         },
+         "Fixture.json: road.color: expected an array of 4 numbers"},
+        {"past the end", [](json& l) { l["finish"]["at"] = "end+5"; },
+         "Fixture.json: finish.at: expected a distance within the road's 181 m"},
+        {"misspelt field", [](json& l) { l["road"]["widht"] = 3; },
+         "Fixture.json: road.widht: not a field of the level format"},
+        {"misspelt field in a list", [](json& l) { l["routes"][0]["points"][1]["ofset"] = 1; },
+         "Fixture.json: routes[0].points[1].ofset: not a field of the level format"},
+        {"misspelt field of an unused prop kind",
+         [](json& l) {
+             l["props"]["Bush"] = {{"model", "Tree"}, {"tga", 1}};
+         },
+         "Fixture.json: props.Bush.tga: not a field of the level format"},
+        {"route point not an object", [](json& l) { l["routes"][0]["points"][0] = 3; },
+         "Fixture.json: routes[0].points[0]: expected an object"},
+    };
+    for (const auto& c : cases) {
+        json level = fixture();
+        c.spoil(level);
+        try {
+            expand(level);
+            ADD_FAILURE() << c.what << ": expanded";
+        } catch (const levelgen::LevelError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+    try {
+        levelgen::LevelExpander("{\"road\":\n [", "Broken.json");
+        ADD_FAILURE() << "broken JSON expanded";
+    } catch (const levelgen::LevelError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken.json: not valid JSON"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << "says where: " << e.what();
+    }
+}
+
+} // namespace

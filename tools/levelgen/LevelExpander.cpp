@@ -1,0 +1,321 @@
+#include "LevelExpander.h"
+
+#include "LevelError.h"
+#include "PlacementRule.h"
+#include "SceneObjects.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace levelgen {
+
+using nlohmann::json;
+
+namespace {
+
+// Heights above the ground: the road surface, and the paint and markers on it.
+constexpr double kRoadY = 0.02, kPaintY = 0.03;
+
+json parse(const std::string& text, const std::string& fileName) {
+    json doc;
+    try {
+        doc = json::parse(text, nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        // The library's message gives the line and column.
+        throw LevelError(fileName + ": not valid JSON (comments are allowed): " + e.what());
+    }
+    if (!doc.is_object()) throw LevelError(fileName + ": top level: expected an object");
+    return doc;
+}
+
+json meshRecipe(const char* shape, const char* key, json value) {
+    return {{"shape", shape}, {key, std::move(value)}};
+}
+
+} // namespace
+
+LevelExpander::LevelExpander(const std::string& text, const std::string& fileName)
+    : document_(parse(text, fileName)), level_(document_, fileName), road_(level_.child("road")) {
+    path_ = std::make_unique<RoadPath>(road_);
+    props_ = std::make_unique<PropLibrary>(level_, *path_);
+    width_ = road_.number("width");
+    if (width_ <= 0) road_.fail("width", "a positive width in metres");
+}
+
+json LevelExpander::scene() {
+    objects_ = json::array();
+    addSun();
+    addCameras();
+    addGround();
+    addRoad();
+    addRunUp();
+    addStart();
+    addFinish();
+    for (const auto& b : level_.list("bridges")) addBridge(b);
+    for (const auto& m : level_.list("markers")) {
+        RoadPose p = path_->at(path_->distance(m, "at"), m.number("offset", 0));
+        add(marker(m, scene::position(p.x, m.number("height"), p.z)));
+    }
+    for (const auto& z : level_.list("zones")) addZone(z);
+    for (const auto& r : level_.list("routes")) addRoute(r);
+    for (const auto& rule : level_.list("along")) add(PlacementRule(rule, *path_, *props_, width_).expand());
+    for (const auto& p : level_.list("place")) addPlaced(p);
+    addTrucks();
+    json extra = level_.raw("objects", json::array());
+    if (!extra.is_array()) level_.fail("objects", "an array of scene objects");
+    for (const auto& o : extra) add(o);
+    level_.rejectUnread();
+    return {{"objects", objects_}};
+}
+
+RoadPose LevelExpander::startPose() const {
+    return path_->at(path_->distance(level_.child("start"), "at"));
+}
+
+void LevelExpander::addSun() {
+    FieldReader sun = level_.child("settings").child("sun");
+    add({{"name", "Sun"},
+         {"rotation", json(sun.numbers("rotation", 3))},
+         {"components", json::array({{{"type", "Light"},
+                                      {"intensity", sun.number("intensity")},
+                                      {"ambient", json(sun.numbers("ambient", 3))}}})}});
+}
+
+void LevelExpander::addCameras() {
+    FieldReader lens = level_.child("lens");
+    json sky = level_.child("settings").numbers("sky", 4);
+    RoadPose start = startPose();
+    for (const auto& cam : level_.list("cameras")) {
+        RoadPose at = start.moved(-cam.number("behind"), 0);
+        json components = json::array({{{"type", "Camera"},
+                                        {"fieldOfView", lens.number("fieldOfView")},
+                                        {"far", lens.number("far")},
+                                        {"backgroundColor", sky},
+                                        {"cullingMask", lens.strings("cullingMask")}}});
+        for (const auto& s : cam.has("scripts") ? cam.strings("scripts") : std::vector<std::string>{})
+            components.push_back({{"type", s}});
+        json o = {{"name", cam.string("name")},
+                  {"position", scene::position(at.x, cam.number("height"), at.z)},
+                  {"components", components}};
+        if (cam.has("tag")) o["tag"] = cam.string("tag");
+        if (!cam.flag("active", true)) o["active"] = false;
+        add(std::move(o));
+    }
+}
+
+void LevelExpander::addGround() {
+    FieldReader ground = level_.child("settings").child("ground");
+    double size = ground.number("size");
+    double minX = 1e300, maxX = -1e300, minZ = 1e300, maxZ = -1e300;
+    for (const auto& p : path_->points()) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+    }
+    json box = json::array({size, 1, size});
+    json o = scene::meshObject("Ground", {{"shape", "box"}, {"size", box}}, json(ground.numbers("color", 4)),
+                               scene::position((minX + maxX) / 2, -0.5, (minZ + maxZ) / 2), 0, false);
+    // The ground is what the wheels roll on; it lies flat under the road.
+    o.erase("rotation");
+    o["components"].push_back(scene::boxCollider(box, json::array({0, 0, 0})));
+    add(std::move(o));
+}
+
+json LevelExpander::roadLine(double offset) const {
+    json points = json::array();
+    for (double d : path_->distances()) {
+        RoadPose p = path_->at(d, offset);
+        points.push_back(scene::position(p.x, 0, p.z));
+    }
+    return points;
+}
+
+json LevelExpander::strip(const std::string& name, json points, double width, const FieldReader& look,
+                          double height) const {
+    json recipe = {{"shape", "road"}, {"points", std::move(points)}, {"width", width}};
+    return scene::meshObject(name, recipe, json(look.numbers("color", 4)), scene::position(0, height, 0), 0, false);
+}
+
+void LevelExpander::addSurface(const std::array<const char*, 3>& names, const std::function<json(double)>& line) {
+    add(strip(names[0], line(0), width_, road_, kRoadY));
+    FieldReader edges = road_.child("edges");
+    double edge = width_ / 2 - edges.number("inset");
+    add(strip(names[1], line(-edge), edges.number("width"), edges, kPaintY));
+    add(strip(names[2], line(edge), edges.number("width"), edges, kPaintY));
+}
+
+void LevelExpander::addRoad() {
+    addSurface({"Road", "Road Edge Left", "Road Edge Right"}, [this](double offset) { return roadLine(offset); });
+    addCentreLine();
+}
+
+void LevelExpander::addCentreLine() {
+    // Short strips of three points, one every so often.
+    FieldReader centre = road_.child("centreLine");
+    double every = centre.number("every"), dash = centre.number("length"), margin = centre.number("from");
+    if (every <= 0) centre.fail("every", "a positive distance in metres");
+    json dashes = json::array();
+    for (double d = margin; d < path_->length() - margin; d += every) {
+        json points = json::array();
+        for (int k = 0; k < 3; ++k) {
+            RoadPose p = path_->at(d + k * (dash / 2));
+            points.push_back(scene::position(p.x, 0, p.z));
+        }
+        json o = strip("Dash", points, centre.number("width"), centre, kPaintY);
+        o.erase("rotation");
+        dashes.push_back(std::move(o));
+    }
+    add({{"name", "Centre Line"}, {"children", dashes}});
+}
+
+void LevelExpander::addRunUp() {
+    // The road carries on behind the start, so the first view is not of its cut end.
+    double back = road_.number("runUp", 0);
+    if (back < 0) road_.fail("runUp", "metres of road behind the start, 0 or more");
+    if (back == 0) return;
+    RoadPose origin = path_->points().front();
+    auto line = [&](double right) {
+        json points = json::array();
+        for (double ahead : {-back, 0.0}) {
+            RoadPose p = origin.moved(ahead, right);
+            points.push_back(scene::position(p.x, 0, p.z));
+        }
+        return points;
+    };
+    addSurface({"Road Run-up", "Run-up Edge Left", "Run-up Edge Right"}, line);
+}
+
+void LevelExpander::addStart() {
+    // The start marker lies under the parked truck; the truck's ground ray finds it and hides it.
+    FieldReader start = level_.child("start");
+    RoadPose p = startPose();
+    double depth = start.number("depth");
+    json o = scene::meshObject("Start Line", meshRecipe("box", "size", {width_, 0.04, depth}), json({1, 1, 1, 1}),
+                               scene::position(p.x, kPaintY, p.z), p.heading, false);
+    o["layer"] = "Objective";
+    o["tag"] = "startPosition";
+    o["components"].push_back(scene::groundBox({width_, 0.5, depth}));
+    add(std::move(o));
+}
+
+json LevelExpander::marker(const FieldReader& m, const json& position) const {
+    json color = m.numbers("color", 4);
+    FieldReader pin = m.child("pin");
+    json o = scene::meshObject(m.string("name", "Marker"), meshRecipe("sphere", "radius", m.number("radius")), color,
+                               position);
+    json stick = {{"shape", "cylinder"}, {"radius", pin.number("radius")}, {"height", pin.number("length")}};
+    o["children"] = json::array({scene::meshObject("Pin", stick, color, scene::position(0, -pin.number("below"), 0))});
+    return o;
+}
+
+void LevelExpander::addFinish() {
+    // A line across the road with a barrier at bumper height that the truck runs into.
+    FieldReader finish = level_.child("finish");
+    RoadPose p = path_->at(path_->distance(finish, "at"));
+    double depth = finish.number("depth");
+    json o = scene::meshObject("Finish", meshRecipe("box", "size", {width_, 0.04, depth}), json({1, 1, 1, 1}),
+                               scene::position(p.x, kPaintY, p.z), p.heading, false);
+    o["tag"] = "endPosition";
+    o["components"].push_back(scene::groundBox({width_, finish.number("barrier"), depth}));
+    o["children"] = json::array({finishGate(finish)});
+    if (finish.has("marker")) {
+        FieldReader m = finish.child("marker");
+        o["children"].push_back(marker(m, scene::position(0, m.number("height"), 0)));
+    }
+    add(std::move(o));
+}
+
+json LevelExpander::finishGate(const FieldReader& finish) const {
+    return {{"prefab", "models/" + finish.string("gate")},
+            {"name", "Gate"},
+            {"position", scene::position(0, 0, 0)},
+            {"rotation", scene::yaw(0)}};
+}
+
+void LevelExpander::addBridge(const FieldReader& bridge) {
+    RoadPose p = path_->at(path_->distance(bridge, "at"));
+    double length = bridge.number("length");
+    json children = json::array();
+    if (bridge.has("river")) {
+        // The river lies just above the ground, which is what the wheels roll on.
+        FieldReader river = bridge.child("river");
+        children.push_back(
+            scene::meshObject("River", meshRecipe("plane", "size", {river.number("length"), river.number("width")}),
+                              json(river.numbers("color", 4)), scene::position(0, 0.01, 0), 0, false));
+    }
+    children.push_back(scene::meshObject("Deck", meshRecipe("box", "size", {width_ + 1, 0.1, length}),
+                                         json(bridge.numbers("color", 4)), scene::position(0, 0, 0), 0, false));
+    json railColor = bridge.numbers("railColor", 4);
+    for (double side : {-1.0, 1.0})
+        children.push_back(scene::meshObject("Rail", meshRecipe("box", "size", {0.3, 1.0, length}), railColor,
+                                             scene::position(side * (width_ / 2 + 0.3), 0.5, 0)));
+    if (bridge.has("slowZone")) {
+        // Inside this volume the game runs in slow motion and the event view shows.
+        json zone = {{"name", "Bridge Zone"},
+                     {"position", scene::position(0, 2, 0)},
+                     {"components", json::array({scene::boxCollider({width_ + 2, 4, bridge.number("slowZone")},
+                                                                    json::array({0, 0, 0}), true)})}};
+        children.push_back(std::move(zone));
+    }
+    add({{"name", bridge.string("name", "Bridge")},
+         {"position", scene::position(p.x, 0, p.z)},
+         {"rotation", scene::yaw(p.heading)},
+         {"children", children}});
+}
+
+void LevelExpander::addZone(const FieldReader& zone) {
+    RoadPose p = path_->at(path_->distance(zone, "at"), zone.number("offset", 0));
+    auto size = zone.numbers("size", 3);
+    json o = {{"name", zone.string("name")},
+              {"position", scene::position(p.x, size[1] / 2, p.z)},
+              {"rotation", scene::yaw(p.heading)},
+              {"components", json::array({scene::boxCollider(size, json::array({0, 0, 0}), true)})}};
+    if (zone.has("tag")) o["tag"] = zone.string("tag");
+    add(std::move(o));
+}
+
+void LevelExpander::addRoute(const FieldReader& route) {
+    // Markers a traffic car drives through in turn; only the next one is
+    // active, and each carries the trigger volume that advances the car.
+    auto size = route.numbers("size", 3);
+    json points = json::array();
+    for (const auto& at : route.list("points")) {
+        RoadPose p = path_->at(path_->distance(at, "at"), at.number("offset", 0));
+        json o = {{"name", "Point " + std::to_string(points.size() + 1)},
+                  {"layer", "Route"},
+                  {"position", scene::position(p.x, 0, p.z)},
+                  {"components", json::array({scene::groundBox(size)})}};
+        o["components"][0]["isTrigger"] = true;
+        if (!points.empty()) o["active"] = false;
+        points.push_back(std::move(o));
+    }
+    if (points.empty()) route.fail("points", "an array of at least one {\"at\": metres, \"offset\": metres}");
+    add({{"name", route.string("name")}, {"children", points}});
+}
+
+void LevelExpander::addPlaced(const FieldReader& place) {
+    std::string kind = place.string("prop");
+    if (!props_->has(kind)) place.fail("prop", "the name of a prop kind listed under props");
+    double offset = place.number("offset", 0);
+    for (auto& o : props_->place(kind, path_->distance(place, "at"), offset, offset < 0 ? -1 : 1, 0)) add(std::move(o));
+}
+
+void LevelExpander::addTrucks() {
+    // Every truck waits at the start; the level turns on the one the player chose.
+    if (!level_.has("trucks")) return;
+    FieldReader trucks = level_.child("trucks");
+    RoadPose p = startPose();
+    for (const auto& name : trucks.strings("prefabs")) {
+        json o = {{"prefab", name},
+                  {"name", name},
+                  {"active", false},
+                  {"position", scene::position(p.x, trucks.number("height"), p.z)},
+                  {"rotation", scene::yaw(p.heading)}};
+        // Per-level values for every truck, such as its brake force.
+        if (trucks.has("set")) o["set"] = trucks.raw("set");
+        add(std::move(o));
+    }
+}
+
+} // namespace levelgen

@@ -1,0 +1,60 @@
+#pragma once
+#include "FieldReader.h"
+#include "PropLibrary.h"
+#include "RoadPath.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace levelgen {
+
+// Expands one level description (commented JSON, see assets/levels/README.md)
+// into the scene the game loads. Throws LevelError on a bad description.
+class LevelExpander {
+public:
+    LevelExpander(const std::string& text, const std::string& fileName);
+    // The readers point into the parsed document it holds.
+    LevelExpander(const LevelExpander&) = delete;
+    LevelExpander& operator=(const LevelExpander&) = delete;
+
+    nlohmann::json scene();
+
+private:
+    void add(nlohmann::json object) { objects_.push_back(std::move(object)); }
+    void addSun();
+    void addCameras();
+    void addGround();
+    // A road surface with a painted edge on each side, along line(offset).
+    void addSurface(const std::array<const char*, 3>& names, const std::function<nlohmann::json(double)>& line);
+    void addRoad();
+    void addCentreLine();
+    void addRunUp();
+    void addStart();
+    void addFinish();
+    void addBridge(const FieldReader& bridge);
+    void addZone(const FieldReader& zone);
+    void addRoute(const FieldReader& route);
+    void addPlaced(const FieldReader& place);
+    void addTrucks();
+    nlohmann::json marker(const FieldReader& m, const nlohmann::json& position) const;
+    nlohmann::json roadLine(double offset) const;
+    // A flat strip along points: the road itself, or paint on it.
+    nlohmann::json strip(const std::string& name, nlohmann::json points, double width, const FieldReader& look,
+                         double height) const;
+    nlohmann::json finishGate(const FieldReader& finish) const;
+    RoadPose startPose() const;
+
+    nlohmann::json document_;
+    FieldReader level_;
+    FieldReader road_;
+    std::unique_ptr<RoadPath> path_;
+    std::unique_ptr<PropLibrary> props_;
+    double width_;
+    nlohmann::json objects_ = nlohmann::json::array();
+};
+
+} // namespace levelgen

@@ -1,0 +1,47 @@
+#pragma once
+#include "FieldReader.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace levelgen {
+
+// A point beside the road: its ground position and the road's heading there,
+// in degrees from +z toward +x.
+struct RoadPose {
+    double x = 0, z = 0, heading = 0;
+
+    // The point this far ahead along the heading and to its right.
+    RoadPose moved(double ahead, double right) const;
+};
+
+// The road's centre line: a chain of straights and arcs from the origin,
+// heading +z, sampled every few metres. Everything else in a level is placed
+// by distance along it and offset from it.
+class RoadPath {
+public:
+    explicit RoadPath(const FieldReader& road);
+
+    double length() const { return along_.back(); }
+    const std::vector<RoadPose>& points() const { return points_; }
+    const std::vector<double>& distances() const { return along_; }
+    // The point dist metres along the road, offset metres to its right.
+    RoadPose at(double dist, double offset = 0) const;
+    // A distance written as metres, "end", "end-12", "<label>" or "<label>+20".
+    double distance(const FieldReader& r, const std::string& key) const;
+    double distance(const FieldReader& r, const std::string& key, double fallback) const;
+
+private:
+    void addStraight(const FieldReader& piece, double step);
+    void addArc(const FieldReader& piece, double step);
+    void measure();
+    double parseDistance(const FieldReader& r, const std::string& key) const;
+
+    std::vector<RoadPose> points_;
+    std::vector<double> along_;
+    std::map<std::string, size_t> labels_; // label -> index of the piece's first point
+    double heading_ = 0;
+};
+
+} // namespace levelgen
