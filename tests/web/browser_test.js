@@ -100,12 +100,13 @@ async function main() {
     // gear goes first, then GAS is held and the other thumb turns the wheel.
     await fingers.tap(TAP, gear);
     await fingers.press(GAS, ...gas);
-    await turnWheel(page, fingers, wheel, 90);
-    await phone.frames(page, 60);
+    await turnWheel(page, fingers, wheel, 30);
+    await phone.frames(page, 20);
+    const end = (await phone.probe(page)).truck;
     await page.screenshot({ path: path.join(out, 'web-driving.png') });
     await fingers.lift(GAS);
     await fingers.lift(WHEEL);
-    const end = (await phone.probe(page)).truck;
+    assert.ok(end, 'the truck is still on the road');
     const rad = start.heading * Math.PI / 180;
     const forward = (end.x - start.x) * Math.sin(rad) + (end.z - start.z) * Math.cos(rad);
     const turned = headingChange(start.heading, end.heading);
