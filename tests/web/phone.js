@@ -34,7 +34,8 @@ async function launch() {
     headless: true,
     userDataDir: profile,
     args: [
-      '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+      '--no-sandbox', `--use-angle=${process.env.TRUNDLO_ANGLE || 'swiftshader'}`, '--enable-unsafe-swiftshader',
+      '--ignore-gpu-blocklist',
       '--autoplay-policy=user-gesture-required', '--no-first-run', '--disable-background-timer-throttling',
     ],
   });

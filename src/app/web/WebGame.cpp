@@ -73,7 +73,8 @@ bool WebGame::start() {
         this);
     runtime_->service<eng::ScreenDraw>();
     auto& renderer = runtime_->addService(std::make_unique<eng::Renderer>(*runtime_, [this] { window_->swap(); }));
-    events_ = std::make_unique<EventPump>(*runtime_, *window_, renderer, kSaveDir);
+    // F12 screenshots stay out of the persistent save folder.
+    events_ = std::make_unique<EventPump>(*runtime_, *window_, renderer, "/tmp");
     if (!runtime_->loadNow(options_.scene.empty() ? kSplashScene : options_.scene)) return false;
     lastMs_ = emscripten_get_now();
     return true;
