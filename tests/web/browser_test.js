@@ -1,7 +1,8 @@
 // Plays the browser build on a phone-sized headless Chromium with touches
 // only: past the splash, Play on the main menu, a turn of the wheel, the gear
 // to F and GAS held; the truck must have moved forward and turned. A reload
-// must bring back the save written during play. Saves screenshots of the menu
+// must bring back the save written during play, and a damaged save must
+// leave a fresh start. Saves screenshots of the menu
 // and of driving next to the site. Usage: node browser_test.js SITE_DIR OUT_DIR
 'use strict';
 const assert = require('assert');
@@ -101,12 +102,16 @@ async function main() {
     await fingers.tap(TAP, gear);
     await fingers.press(GAS, ...gas);
     await turnWheel(page, fingers, wheel, 30);
-    await phone.frames(page, 20);
-    const end = (await phone.probe(page)).truck;
+    // Until the truck has gone a few lengths: far enough to show the turn,
+    // short of the houses beside the road whatever the frame rate.
+    const gone = (p) => Math.hypot(p.x - start.x, p.z - start.z);
+    const end = await phone.waitFor('the truck to drive off', async () => {
+      const truck = (await phone.probe(page)).truck;
+      return truck && gone(truck) > 12 ? truck : null;
+    }, 60);
     await page.screenshot({ path: path.join(out, 'web-driving.png') });
     await fingers.lift(GAS);
     await fingers.lift(WHEEL);
-    assert.ok(end, 'the truck is still on the road');
     const rad = start.heading * Math.PI / 180;
     const forward = (end.x - start.x) * Math.sin(rad) + (end.z - start.z) * Math.cos(rad);
     const turned = headingChange(start.heading, end.heading);
@@ -125,6 +130,19 @@ async function main() {
       assert.ok(key in saved, `play wrote '${key}'`);
       assert.deepStrictEqual(restored[key], saved[key], `'${key}' came back after the reload`);
     }
+
+    // A damaged save is set aside and the game starts fresh.
+    await phone.waitFor('a written save', async () => !(await phone.probe(page)).unsaved, 10);
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      FS.writeFile('/save/save.json', '{ "format": 1, "entries": [ { "key"');
+      FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
+    }));
+    await page.reload({ waitUntil: 'load' });
+    await phone.waitFor('the game after a damaged save', async () => (await scene(page)) === 'Splash', 30);
+    const fresh = (await phone.probe(page)).store;
+    assert.ok(!('selectionOn' in fresh), 'the damaged save was not read: ' + JSON.stringify(fresh));
+    const aside = await page.evaluate(() => FS.readdir('/save').filter((n) => n.startsWith('save.json.damaged')));
+    assert.strictEqual(aside.length, 1, 'the damaged save was kept aside: ' + aside);
     assert.deepStrictEqual(errors, [], 'no errors on the page');
   } catch (e) {
     failures.push(e);

@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace app {
 
@@ -75,9 +76,24 @@ bool WebGame::start() {
     auto& renderer = runtime_->addService(std::make_unique<eng::Renderer>(*runtime_, [this] { window_->swap(); }));
     // F12 screenshots stay out of the persistent save folder.
     events_ = std::make_unique<EventPump>(*runtime_, *window_, renderer, "/tmp");
+    // A hidden page (another app, a closed tab) gets no more animation
+    // frames: whatever it left unsaved is saved at once.
+    emscripten_set_visibilitychange_callback(this, false,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void* self) -> EM_BOOL {
+                                                 if (e->hidden) static_cast<WebGame*>(self)->pageHidden();
+                                                 return false;
+                                             });
     if (!runtime_->loadNow(options_.scene.empty() ? kSplashScene : options_.scene)) return false;
     lastMs_ = emscripten_get_now();
     return true;
+}
+
+void WebGame::pageHidden() {
+    auto& store = runtime_->service<eng::Store>();
+    const bool unsaved = store.dirty();
+    events_->pump(); // the focus loss among them saves, as on the desktop
+    store.flush();
+    if (unsaved && !store.dirty()) eng::browser::syncStorage();
 }
 
 void WebGame::runFrame() {

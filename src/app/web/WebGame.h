@@ -31,6 +31,7 @@ public:
 private:
     bool start();
     void runFrame();
+    void pageHidden();
 
     Options options_;
     std::unique_ptr<eng::Runtime> runtime_;

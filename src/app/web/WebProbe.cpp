@@ -62,6 +62,7 @@ const char* WebProbe::probe() {
     for (auto& entry : rt.service<eng::Store>().values())
         std::visit([&](auto& v) { store[entry.first] = v; }, entry.second);
     j["store"] = store;
+    j["unsaved"] = rt.service<eng::Store>().dirty();
     return reply(j);
 }
 

@@ -13,7 +13,8 @@ class WebProbe {
 public:
     // The game to look into; nullptr before it started.
     static void attach(eng::Runtime* runtime);
-    // {"scene", "truck": {"x", "y", "z", "heading"} or null, "store": {key: value}}.
+    // {"scene", "frame", "truck": {"x", "y", "z", "heading"} or null,
+    //  "store": {key: value}, "unsaved": the store has changes not yet written}.
     static const char* probe();
     // Where on the canvas a named object is, in CSS pixels from its top left:
     // the centre of a screen-space button or of the steering wheel (with its
