@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace artgen {
@@ -170,12 +171,21 @@ void buttons(Output& out, const Text& text) {
                  {"Horn", "horn", orange},   {"Play", "play", green},        {"Back", "back", blue},
                  {"Next", "next", green},    {"Restart", "restart", orange}, {"Menu", "home", blue},
                  {"Resume", "play", green},  {"Close", "close", red},        {"FreeCash", "gift", orange},
-                 {"Left", "left", blue},     {"Right", "right", blue}};
+                 {"Left", "left", blue},     {"Right", "right", blue},       {"Climb", "up", green},
+                 {"Descend", "down", orange}};
     for (const Icon& i : icons)
         for (bool pressed : {false, true}) {
             Canvas c(128, 128);
             roundButton(c, 64, 64, 58, i.col, i.glyph, pressed);
             out.png(std::string("2D/Icons/") + i.name + (pressed ? "Pressed" : ""), c);
+        }
+    // The helicopter's travel buttons carry a word, as an arrow would read as climbing.
+    for (auto [name, word] : {std::pair{"Forward", "FWD"}, std::pair{"Reverse", "REV"}})
+        for (bool pressed : {false, true}) {
+            Canvas c(128, 128);
+            roundButton(c, 64, 64, 58, yellow, "", pressed);
+            text.draw(c, word, 64, pressed ? 66 : 60, 34, white, 4, ink);
+            out.png(std::string("2D/Icons/") + name + (pressed ? "Pressed" : ""), c);
         }
     struct Label {
         const char* name;

@@ -122,6 +122,14 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
         j = unite(j, capsule({cx - 0.2f * s, cy + 0.1f * s}, {cx - 0.2f * s, cy}, 0.05f * s));
         return unite(j, ring(cx + 0.2f * s, cy - 0.36f * s, 0.07f * s, 0.05f * s));
     }
+    if (n == "up")
+        return polygon({{cx - 0.1f * s, cy + 0.38f * s},
+                        {cx + 0.1f * s, cy + 0.38f * s},
+                        {cx + 0.1f * s, cy + 0.02f * s},
+                        {cx + 0.3f * s, cy + 0.02f * s},
+                        {cx, cy - 0.38f * s},
+                        {cx - 0.3f * s, cy + 0.02f * s},
+                        {cx - 0.1f * s, cy + 0.02f * s}});
     if (n == "down")
         return polygon({{cx - 0.1f * s, cy - 0.38f * s},
                         {cx + 0.1f * s, cy - 0.38f * s},

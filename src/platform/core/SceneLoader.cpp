@@ -232,6 +232,14 @@ SceneObject* SceneLoader::readPrefabInstance(const json& j, SceneObject* parent,
             if (!t) ctx.fail("no object at path '" + it.key() + "' in prefab '" + prefab + "'");
             if (!it.value().is_object()) ctx.fail("expected an object of component types");
             for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
+                // "active" switches a part of the prefab on or off; every other key names a component.
+                if (ct.key() == "active") {
+                    ctx.field = "set.active";
+                    bool active = true;
+                    FieldCodec<bool>::load(active, ct.value(), ctx);
+                    t->object().setActive(active);
+                    continue;
+                }
                 Component* c = t->object().getComponent(ct.key());
                 if (!c) ctx.fail("no component '" + ct.key() + "' to set");
                 applyFields(ct.value(), *c, ctx, false);
