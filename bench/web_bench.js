@@ -59,7 +59,13 @@ async function main() {
     await phone.waitFor('Level1', async () => (await phone.probe(page)).truck, 30);
     await phone.sleep(3000);
     const levelFps = await fps(page, 5);
+    const renderer = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl2');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
+    });
     const size = compressedSize();
+    console.log(`web bench: WebGL 2 through ${renderer}`);
     const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
     console.log(`web bench: page load to first drawn frame: ${loads.map((t) => (t / 1000).toFixed(2) + ' s').join(', ')} (goal < 3 s)`);
     console.log(`web bench: main menu at 1280x720: ${menuFps.toFixed(1)} fps`);
