@@ -151,6 +151,17 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
         }
         return polygon(pts);
     }
+    if (n == "mail") {
+        Shape env = subtract(rect(cx - 0.36f * s, cy - 0.24f * s, cx + 0.36f * s, cy + 0.24f * s),
+                             rect(cx - 0.29f * s, cy - 0.17f * s, cx + 0.29f * s, cy + 0.17f * s));
+        Shape flap = polygon({{cx - 0.33f * s, cy - 0.2f * s},
+                              {cx, cy + 0.06f * s},
+                              {cx + 0.33f * s, cy - 0.2f * s},
+                              {cx + 0.33f * s, cy - 0.1f * s},
+                              {cx, cy + 0.15f * s},
+                              {cx - 0.33f * s, cy - 0.1f * s}});
+        return unite(env, flap);
+    }
     if (n == "gift") {
         Shape box = unite(rect(cx - 0.3f * s, cy - 0.08f * s, cx + 0.3f * s, cy + 0.34f * s),
                           rect(cx - 0.36f * s, cy - 0.2f * s, cx + 0.36f * s, cy - 0.06f * s));
