@@ -55,7 +55,11 @@ async function main() {
     const fingers = new phone.Fingers(page, await page.createCDPSession());
     await phone.waitFor('the main menu', async () => (await phone.probe(page)).scene === 'Main Menu', 30);
     const menuFps = await fps(page, 3);
-    await fingers.tap(1, await phone.pointOf(page, 'playButton'));
+    await fingers.tap(1, await phone.pointOf(page, 'Hud/playButton'));
+    await phone.waitFor('the level selection', async () => (await phone.probe(page)).scene === 'Level Selection', 30);
+    await // The card's close button lies over another level's button, and its
+    // release reaches the game: choose level 1 again before driving.
+    await phone.pressUntil(page, fingers, ['Numbers/Button 1', 'driveBtn'], 'Level1', 40);
     await phone.waitFor('Level1', async () => (await phone.probe(page)).truck, 30);
     await phone.sleep(3000);
     const levelFps = await fps(page, 5);

@@ -1,5 +1,6 @@
 // Plays the browser build on a phone-sized headless Chromium with touches
-// only: past the splash, Play on the main menu, a turn of the wheel, the gear
+// only: past the splash, Play on the main menu, drive on the level selection
+// into the first level, a turn of the wheel, the gear
 // to F and GAS held; the truck must have moved forward and turned. A reload
 // must bring back the save written during play, and a damaged save must
 // leave a fresh start. Saves screenshots of the menu
@@ -75,10 +76,13 @@ async function main() {
 
     // The first tap: full screen and sound; it presses Play as well.
     const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-    const play = await phone.pointOf(page, 'playButton');
+    const play = await phone.pointOf(page, 'Hud/playButton');
     assert.ok(play, 'the Play button is on the menu');
     await fingers.tap(TAP, play);
-    await phone.waitFor('Level1', async () => (await scene(page)) === 'Level1', 20);
+    await phone.waitFor('the level selection', async () => (await scene(page)) === 'Level Selection', 20);
+    await // The card's close button lies over another level's button, and its
+    // release reaches the game: choose level 1 again before driving.
+    await phone.pressUntil(page, fingers, ['Numbers/Button 1', 'driveBtn'], 'Level1', 40);
     const afterTap = await page.evaluate(() => ({
       fullscreen: !!document.fullscreenElement,
       audio: Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state,

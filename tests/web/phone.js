@@ -89,6 +89,24 @@ async function frames(page, n) {
   await waitFor(n + ' frames', async () => (await probe(page)).frame >= start + n, 30);
 }
 
+// Presses named objects in turn until the game reaches a scene, closing the
+// advertising cards in the way first, as a player would: with the card's own
+// close button once it offers one.
+async function pressUntil(page, fingers, names, scene, seconds) {
+  await waitFor(scene, async () => {
+    for (const name of names) {
+      const p = await probe(page);
+      if (p.scene === scene) return true;
+      if (p.sdkClose) await fingers.tap(9, p.sdkClose);
+      else if (!p.sdkModal) {
+        const at = await pointOf(page, name);
+        if (at) await fingers.tap(9, at);
+      }
+    }
+    return false;
+  }, seconds);
+}
+
 // Fingers on the touch screen: Input.dispatchTouchEvent with every finger
 // that is down, as the protocol wants.
 class Fingers {
@@ -123,4 +141,4 @@ class Fingers {
 // A phone in landscape: 915 x 412 CSS pixels at a device pixel ratio of 2.6.
 const PHONE = { width: 915, height: 412, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true, isLandscape: true };
 
-module.exports = { serve, launch, close, watchErrors, probe, pointOf, waitFor, sleep, frames, Fingers, PHONE };
+module.exports = { serve, launch, close, watchErrors, probe, pointOf, waitFor, sleep, frames, pressUntil, Fingers, PHONE };

@@ -1,6 +1,7 @@
 #include "app/web/WebProbe.h"
 
 #include "controls/Rotation.h"
+#include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
@@ -63,6 +64,18 @@ const char* WebProbe::probe() {
         std::visit([&](auto& v) { store[entry.first] = v; }, entry.second);
     j["store"] = store;
     j["unsaved"] = rt.service<eng::Store>().dirty();
+    // Where a player would press to close the SDK's card in front, once it may be closed.
+    j["sdkClose"] = nullptr;
+    j["sdkModal"] = false;
+    if (auto* native = rt.findService<eng::DesktopNative>()) {
+        j["sdkModal"] = native->sdk().modal();
+        glm::vec2 screen = rt.service<eng::Device>().screenSize();
+        for (auto& card : native->sdk().cards())
+            if (card.shown && native->sdk().closeable(card)) {
+                auto r = eng::DesktopSdk::closeRect(card.kind, screen);
+                if (r.w > 0 && r.h > 0) j["sdkClose"] = toCss(rt, {r.x + r.w / 2, r.y + r.h / 2});
+            }
+    }
     return reply(j);
 }
 

@@ -14,7 +14,9 @@ public:
     // The game to look into; nullptr before it started.
     static void attach(eng::Runtime* runtime);
     // {"scene", "frame", "truck": {"x", "y", "z", "heading"} or null,
-    //  "store": {key: value}, "unsaved": the store has changes not yet written}.
+    //  "store": {key: value}, "unsaved": the store has changes not yet written,
+    //  "sdkModal": a card or dialog of the SDK covers the game,
+    //  "sdkClose": where to press to close the SDK's card in front, or null}.
     static const char* probe();
     // Where on the canvas a named object is, in CSS pixels from its top left:
     // the centre of a screen-space button or of the steering wheel (with its
