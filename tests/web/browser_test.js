@@ -105,7 +105,7 @@ async function main() {
     // gear goes first, then GAS is held and the other thumb turns the wheel.
     await fingers.tap(TAP, gear);
     await fingers.press(GAS, ...gas);
-    await turnWheel(page, fingers, wheel, 30);
+    await turnWheel(page, fingers, wheel, 60);
     // Until the truck has gone a few lengths: far enough to show the turn,
     // short of the houses beside the road whatever the frame rate.
     const gone = (p) => Math.hypot(p.x - start.x, p.z - start.z);
