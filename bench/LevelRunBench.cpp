@@ -47,10 +47,9 @@ Report readReport(const fs::path& file) {
 Report runOnce(const std::string& level, const Setup& s, int frames, const fs::path& dir) {
     fs::path report = dir / "report.txt";
     fs::remove(report);
-    std::vector<std::string> args = {TRUNDLO_BINARY,  "--scene",        level,
-                                     "--frames",      std::to_string(frames), "--script",
-                                     TRUNDLO_DRIVE,   "--data-dir",     (dir / "data").string(),
-                                     "--bench-report", report.string()};
+    std::vector<std::string> args = {TRUNDLO_BINARY,          "--scene",        level,          "--frames",
+                                     std::to_string(frames),  "--script",       TRUNDLO_DRIVE,  "--data-dir",
+                                     (dir / "data").string(), "--bench-report", report.string()};
     if (s.size.empty()) args.push_back("--headless");
     else args.insert(args.end(), {"--size", s.size});
     pid_t pid = fork();
@@ -124,12 +123,14 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::vector<std::string> levels;
     for (auto& entry : fs::directory_iterator(fs::path(TRUNDLO_GENERATED_DIR) / "scenes"))
-        if (entry.path().extension() == ".json" && (only.empty() || entry.path().stem() == only)) levels.push_back(entry.path().stem().string());
+        if (entry.path().extension() == ".json" && (only.empty() || entry.path().stem() == only))
+            levels.push_back(entry.path().stem().string());
     std::sort(levels.begin(), levels.end());
     fs::path dir = fs::temp_directory_path() / ("trundlo_level_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     double load[3] = {0, 0, 0};
-    if (getloadavg(load, 3) > 0) std::printf("machine load %.1f on %ld cores\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
+    if (getloadavg(load, 3) > 0)
+        std::printf("machine load %.1f on %ld cores\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
     const Setup setups[] = {{"1280x720 all cores", "1280x720"},
                             {"1280x720 two cores", "1280x720", true},
                             {"2400x1080 all cores", "2400x1080"},

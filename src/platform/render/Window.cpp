@@ -1,9 +1,32 @@
 #include "platform/render/Window.h"
 
+#include "platform/render/Gl.h"
 #include <SDL.h>
-#include <epoxy/gl.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace eng {
+
+namespace {
+// Keeps the libraries loaded so far (the GL driver and what it brought)
+// mapped until the process ends: closing the last window would unload them,
+// and a leak check at exit could then no longer tell their allocations from
+// the game's. Unloading them saves nothing worth having.
+// A browser page has no driver libraries of its own to keep.
+void keepLoadedLibraries() {
+#ifndef __EMSCRIPTEN__
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                if (void* h = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+} // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -35,8 +58,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         error = std::string("no OpenGL context: ") + SDL_GetError();
         return nullptr;
     }
+    keepLoadedLibraries();
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
-    if (epoxy_gl_version() < 30) {
+    if (gl::version() < 30) {
         error = "OpenGL 3.3 or GLES 3.0 is needed";
         return nullptr;
     }
