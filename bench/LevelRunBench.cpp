@@ -52,6 +52,7 @@ Report runOnce(const std::string& level, const Setup& s, int frames, const fs::p
                                      (dir / "data").string(), "--bench-report", report.string()};
     if (s.size.empty()) args.push_back("--headless");
     else args.insert(args.end(), {"--size", s.size});
+    std::fflush(stdout); // the child must not print what the parent has yet to
     pid_t pid = fork();
     if (pid == 0) {
         if (s.twoCores) {
