@@ -175,6 +175,34 @@ TEST(InputKeys, EdgesAndATapWithinOneFrame) {
     EXPECT_TRUE(in.keyUp(eng::keys::Escape));
 }
 
+// A claim hides a press up to and including its release, then ends: a
+// finger id given out again and the next key press are seen as usual.
+TEST(InputClaims, AClaimedPressIsHiddenUntilItHasBeenLetGo) {
+    Input in;
+    in.setProfile(eng::InputProfile::Touch);
+    in.feedPointerDown(0, {10, 10});
+    in.feedPointerDown(1, {50, 50});
+    in.feedKey(eng::keys::Escape, true);
+    in.feedKey(eng::keys::Escape, false); // a tap within the frame
+    in.sample(kFrame);
+    ASSERT_TRUE(in.mouseButtonDown(0)); // finger 0 drives the primary pointer
+    in.claimPointer(0);
+    in.claimKey(eng::keys::Escape);
+    EXPECT_EQ(ids(in), (std::vector<int>{1}));
+    EXPECT_FALSE(in.mouseButtonDown(0));
+    EXPECT_FALSE(in.keyDown(eng::keys::Escape));
+    in.feedPointerUp(0, {10, 10});
+    in.sample(kFrame);
+    EXPECT_EQ(ids(in), (std::vector<int>{1}));
+    EXPECT_FALSE(in.mouseButtonUp(0));
+    EXPECT_FALSE(in.keyUp(eng::keys::Escape));
+    in.feedPointerDown(0, {20, 20});
+    in.feedKey(eng::keys::Escape, true);
+    in.sample(kFrame);
+    EXPECT_EQ(ids(in), (std::vector<int>{1, 0}));
+    EXPECT_TRUE(in.keyDown(eng::keys::Escape));
+}
+
 TEST(InputAxes, KeysRampToFullAndSnapBack) {
     Input in;
     in.feedKey(eng::keys::Right, true);
