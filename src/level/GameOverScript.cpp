@@ -1,4 +1,5 @@
 #include "level/GameOverScript.h"
+#include "state/LevelLoad.h"
 
 #include "monetisation/AdMediator.h"
 #include "monetisation/AdsMgr.h"
@@ -104,11 +105,11 @@ void GameOverScript::buttonHandler() {
         AdsMgr::ins->ClosePatchAd(AdsMgr::m_PatchAdParam1);
     }
     eng::Store& s = store();
-    if (hit.is(restartButton)) leave("Level" + std::to_string(s.get(key::Level)));
+    if (hit.is(restartButton)) leave(levels::sceneName(s.get(key::Level)));
     if (hit.is(mainMenuButton)) leave("Main Menu");
     if (hit.is(nextButton) && s.get(key::Level) <= 9) {
         s.set(key::Level, s.get(key::Level) + 1);
-        leave("Level" + std::to_string(s.get(key::Level)));
+        leave(levels::sceneName(s.get(key::Level)));
     }
     if (hit.is(dialogYesButton)) s.set(key::RateUs, 1);
     if (hit.is(dialogYesButton) || hit.is(dialogNoButton) || hit.is(closebutton)) slideDialog(false);
@@ -116,7 +117,7 @@ void GameOverScript::buttonHandler() {
 
 void GameOverScript::leave(const std::string& scene) {
     if (loading) loading->setActive(true);
-    runtime().requestLoad(scene);
+    runtime().requestLoad(scene, levels::kFallbackScene);
 }
 
 void GameOverScript::slideDialog(bool open) {

@@ -1,4 +1,5 @@
 #include "level/LevelSelection.h"
+#include "state/LevelLoad.h"
 
 #include "level/LevelLocks.h"
 #include "monetisation/AdsMgr.h"
@@ -67,7 +68,7 @@ void LevelSelection::buttonHandler() {
 
 void LevelSelection::startLevel(int level) {
     if (loading) loading->setActive(true);
-    runtime().requestLoad("Level" + std::to_string(level));
+    levels::requestLevel(runtime(), level);
 }
 
 void LevelSelection::slideLockDialog(float y, bool in) {

@@ -1,4 +1,5 @@
 #include "level/LevelSelectionScript.h"
+#include "state/LevelLoad.h"
 
 #include "level/LevelLocks.h"
 #include "platform/core/Runtime.h"
@@ -116,7 +117,7 @@ void LevelSelectionScript::buttonHandler() {
     if (hit.is(driveBtn)) {
         if (levelNum <= unlockLevelNum) {
             if (loadingImage) loadingImage->setActive(true);
-            runtime().requestLoad("Level" + std::to_string(levelNum));
+            levels::requestLevel(runtime(), levelNum);
         } else if (lockDialog) {
             tweens().moveTo(*lockDialog, {.y = 0.f}, {.time = 1.f, .ease = eng::Ease::InBack});
         }

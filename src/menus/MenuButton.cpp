@@ -1,4 +1,5 @@
 #include "menus/MenuButton.h"
+#include "state/LevelLoad.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -46,5 +47,5 @@ void MenuButton::press() {
             log().warning("MenuButton '" + object().name() + "': nothing takes '" + call.operation + "'");
     }
     if (loading) loading->setActive(true);
-    if (!scene.empty()) runtime().requestLoad(scene);
+    if (!scene.empty()) runtime().requestLoad(scene, levels::kFallbackScene);
 }

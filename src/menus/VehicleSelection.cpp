@@ -1,4 +1,5 @@
 #include "menus/VehicleSelection.h"
+#include "state/LevelLoad.h"
 
 #include "menus/ModelBrowser.h"
 #include "platform/core/Runtime.h"
@@ -35,5 +36,6 @@ void VehicleSelection::update() {
 void VehicleSelection::select() {
     int level = store().get(key::Level);
     store().set(key::Truck, selectedBus + 1);
-    runtime().requestLoad(level == 0 ? "Level" + std::to_string(level) : "Level Selection");
+    if (level == 0) levels::requestLevel(runtime(), level);
+    else runtime().requestLoad("Level Selection");
 }

@@ -51,8 +51,9 @@ inline constexpr Int timeStart{"timeStart"};
 inline constexpr Int targetfirst{"targetfirst"}; // the intro view is on
 inline constexpr Int pausetouch{"pausetouch"};   // 1: idle traffic and the menu truck stand still
 inline constexpr Int increasedrag{"increasedrag"};
-inline constexpr Int stop{"stop"};                 // auto-driven truck: 1 drives, 0 stopped
-inline constexpr Float Rotatespeed{"Rotatespeed"}; // degrees a drive wheel turned last frame
+inline constexpr Int stop{"stop"};                // auto-driven truck: 1 drives, 0 stopped
+inline constexpr Float Rotatespeed{"Rotatespeed", // degrees a drive wheel turned last frame
+                                   eng::KeyLifetime::Session};
 
 // Helicopter.
 inline constexpr Float leftright{"leftright"}; // turn input -0.3, 0, +0.3
@@ -64,6 +65,9 @@ inline constexpr Int grab{"grab"};             // pick-up marker reached, hint p
 inline constexpr Int Drop{"Drop"};             // drop marker reached, hint pending
 inline constexpr Int GreenSign{"GreenSign"};   // load hooked, hint pending
 inline constexpr Int attached{"attached"};     // 1 for 2 s after hooking
+
+// Settings of the player's own, beyond the game's original keys.
+inline constexpr Int Sound{"Sound"}; // 0 (the default) plays music and sounds, 1 silences both
 
 // Free cash.
 inline constexpr Int freeCash{"freeCash"};

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using testing_support::click;
 using testing_support::runFrames;
 
@@ -86,6 +88,24 @@ TEST(GameOver, RestartNextAndMenuLeadWhereTheyShould) {
         click(*rt, c.button);
         EXPECT_TRUE(testing_support::wentTo(*rt, c.scene)) << c.button;
         EXPECT_EQ(s.get(key::Level), c.levelAfter) << c.button;
+    }
+}
+
+// A level number from an old or damaged save has no scene: restart goes to
+// the main menu, with one line saying why, instead of hanging on the cover.
+TEST(GameOver, RestartOfALevelWithoutASceneGoesToTheMainMenu) {
+    for (int32_t level : {-1, 99, std::numeric_limits<int32_t>::max()}) {
+        auto rt = testing_support::makeTestRuntime();
+        rt->service<eng::Store>().set(key::Level, level);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 2);
+        click(*rt, "Buttons/restartButton");
+        EXPECT_EQ(rt->sceneName(), "Main Menu") << level;
+        EXPECT_TRUE(rt->lastError().empty()) << rt->lastError();
+        int lines = 0;
+        for (auto& line : rt->log().recent())
+            lines += line.text.find("Level" + std::to_string(level)) != std::string::npos;
+        EXPECT_EQ(lines, 1) << level;
     }
 }
 

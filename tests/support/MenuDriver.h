@@ -36,7 +36,8 @@ inline void click(eng::Runtime& rt, const std::string& path, const std::string& 
 // because this build has no such scene (later levels come with their own work).
 inline bool wentTo(eng::Runtime& rt, const std::string& scene) {
     if (rt.sceneName() == scene) return true;
-    const std::string missing = "no scene named '" + scene + "'";
+    // A scene this build lacks: the request was made and fell back.
+    const std::string missing = "no scene '" + scene + "'";
     for (const auto& line : rt.log().recent())
         if (line.text.find(missing) != std::string::npos) return true;
     return false;
