@@ -298,9 +298,64 @@ TEST(SdlInput, MouseIsFlippedAndTouchMadeMouseEventsAreDropped) {
 
     // On a display with twice the pixels the same click lands on drawable pixels.
     Input hidpi;
-    eng::feedSdlEvent(hidpi, down, {800, 600}, {1600, 1200});
+    eng::feedSdlEvent(hidpi, down, {800, 600}, eng::Letterbox::whole({1600, 1200}));
     hidpi.sample(kFrame);
     EXPECT_EQ(hidpi.mousePosition(), glm::vec2(200, 1160));
+}
+
+TEST(Letterbox, PortraitAndNarrowWindowsShowALandscapeBand) {
+    struct Case {
+        glm::vec2 window, origin, size;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {0, 0}, {1280, 720}},  {{800, 600}, {0, 0}, {800, 600}}, // 4:3 is still landscape enough
+        {{720, 1280}, {0, 370}, {720, 540}}, {{1000, 1000}, {0, 125}, {1000, 750}},
+        {{721, 1281}, {0, 370}, {721, 540}}, // whole pixels
+    };
+    for (const Case& c : cases) {
+        eng::Letterbox box = eng::Letterbox::fit(c.window);
+        EXPECT_EQ(box.origin, c.origin) << c.window.x << "x" << c.window.y;
+        EXPECT_EQ(box.size, c.size) << c.window.x << "x" << c.window.y;
+        EXPECT_EQ(box.bars(), c.size != c.window);
+    }
+}
+
+// In a letterboxed window the mouse and fingers land on the game's screen:
+// the band's corners are its corners, the bars lie outside it, and a
+// high-density drawable scales first.
+TEST(SdlInput, PointersMapIntoTheLetterboxBand) {
+    const eng::Letterbox box = eng::Letterbox::fit({720, 1280}); // band 720x540 from y 370
+    auto click = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    struct Case {
+        glm::vec2 windowSize; // in mouse coordinates
+        int x, y;             // top-left origin, as the window reports
+        glm::vec2 want;
+    };
+    const Case cases[] = {
+        {{720, 1280}, 360, 640, {360, 270}}, // the middle
+        {{720, 1280}, 0, 910, {0, 0}},       // the band's bottom-left corner
+        {{720, 1280}, 720, 370, {720, 540}}, // its top-right corner
+        {{720, 1280}, 100, 100, {100, 810}}, // on the top bar: above the screen
+        {{360, 640}, 180, 320, {360, 270}},  // twice the pixels
+    };
+    for (const Case& c : cases) {
+        Input in;
+        eng::feedSdlEvent(in, click(c.x, c.y), c.windowSize, box);
+        in.sample(kFrame);
+        EXPECT_EQ(in.mousePosition(), c.want) << c.x << "," << c.y;
+    }
+    Input in;
+    eng::feedSdlEvent(in, fingerEvent(SDL_FINGERDOWN, 1, 0.25f, 0.5f), {720, 1280}, box);
+    in.sample(kFrame);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).position, glm::vec2(180, 270));
 }
 
 TEST(SdlInput, KeysIgnoreRepeatsAndFocusLossReleases) {
