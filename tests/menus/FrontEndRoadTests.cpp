@@ -24,6 +24,9 @@ std::string textOf(eng::Runtime& rt, const std::string& path) {
 float yOf(eng::Runtime& rt, const std::string& path) {
     return rt.findAny(path)->transform().position().y;
 }
+float xOf(eng::Runtime& rt, const std::string& path) {
+    return rt.findAny(path)->transform().position().x;
+}
 
 struct Result {
     const char* name;
@@ -52,6 +55,16 @@ TEST_P(GameOverResult, OpensAndPaysAsTheEndingSays) {
     EXPECT_EQ(s.get(key::TotalEarning), c.cashAfter);
     EXPECT_EQ(s.get(key::Level), c.level);
     EXPECT_EQ(rt->findAny("Buttons/nextButton")->activeSelf(), c.nextShown);
+    // The row of shown buttons is centred: the menu button in the middle of
+    // three, or restart and menu either side of it.
+    const float restart = xOf(*rt, "Buttons/restartButton"), menu = xOf(*rt, "Buttons/mainMenuButton");
+    if (c.nextShown) {
+        EXPECT_NEAR(menu, 0.f, 1e-4f);
+        EXPECT_NEAR(xOf(*rt, "Buttons/nextButton"), -restart, 1e-4f);
+    } else {
+        EXPECT_NEAR(restart, -menu, 1e-4f);
+        EXPECT_LT(restart, menu);
+    }
     EXPECT_EQ(yOf(*rt, "Rate Dialog") > -1.f, c.rateDialog);
     if (std::string(c.gameOver) == "LevelComplete") {
         EXPECT_EQ(textOf(*rt, "Level Complete/earningTxt"), " $ 120");
