@@ -6,6 +6,8 @@
 #include "platform/input/MenuFocus.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/ScreenTexture.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
@@ -154,6 +156,39 @@ TEST(VehicleBrowser, BackKeyActsOnTheHeldStateNotThePress) {
             rt->frame(1.f / 60.f);
             EXPECT_TRUE(testing_support::wentTo(*rt, "Mode Selection"));
         }
+    }
+}
+
+// A dialog's buttons and texts draw over its panel, or they cannot be seen or pressed.
+TEST(MenuDialogs, ContentsDrawOverThePanel) {
+    struct Case {
+        const char* scene;
+        const char* dialog;
+    };
+    const Case cases[] = {{"Truck Selection", "Cash Dialog"},
+                          {"Truck Selection", "Unlock Dialog"},
+                          {"Truck Selection", "Free Cash Dialog"},
+                          {"Main Menu", "Exit Dialog"},
+                          {"Game Over", "Rate Dialog"},
+                          {"Level Selection", "Lock Dialog"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " / " + c.dialog);
+        auto rt = testing_support::makeTestRuntime();
+        ASSERT_TRUE(rt->loadNow(c.scene));
+        eng::SceneObject* dialog = rt->findAny(c.dialog);
+        ASSERT_TRUE(dialog);
+        const int panel = dialog->getComponent<eng::SpriteRenderer>()->sortingOrder;
+        int contents = 0;
+        for (auto* sprite : dialog->getComponentsInChildren<eng::SpriteRenderer>(true))
+            if (&sprite->object() != dialog) {
+                EXPECT_GT(sprite->sortingOrder, panel) << sprite->object().name();
+                ++contents;
+            }
+        for (auto* text : dialog->getComponentsInChildren<eng::TextMesh>(true)) {
+            EXPECT_GT(text->sortingOrder, panel) << text->object().name();
+            ++contents;
+        }
+        EXPECT_GT(contents, 0);
     }
 }
 
