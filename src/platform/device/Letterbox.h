@@ -4,11 +4,12 @@
 namespace eng {
 
 // Where the game's screen lies in a window. The game is laid out for
-// landscape screens: a window narrower than kMinAspect (a portrait one)
-// shows the game in a centred band of that shape with black bars above
-// and below, and the game sees only the band as its screen.
+// landscape screens at least as wide as its 5:3 reference: a narrower
+// window (a portrait one) shows the game in a centred band of that shape
+// with black bars above and below, and the game sees only the band as its
+// screen.
 struct Letterbox {
-    static constexpr float kMinAspect = 4.f / 3.f;
+    static constexpr float kMinAspect = 5.f / 3.f;
 
     glm::vec2 window{0.f}; // the window's drawable, pixels
     glm::vec2 origin{0.f}; // the band's bottom-left corner in the window, pixels

@@ -308,9 +308,9 @@ TEST(Letterbox, PortraitAndNarrowWindowsShowALandscapeBand) {
         glm::vec2 window, origin, size;
     };
     const Case cases[] = {
-        {{1280, 720}, {0, 0}, {1280, 720}},  {{800, 600}, {0, 0}, {800, 600}}, // 4:3 is still landscape enough
-        {{720, 1280}, {0, 370}, {720, 540}}, {{1000, 1000}, {0, 125}, {1000, 750}},
-        {{721, 1281}, {0, 370}, {721, 540}}, // whole pixels
+        {{1280, 720}, {0, 0}, {1280, 720}},    {{800, 480}, {0, 0}, {800, 480}}, // the reference shape
+        {{800, 600}, {0, 60}, {800, 480}},     {{720, 1280}, {0, 424}, {720, 432}},
+        {{1000, 1000}, {0, 200}, {1000, 600}}, {{721, 1281}, {0, 424}, {721, 433}}, // whole pixels
     };
     for (const Case& c : cases) {
         eng::Letterbox box = eng::Letterbox::fit(c.window);
@@ -324,7 +324,7 @@ TEST(Letterbox, PortraitAndNarrowWindowsShowALandscapeBand) {
 // the band's corners are its corners, the bars lie outside it, and a
 // high-density drawable scales first.
 TEST(SdlInput, PointersMapIntoTheLetterboxBand) {
-    const eng::Letterbox box = eng::Letterbox::fit({720, 1280}); // band 720x540 from y 370
+    const eng::Letterbox box = eng::Letterbox::fit({720, 1280}); // band 720x432 from y 424
     auto click = [](int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
@@ -339,11 +339,11 @@ TEST(SdlInput, PointersMapIntoTheLetterboxBand) {
         glm::vec2 want;
     };
     const Case cases[] = {
-        {{720, 1280}, 360, 640, {360, 270}}, // the middle
-        {{720, 1280}, 0, 910, {0, 0}},       // the band's bottom-left corner
-        {{720, 1280}, 720, 370, {720, 540}}, // its top-right corner
-        {{720, 1280}, 100, 100, {100, 810}}, // on the top bar: above the screen
-        {{360, 640}, 180, 320, {360, 270}},  // twice the pixels
+        {{720, 1280}, 360, 640, {360, 216}}, // the middle
+        {{720, 1280}, 0, 856, {0, 0}},       // the band's bottom-left corner
+        {{720, 1280}, 720, 424, {720, 432}}, // its top-right corner
+        {{720, 1280}, 100, 100, {100, 756}}, // on the top bar: above the screen
+        {{360, 640}, 180, 320, {360, 216}},  // twice the pixels
     };
     for (const Case& c : cases) {
         Input in;
@@ -355,7 +355,7 @@ TEST(SdlInput, PointersMapIntoTheLetterboxBand) {
     eng::feedSdlEvent(in, fingerEvent(SDL_FINGERDOWN, 1, 0.25f, 0.5f), {720, 1280}, box);
     in.sample(kFrame);
     ASSERT_EQ(in.touchCount(), 1);
-    EXPECT_EQ(in.touch(0).position, glm::vec2(180, 270));
+    EXPECT_EQ(in.touch(0).position, glm::vec2(180, 216));
 }
 
 TEST(SdlInput, KeysIgnoreRepeatsAndFocusLossReleases) {
