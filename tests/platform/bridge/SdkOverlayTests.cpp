@@ -17,52 +17,55 @@ bool drawsText(const eng::ScreenDraw& draw, const std::string& text) {
     return false;
 }
 
-TEST(SdkOverlay, ShowsTheCardWithItsCountdownThenTheCloseControl) {
-    auto rt = testing_support::makeTestRuntime();
-    auto& draw = rt->service<eng::ScreenDraw>();
-    eng::SdkSettings s;
-    s.closeDelay = 2.f;
-    auto& native = eng::DesktopNative::install(*rt, s);
-    ASSERT_TRUE(rt->loadFromText("empty.json", R"({"objects":[]})"));
-    native.sdk().call("showWaterFallInterstitialAd", {17});
-    native.sdk().call("showToast", {std::string("暂无广告资源")});
-    testing_support::runFrames(*rt, 30);
-    EXPECT_TRUE(drawsText(draw, "Advertisement"));
-    EXPECT_TRUE(drawsText(draw, "2"));
-    EXPECT_TRUE(drawsText(draw, "暂无广告资源"));
-    EXPECT_FALSE(drawsText(draw, "X"));
-    testing_support::runFrames(*rt, 120);
-    EXPECT_TRUE(drawsText(draw, "X"));
-    // Everything lies over what the game draws.
-    for (auto& c : draw.commands()) EXPECT_LE(c.depth, eng::SdkOverlay::kDepth);
-}
-
+// The desktop SDK over an empty scene, with a card asked for.
 struct CardOnScreen {
     std::unique_ptr<eng::Runtime> rt;
     eng::DesktopNative* native = nullptr;
     eng::Input* input = nullptr;
-    glm::vec2 close{0.f};
+    eng::ScreenDraw* draw = nullptr;
+    glm::vec2 close{0.f}; // the middle of a full-screen card's close button
+
+    CardOnScreen(const char* method, int placement, eng::SdkSettings s,
+                 eng::InputProfile profile = eng::InputProfile::DesktopHost) {
+        rt = testing_support::makeTestRuntime();
+        input = &rt->service<eng::Input>();
+        input->setProfile(profile);
+        draw = &rt->service<eng::ScreenDraw>();
+        native = &eng::DesktopNative::install(*rt, s);
+        EXPECT_TRUE(rt->loadFromText("empty.json", R"({"objects":[]})"));
+        native->sdk().call(method, {placement});
+        auto r = eng::DesktopSdk::closeRect(eng::DesktopSdk::CardKind::Interstitial, {1280, 720});
+        close = {r.x + r.w / 2, r.y + r.h / 2};
+    }
 };
 
-// An interstitial up, its close button showing after closeDelay.
+// An interstitial up at once, its close button showing after closeDelay.
 CardOnScreen interstitial(eng::InputProfile profile, float closeDelay) {
-    CardOnScreen c;
-    c.rt = testing_support::makeTestRuntime();
-    c.input = &c.rt->service<eng::Input>();
-    c.input->setProfile(profile);
-    c.rt->service<eng::ScreenDraw>();
     eng::SdkSettings s;
     s.closeDelay = closeDelay;
     s.showDelay = 0.f;
     s.fillRate = 1.f;
-    c.native = &eng::DesktopNative::install(*c.rt, s);
-    EXPECT_TRUE(c.rt->loadFromText("empty.json", R"({"objects":[]})"));
-    c.native->sdk().call("showWaterFallInterstitialAd", {17});
+    CardOnScreen c("showWaterFallInterstitialAd", 17, s, profile);
     testing_support::runFrames(*c.rt, 2);
     EXPECT_TRUE(c.native->sdk().modal());
-    auto r = eng::DesktopSdk::closeRect(eng::DesktopSdk::CardKind::Interstitial, {1280, 720});
-    c.close = {r.x + r.w / 2, r.y + r.h / 2};
     return c;
+}
+
+TEST(SdkOverlay, ShowsTheCardWithItsCountdownThenTheCloseControl) {
+    eng::SdkSettings s;
+    s.closeDelay = 2.f;
+    CardOnScreen card("showWaterFallInterstitialAd", 17, s);
+    card.native->sdk().call("showToast", {std::string("暂无广告资源")});
+    testing_support::runFrames(*card.rt, 30);
+    const eng::ScreenDraw& draw = *card.draw;
+    EXPECT_TRUE(drawsText(draw, "Advertisement"));
+    EXPECT_TRUE(drawsText(draw, "2"));
+    EXPECT_TRUE(drawsText(draw, "暂无广告资源"));
+    EXPECT_FALSE(drawsText(draw, "X"));
+    testing_support::runFrames(*card.rt, 120);
+    EXPECT_TRUE(drawsText(draw, "X"));
+    // Everything lies over what the game draws.
+    for (auto& c : draw.commands()) EXPECT_LE(c.depth, eng::SdkOverlay::kDepth);
 }
 
 // Whether anything of a pointer reached the game in this frame.
@@ -155,17 +158,13 @@ TEST(SdkOverlay, EscapeClosesACardOnceItMayBeClosedAndStaysTheSdks) {
     EXPECT_TRUE(in.keyDown(eng::keys::Escape));
 }
 
-} // namespace
-
 // A countdown longer than any whole number of seconds shows as the longest one.
 TEST(SdkOverlay, AnEndlessCountdownShowsTheLongestNumber) {
-    auto rt = testing_support::makeTestRuntime();
-    auto& draw = rt->service<eng::ScreenDraw>();
     eng::SdkSettings s;
     s.rewardSeconds = 1e30f;
-    auto& native = eng::DesktopNative::install(*rt, s);
-    ASSERT_TRUE(rt->loadFromText("empty.json", R"({"objects":[]})"));
-    native.sdk().call("showWaterFallRewardAd", {101});
-    testing_support::runFrames(*rt, 30);
-    EXPECT_TRUE(drawsText(draw, std::to_string(std::numeric_limits<int>::max())));
+    CardOnScreen card("showWaterFallRewardAd", 101, s);
+    testing_support::runFrames(*card.rt, 30);
+    EXPECT_TRUE(drawsText(*card.draw, std::to_string(std::numeric_limits<int>::max())));
 }
+
+} // namespace
