@@ -18,7 +18,8 @@
 #include "platform/tween/TweenSystem.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 int HudCameraScript::pauseButtonClick = 0;
 
@@ -121,8 +122,13 @@ void setText(const eng::ObjectRef& o, const std::string& text) {
 // A float in its shortest form that reads back the same: 228 prints as "228".
 std::string shortestFloat(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    // Fewest decimals first; printf rather than to_chars, which the browser's C++ library lacks for floats.
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        if (std::snprintf(buf, sizeof buf, "%.*f", decimals, double(v)) >= int(sizeof buf)) break;
+        if (std::strtof(buf, nullptr) == v) return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
 }
 
 struct LevelValues {
