@@ -28,6 +28,16 @@ float xOf(eng::Runtime& rt, const std::string& path) {
     return rt.findAny(path)->transform().position().x;
 }
 
+// A runtime whose store says how the level ended, before "Game Over" is loaded.
+std::unique_ptr<eng::Runtime> endedLevel(const char* ending, int level, int unlocked) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    s.set(key::GameOver, ending);
+    s.set(key::Level, level);
+    s.set(key::UnlockedLevel, unlocked);
+    return rt;
+}
+
 struct Result {
     const char* name;
     const char* gameOver;
@@ -41,11 +51,8 @@ class GameOverResult : public testing::TestWithParam<Result> {};
 // highest open level opens the next; every completion pays "Earning".
 TEST_P(GameOverResult, OpensAndPaysAsTheEndingSays) {
     const Result c = GetParam();
-    auto rt = testing_support::makeTestRuntime();
+    auto rt = endedLevel(c.gameOver, c.level, c.unlockedBefore);
     auto& s = rt->service<eng::Store>();
-    s.set(key::GameOver, c.gameOver);
-    s.set(key::Level, c.level);
-    s.set(key::UnlockedLevel, c.unlockedBefore);
     s.set(key::TotalEarning, 1000);
     s.set(key::Earning, 120);
     s.set(key::TimeInt, 37);
@@ -91,11 +98,8 @@ TEST(GameOver, RestartNextAndMenuLeadWhereTheyShould) {
     };
     for (Case c : {Case{"Buttons/restartButton", "Level1", 1}, Case{"Buttons/nextButton", "Level2", 2},
                    Case{"Buttons/mainMenuButton", "Main Menu", 1}}) {
-        auto rt = testing_support::makeTestRuntime();
+        auto rt = endedLevel("LevelComplete", 1, 9);
         auto& s = rt->service<eng::Store>();
-        s.set(key::GameOver, "LevelComplete");
-        s.set(key::Level, 1);
-        s.set(key::UnlockedLevel, 9);
         ASSERT_TRUE(rt->loadNow("Game Over"));
         runFrames(*rt, 2);
         click(*rt, c.button);
@@ -129,11 +133,8 @@ TEST(GameOver, RatingDialogIsDismissedAndYesRemembersIt) {
         int rateUs;
     };
     for (Case c : {Case{"Rate Dialog/No", 0}, Case{"Rate Dialog/Close", 0}, Case{"Rate Dialog/Yes", 1}}) {
-        auto rt = testing_support::makeTestRuntime();
+        auto rt = endedLevel("LevelComplete", 2, 2);
         auto& s = rt->service<eng::Store>();
-        s.set(key::GameOver, "LevelComplete");
-        s.set(key::Level, 2);
-        s.set(key::UnlockedLevel, 2);
         ASSERT_TRUE(rt->loadNow("Game Over"));
         runFrames(*rt, 75);
         ASSERT_NEAR(yOf(*rt, "Rate Dialog"), 0.f, 1e-3f);
