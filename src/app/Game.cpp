@@ -54,7 +54,7 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     auto& input = runtime->service<eng::Input>();
     input.setProfile(options.profile == "touch" ? eng::InputProfile::Touch : eng::InputProfile::DesktopHost);
     auto& device = runtime->service<eng::Device>();
-    device.setScreenSize({float(options.width), float(options.height)});
+    device.setWindowPixels({float(options.width), float(options.height)});
     bool touch = options.profile == "touch";
     device.setPlatformCode(touch ? eng::platform::Android : eng::platform::DesktopHost);
     runtime->service<eng::Store>().setFile(data + "/save.json");

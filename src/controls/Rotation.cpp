@@ -52,7 +52,9 @@ void Rotation::start() {
     if (truck >= 1 && truck <= 4) Truck = *candidates[truck - 1];
     driveScript.reset(Truck ? Truck->getComponent<DriveScript>() : nullptr);
 
-    float side = 0.275f * screenWidth();
+    // A share of the width, as on the 5:3 reference screen, but never past
+    // the bottom edge of a wider one.
+    float side = std::min(0.275f * screenWidth(), screenHeight() - sty);
     steeringRect = {stx, sty, side, side};
     float area = 0.5f * screenWidth();
     steeringRect2 = {stx - 0.1125f * screenWidth(), sty - 0.1875f * screenHeight(), area, area};

@@ -29,9 +29,8 @@ TEST(CommandLine, FrameCapRenderScaleAndBenchReport) {
     EXPECT_EQ(set->benchReport, "/tmp/r.txt");
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--fps-cap", "-1"}, {"--fps-cap", "fast"},       {"--fps-cap"},
-        {"--render-scale", "0.1"}, {"--render-scale", "1.5"}, {"--render-scale", "nan"},
-        {"--bench-report"},
+        {"--fps-cap", "-1"},       {"--fps-cap", "fast"},     {"--fps-cap"},      {"--render-scale", "0.1"},
+        {"--render-scale", "1.5"}, {"--render-scale", "nan"}, {"--bench-report"},
     };
     for (const auto& args : bad) {
         error.clear();

@@ -26,12 +26,14 @@ const char* reply(const nlohmann::json& j) {
     return answer.c_str();
 }
 
-// Screen pixels (origin bottom left) to the canvas's CSS pixels (origin top left).
+// Screen pixels (origin bottom left) to the canvas's CSS pixels (origin top
+// left); the screen may be a letterboxed band of the canvas.
 nlohmann::json toCss(eng::Runtime& rt, glm::vec2 pixels) {
-    glm::vec2 screen = rt.service<eng::Device>().screenSize();
+    const eng::Letterbox& box = rt.service<eng::Device>().letterbox();
     glm::vec2 css(eng::browser::canvasCssSize());
-    if (screen.x <= 0 || screen.y <= 0) return nullptr;
-    return {pixels.x * css.x / screen.x, (screen.y - pixels.y) * css.y / screen.y};
+    if (box.window.x <= 0 || box.window.y <= 0) return nullptr;
+    glm::vec2 p = pixels + box.origin;
+    return {p.x * css.x / box.window.x, (box.window.y - p.y) * css.y / box.window.y};
 }
 
 const eng::Camera* cameraFor(const eng::Runtime& rt, const eng::SceneObject& o) {
@@ -89,7 +91,8 @@ const char* WebProbe::screenPoint(const char* name) {
     if (auto* wheel = o->getComponent<Rotation>()) {
         nlohmann::json p = toCss(rt, wheel->centre());
         glm::vec2 css(eng::browser::canvasCssSize());
-        if (p.is_array()) p.push_back(wheel->steeringRect.width / 2.f * css.x / screen.x);
+        const glm::vec2 window = rt.service<eng::Device>().letterbox().window;
+        if (p.is_array()) p.push_back(wheel->steeringRect.width / 2.f * css.x / window.x);
         return reply(p);
     }
     if (auto* button = o->getComponent<eng::UiButton>()) {

@@ -231,6 +231,8 @@ void Input::apply(const Event& e) {
 }
 
 void Input::startFrame() {
+    // A claimed key stays hidden up to the frame of its release.
+    std::erase_if(claimedKeys_, [&](Key k) { return !held_.count(k); });
     pressed_.clear();
     released_.clear();
     mouseDown_ = mouseUp_ = false;
@@ -316,8 +318,34 @@ void Input::sample(float dt) {
     for (const Event& e : events) apply(e);
     buildTouches();
     drivePrimaryFromFingers();
+    hideClaimed();
     horizontal_ = rampAxis(horizontal_, keysAxisRaw("Horizontal"), dt);
     vertical_ = rampAxis(vertical_, keysAxisRaw("Vertical"), dt);
+}
+
+void Input::claimPointer(int id) {
+    if (id == kPrimary || id == primaryFinger_) primaryClaimed_ = true;
+    if (id != kPrimary) claimedFingers_.insert(id);
+    hideClaimed();
+}
+
+void Input::claimKey(Key k) {
+    if (held_.count(k)) claimedKeys_.insert(k);
+}
+
+void Input::hideClaimed() {
+    // Claims end with the frame in which their pointer lifts.
+    std::erase_if(touches_, [&](const Touch& t) {
+        if (!claimedFingers_.count(t.fingerId)) return false;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) claimedFingers_.erase(t.fingerId);
+        return true;
+    });
+    std::erase_if(claimedFingers_, [&](int id) {
+        return !std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; });
+    });
+    if (!primaryClaimed_) return;
+    if (!mouseHeld_) primaryClaimed_ = false;
+    mouseDown_ = mouseUp_ = mouseHeld_ = false;
 }
 
 void Input::blockPointers() {

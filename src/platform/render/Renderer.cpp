@@ -86,15 +86,21 @@ struct Renderer::Impl {
         batcher.update(list, frame);
     }
 
-    // Black where no camera clears; skipped when the first camera clears the whole screen anyway.
-    void clearScreen(glm::vec2 size) {
-        glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+    // Whether the first camera clears the whole screen, so that nothing under it shows.
+    bool firstClearsAll() const {
+        const auto& cams = list.cameras;
+        return !cams.empty() && cams.front()->clearFlags == ClearFlags::Color &&
+               cams.front()->rect == glm::vec4(0.f, 0.f, 1.f, 1.f);
+    }
+
+    // Black where no camera clears (the letterbox's bars too); skipped when
+    // the first camera clears the whole window anyway.
+    void clearScreen(const Letterbox& box) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, GLsizei(box.window.x), GLsizei(box.window.y));
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        const auto& cams = list.cameras;
-        bool firstClearsAll = !cams.empty() && cams.front()->clearFlags == ClearFlags::Color &&
-                              cams.front()->rect == glm::vec4(0.f, 0.f, 1.f, 1.f);
-        if (firstClearsAll) return;
+        if (!box.bars() && firstClearsAll()) return;
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -119,8 +125,8 @@ struct Renderer::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void drawCamera(const Camera& cam, float scale) {
-        glm::vec4 px = glm::round(cam.pixelRect() * scale);
+    void drawCamera(const Camera& cam, glm::vec2 origin, float scale) {
+        glm::vec4 px = glm::round(cam.pixelRect() * scale) + glm::vec4(origin, 0.f, 0.f);
         if (px.z < 1.f || px.w < 1.f) return;
         glViewport(GLint(px.x), GLint(px.y), GLsizei(px.z), GLsizei(px.w));
         clearViewport(cam, px);
@@ -129,28 +135,38 @@ struct Renderer::Impl {
         spritePass.draw(cam, vp, list);
     }
 
-    // The leading perspective cameras draw at the render scale; the cameras after them
-    // (the HUD's) and the screen's UI at full size.
-    void drawCameras(glm::vec2 size) {
+    static void screenViewport(const Letterbox& box) {
+        glViewport(GLint(box.origin.x), GLint(box.origin.y), GLsizei(box.size.x), GLsizei(box.size.y));
+    }
+
+    // The leading perspective cameras draw at the render scale into the scene target, which
+    // is then stretched over the screen; the cameras after them (the HUD's) at full size.
+    void drawCameras(const Letterbox& box) {
         const auto& cams = list.cameras;
-        bool scaled = !cams.empty() && !cams.front()->orthographic && sceneTarget.begin(size, renderScale);
-        if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        clearScreen(scaled ? glm::round(size * renderScale) : size);
+        bool scaled = !cams.empty() && !cams.front()->orthographic && sceneTarget.begin(box.size, renderScale);
         size_t next = 0;
         if (scaled) {
-            for (; next < cams.size() && !cams[next]->orthographic; ++next) drawCamera(*cams[next], renderScale);
-            sceneTarget.resolve();
+            if (!firstClearsAll()) {
+                glDisable(GL_SCISSOR_TEST);
+                glDepthMask(GL_TRUE);
+                glClearColor(0.f, 0.f, 0.f, 1.f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
+            for (; next < cams.size() && !cams[next]->orthographic; ++next)
+                drawCamera(*cams[next], glm::vec2(0.f), renderScale);
+            sceneTarget.resolve(box.origin);
         }
-        for (; next < cams.size(); ++next) drawCamera(*cams[next], 1.f);
+        for (; next < cams.size(); ++next) drawCamera(*cams[next], box.origin, 1.f);
     }
 
     void renderFrame() {
         beginFrame();
-        glm::vec2 size = rt.service<Device>().screenSize();
+        const Letterbox& box = rt.service<Device>().letterbox();
         shadows.render(shadowView(), list, batcher);
-        drawCameras(size);
-        glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
-        screenPass.drawUi(list, size);
+        clearScreen(box);
+        drawCameras(box);
+        screenViewport(box);
+        screenPass.drawUi(list, box.size);
         if (frame % 60 == 0) meshCache.sweep(frame);
     }
 };
@@ -194,7 +210,7 @@ void Renderer::render(Runtime&) {
 void Renderer::present(Runtime& rt) {
     if (!impl_) return;
     auto t0 = Clock::now();
-    glm::vec2 size = rt.service<Device>().screenSize();
+    const Letterbox& box = rt.service<Device>().letterbox();
     std::vector<ScreenDrawCommand> cmds;
     if (auto* sd = rt.findService<ScreenDraw>()) cmds = sd->sorted();
     if (overlay_) {
@@ -209,14 +225,15 @@ void Renderer::present(Runtime& rt) {
         c.tint = {1.f, 1.f, 0.3f, 1.f};
         cmds.push_back(c);
     }
-    impl_->screenPass.drawCommands(cmds, size);
+    Impl::screenViewport(box);
+    impl_->screenPass.drawCommands(cmds, box.size);
     stats_.drawCalls = impl_->counters.stats.drawCalls;
     stats_.ownMilliseconds = impl_->counters.ownNs / 1e6;
     stats_.cpuMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     if (keepFrames_ || !pendingShot_.empty()) {
         Image img;
-        img.width = int(size.x);
-        img.height = int(size.y);
+        img.width = int(box.window.x);
+        img.height = int(box.window.y);
         img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());

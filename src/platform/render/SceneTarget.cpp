@@ -68,9 +68,9 @@ bool SceneTarget::begin(glm::vec2 screen, float scale) {
 
 // A drawn triangle rather than a framebuffer blit: the software rasteriser scales
 // a blit far more slowly than it samples a texture.
-void SceneTarget::resolve() {
+void SceneTarget::resolve(glm::vec2 origin) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen_.x, screen_.y);
+    glViewport(GLint(origin.x), GLint(origin.y), screen_.x, screen_.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -22,8 +22,9 @@ public:
     // Binds the buffer for a frame of this screen size at this scale; false (and
     // nothing bound) at full scale or when the buffer cannot be made.
     bool begin(glm::vec2 screen, float scale);
-    // Stretches what was drawn over the whole screen, which is bound afterwards.
-    void resolve();
+    // Stretches what was drawn over the screen, which sits at origin in the window's
+    // framebuffer; that framebuffer is bound afterwards.
+    void resolve(glm::vec2 origin);
 
 private:
     bool allocate(glm::ivec2 size);
