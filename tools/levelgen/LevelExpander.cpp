@@ -17,6 +17,8 @@ namespace {
 
 // Heights above the ground: the road surface, and the paint and markers on it.
 constexpr double kRoadY = 0.02, kPaintY = 0.03;
+// A bridge rail and a river's walled bank: higher than a truck's wheel can climb.
+constexpr double kRailHeight = 1.0, kBankHeight = 1.2;
 
 json parse(const std::string& text, const std::string& fileName) {
     json doc;
@@ -52,7 +54,7 @@ json LevelExpander::scene() {
     addRoad();
     addRunUp();
     addStart();
-    addFinish();
+    if (level_.has("finish")) addFinish();
     for (const auto& b : level_.list("bridges")) addBridge(b);
     for (const auto& m : level_.list("markers")) {
         RoadPose p = path_->at(path_->distance(m, "at"), m.number("offset", 0));
@@ -60,7 +62,7 @@ json LevelExpander::scene() {
     }
     for (const auto& z : level_.list("zones")) addZone(z);
     for (const auto& r : level_.list("routes")) addRoute(r);
-    for (const auto& rule : level_.list("along")) add(PlacementRule(rule, *path_, *props_, width_).expand());
+    for (const auto& rule : level_.list("along")) add(PlacementRule(rule, *path_, *props_, width_, keepOut_).expand());
     for (const auto& p : level_.list("place")) addPlaced(p);
     addTrucks();
     json extra = level_.raw("objects", json::array());
@@ -237,19 +239,18 @@ void LevelExpander::addBridge(const FieldReader& bridge) {
     RoadPose p = path_->at(path_->distance(bridge, "at"));
     double length = bridge.number("length");
     json children = json::array();
-    if (bridge.has("river")) {
-        // The river lies just above the ground, which is what the wheels roll on.
-        FieldReader river = bridge.child("river");
-        children.push_back(
-            scene::meshObject("River", meshRecipe("plane", "size", {river.number("length"), river.number("width")}),
-                              json(river.numbers("color", 4)), scene::position(0, 0.01, 0), 0, false));
-    }
+    // The rails stand just outside the deck and hold a truck that runs into them.
+    const double railX = width_ / 2 + 0.3, rail[3] = {0.3, kRailHeight, length};
+    if (bridge.has("river")) addRiver(bridge.child("river"), p, railX + rail[0] / 2, length, children);
     children.push_back(scene::meshObject("Deck", meshRecipe("box", "size", {width_ + 1, 0.1, length}),
                                          json(bridge.numbers("color", 4)), scene::position(0, 0, 0), 0, false));
     json railColor = bridge.numbers("railColor", 4);
-    for (double side : {-1.0, 1.0})
-        children.push_back(scene::meshObject("Rail", meshRecipe("box", "size", {0.3, 1.0, length}), railColor,
-                                             scene::position(side * (width_ / 2 + 0.3), 0.5, 0)));
+    for (double side : {-1.0, 1.0}) {
+        json o = scene::meshObject("Rail", meshRecipe("box", "size", rail), railColor,
+                                   scene::position(side * railX, kRailHeight / 2, 0));
+        o["components"].push_back(scene::boxCollider(rail, json::array({0, 0, 0})));
+        children.push_back(std::move(o));
+    }
     if (bridge.has("slowZone")) {
         // Inside this volume the game runs in slow motion and the event view shows.
         json zone = {{"name", "Bridge Zone"},
@@ -262,6 +263,31 @@ void LevelExpander::addBridge(const FieldReader& bridge) {
          {"position", scene::position(p.x, 0, p.z)},
          {"rotation", scene::yaw(p.heading)},
          {"children", children}});
+}
+
+void LevelExpander::addRiver(const FieldReader& river, const RoadPose& at, double railOuter, double bridgeLength,
+                             json& children) {
+    // The river lies just above the ground, which is what the wheels roll on.
+    double across = river.number("length"), width = river.number("width");
+    if (width >= bridgeLength) river.fail("width", "a width narrower than the bridge's length");
+    if (across / 2 <= railOuter) river.fail("length", "a length across the road wider than the bridge");
+    children.push_back(scene::meshObject("River", meshRecipe("plane", "size", {across, width}),
+                                         json(river.numbers("color", 4)), scene::position(0, 0.01, 0), 0, false));
+    // Walled banks on either side of the bridge: the water cannot be driven
+    // into, and the bridge is the one way across it.
+    json bankColor = river.numbers("bankColor", 4);
+    double bankLength = across / 2 - railOuter, bankX = railOuter + bankLength / 2;
+    json bank = {0.6, kBankHeight, bankLength};
+    for (double side : {-1.0, 1.0})
+        for (double shore : {-1.0, 1.0}) {
+            json o = scene::meshObject("Bank", meshRecipe("box", "size", bank), bankColor,
+                                       scene::position(side * bankX, kBankHeight / 2, shore * (width / 2 + 0.3)), 90);
+            // Turned so the wall runs along the shore, across the road.
+            o["components"].push_back(scene::boxCollider(bank, json::array({0, 0, 0})));
+            children.push_back(std::move(o));
+        }
+    // Nothing placed beside the road stands in the water.
+    keepOut_.push_back({at.x, at.z, at.heading, across / 2, width / 2 + 1.0});
 }
 
 void LevelExpander::addZone(const FieldReader& zone) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "FieldReader.h"
+#include "KeepOut.h"
 #include "PropLibrary.h"
 #include "RoadPath.h"
 
@@ -36,6 +37,8 @@ private:
     void addStart();
     void addFinish();
     void addBridge(const FieldReader& bridge);
+    void addRiver(const FieldReader& river, const RoadPose& at, double railOuter, double bridgeLength,
+                  nlohmann::json& children);
     void addZone(const FieldReader& zone);
     void addRoute(const FieldReader& route);
     void addPlaced(const FieldReader& place);
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<RoadPath> path_;
     std::unique_ptr<PropLibrary> props_;
     double width_;
+    KeepOuts keepOut_;
     nlohmann::json objects_ = nlohmann::json::array();
 };
 

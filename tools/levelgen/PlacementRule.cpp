@@ -1,5 +1,6 @@
 #include "PlacementRule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace levelgen {
@@ -20,8 +21,9 @@ std::uint64_t seedOf(const FieldReader& rule) {
 
 } // namespace
 
-PlacementRule::PlacementRule(const FieldReader& rule, const RoadPath& road, const PropLibrary& props, double roadWidth)
-    : rule_(rule), road_(road), props_(props), halfWidth_(roadWidth / 2), random_(seedOf(rule)) {
+PlacementRule::PlacementRule(const FieldReader& rule, const RoadPath& road, const PropLibrary& props, double roadWidth,
+                             const KeepOuts& keepOut)
+    : rule_(rule), road_(road), props_(props), keepOut_(keepOut), halfWidth_(roadWidth / 2), random_(seedOf(rule)) {
     rule.string("name");
     kinds_ = rule.strings("kinds");
     for (const auto& k : kinds_)
@@ -67,6 +69,12 @@ double PlacementRule::edgeOffset(const std::string& kind, int index) {
     return props_.edgeOffset(kind, fallback);
 }
 
+bool PlacementRule::keptOut(const json& position) const {
+    return std::any_of(keepOut_.begin(), keepOut_.end(), [&](const KeepOut& k) {
+        return k.contains(position[0].get<double>(), position[2].get<double>());
+    });
+}
+
 json PlacementRule::expand() {
     json children = json::array();
     double until = road_.distance(rule_, "until", road_.length());
@@ -75,7 +83,8 @@ json PlacementRule::expand() {
         for (double side : sidesAt(stop)) {
             const std::string& kind = cycled(kinds_, index);
             double offset = side * (halfWidth_ + edgeOffset(kind, index));
-            for (auto& o : props_.place(kind, d, offset, side, index)) children.push_back(std::move(o));
+            for (auto& o : props_.place(kind, d, offset, side, index))
+                if (!keptOut(o["position"])) children.push_back(std::move(o));
             ++index;
         }
     }

@@ -129,12 +129,14 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
         Entity* ea = entityOf(oa);
         Entity* eb = entityOf(ob);
         if (!ea || !eb || ea == eb) continue;
+        bool withTrigger = false;
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& cp = m->getContactPoint(j);
             Part* pa = partOf(oa, cp.m_partId0, cp.m_index0, cp.getPositionWorldOnA());
             Part* pb = partOf(ob, cp.m_partId1, cp.m_index1, cp.getPositionWorldOnB());
             if (!pa || !pb || !layersMeet(pa->layer, pb->layer)) continue;
             if (pa->trigger || pb->trigger) {
+                withTrigger = true;
                 if (cp.getDistance() > 0.f) continue;
                 if (pa->trigger) addOverlap(pa, pb);
                 if (pb->trigger) addOverlap(pb, pa);
@@ -148,6 +150,10 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
             p.forA.push_back(aFirst ? contactFor(cp, pa, pb, true) : contactFor(cp, pb, pa, false));
             if (cp.getDistance() <= kTouch) p.touching = true;
         }
+        // A manifold keeps old points while a body slides on through a
+        // volume, reporting it inside metres after it left: a volume's
+        // points are found afresh every step.
+        if (withTrigger) m->clearManifold();
     }
 
     // Collect every event before delivering any: handlers may change the world.

@@ -1,0 +1,116 @@
+#pragma once
+// A bot that plays a truck level from start to end through the player's
+// controls only (see LevelDriver.h): it steers along the road as the driver's
+// autopilot does and eases off or brakes before bends and the finish as a
+// careful driver would.
+#include "support/LevelDriver.h"
+
+#include "platform/physics/RigidBody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace levelbot {
+
+struct Result {
+    std::string gameOver;            // "LevelComplete", "TimeUp", "Crash"; empty while still in the level
+    float limit = 0.f;               // the level's time limit, s
+    float timeLeft = 0.f;            // countdown left when the truck reached the finish, s
+    std::vector<float> slowMoments;  // real seconds each slow-motion moment lasted
+    float lowestUp = 1.f;            // the truck's least upright pose
+    float share() const { return limit > 0.f ? timeLeft / limit : 0.f; }
+};
+
+class LevelBot {
+public:
+    explicit LevelBot(Driver& d) : d_(d) {}
+
+    // Drives until the level ends or the frame budget is spent.
+    Result drive(int budgetFrames) {
+        Result r;
+        r.limit = d_.hud->totalTime;
+        d_.startDriving();
+        pedal_ = Pedal::Race;
+        int slowFrames = 0;
+        bool finished = false;
+        for (int i = 0; i < budgetFrames && d_.inLevel(); ++i) {
+            if (!finished && d_.store().get(key::selectionOn) == 1 && d_.frames > 10) {
+                finished = true;
+                r.timeLeft = d_.hud->totalTime;
+            }
+            if (!finished && d_.store().get(key::selection) != 0) {
+                d_.steerToward(d_.autopilotSteer());
+                work(wantedSpeed());
+            }
+            if (d_.rt->time().timeScale < 1.f) ++slowFrames;
+            else if (slowFrames > 0) {
+                r.slowMoments.push_back(float(slowFrames) * kFrame);
+                slowFrames = 0;
+            }
+            r.lowestUp = std::min(r.lowestUp, d_.truck->transform().up().y);
+            d_.frame();
+        }
+        if (!d_.inLevel()) r.gameOver = d_.store().get(key::GameOver);
+        return r;
+    }
+
+private:
+    enum class Pedal { None, Race, Brake };
+
+    static constexpr float kSideGrip = 3.2f;  // m/s² the bot asks of the tyres in a bend
+    static constexpr float kBraking = 2.5f;   // m/s² it plans to brake with
+    static constexpr float kFinishSpeed = 7.f; // m/s when it reaches the finish line
+
+    float speed() const { return glm::length(d_.truck->getComponent<eng::RigidBody>()->velocity()); }
+
+    // The speed at which the bends ahead and the finish can still be met.
+    float wantedSpeed() const {
+        const auto& line = d_.line;
+        size_t i = d_.lineIndex;
+        float want = 1e9f, ahead = 0.f;
+        for (size_t k = i + 1; k + 4 < line.size() && ahead < 160.f; ++k) {
+            ahead += glm::distance(line[k], line[k - 1]);
+            glm::vec2 a = glm::normalize(line[k] - line[k - 1]), b = glm::normalize(line[k + 4] - line[k + 3]);
+            float turn = std::acos(std::clamp(glm::dot(a, b), -1.f, 1.f));
+            float span = glm::distance(line[k + 3], line[k - 1]);
+            if (turn > 1e-3f) {
+                float radius = span / turn;
+                want = std::min(want, std::sqrt(kSideGrip * radius + 2.f * kBraking * ahead));
+            }
+        }
+        if (d_.hasFinish()) {
+            float toEnd = 0.f;
+            for (size_t k = i + 1; k < line.size(); ++k) toEnd += glm::distance(line[k], line[k - 1]);
+            want = std::min(want, std::sqrt(kFinishSpeed * kFinishSpeed + 2.f * kBraking * std::max(0.f, toEnd - 20.f)));
+        }
+        return want;
+    }
+
+    // Race pedal, nothing or brake, one change a frame, as one thumb moves.
+    void work(float want) {
+        float v = speed();
+        Pedal next = v > want + 1.5f ? Pedal::Brake : v > want ? Pedal::None : Pedal::Race;
+        if (next == pedal_) return;
+        if (d_.profile == Profile::Keyboard) {
+            d_.key(eng::keys::Up, next == Pedal::Race);
+            d_.key(eng::keys::Space, next == Pedal::Brake);
+            pedal_ = next;
+            return;
+        }
+        if (pedal_ != Pedal::None) {
+            d_.input().feedPointerUp(kPedalFinger, d_.screenPointOf(button(pedal_)));
+            pedal_ = Pedal::None;
+            return;
+        }
+        d_.input().feedPointerDown(kPedalFinger, d_.screenPointOf(button(next)));
+        pedal_ = next;
+    }
+    const eng::ObjectRef& button(Pedal p) const { return p == Pedal::Race ? d_.hud->raceButton : d_.hud->breakButton; }
+
+    Driver& d_;
+    Pedal pedal_ = Pedal::None;
+};
+
+} // namespace levelbot
