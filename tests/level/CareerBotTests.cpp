@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,8 +27,7 @@ struct Case {
 };
 
 std::string nameOf(const testing::TestParamInfo<Case>& info) {
-    return "Level" + std::to_string(info.param.level) +
-           (info.param.profile == Profile::Touch ? "Touch" : "Keyboard");
+    return "Level" + std::to_string(info.param.level) + (info.param.profile == Profile::Touch ? "Touch" : "Keyboard");
 }
 
 const char* keyName(eng::Key k) {
@@ -52,8 +52,8 @@ void writeReplay(const Driver& d, long long halfway) {
     std::ofstream script(root / "keys.json");
     script << "[\n";
     for (size_t i = 0; i < d.keyLog.size(); ++i)
-        script << (i ? ",\n" : "") << " {\"frame\": " << d.keyLog[i].frame << ", \"key\": \"" << keyName(d.keyLog[i].key)
-               << "\", \"down\": " << (d.keyLog[i].down ? "true" : "false") << "}";
+        script << (i ? ",\n" : "") << " {\"frame\": " << d.keyLog[i].frame << ", \"key\": \""
+               << keyName(d.keyLog[i].key) << "\", \"down\": " << (d.keyLog[i].down ? "true" : "false") << "}";
     script << "\n]\n";
     std::ofstream(root / "halfway") << halfway << "\n";
     eng::Store save;
@@ -75,9 +75,9 @@ TEST_P(CareerBot, DrivesTheLevelToItsEndWithTheControls) {
     const long long start = d.frames;
     levelbot::Result r = bot.drive(int(d.hud->totalTime * 60.f) + 600);
     const float driven = float(d.frames - start) * levelbot::kFrame;
-    std::printf("%s %s: %s, %.0f of %.0f s left (%.0f %%), slow motion", d.scene.c_str(),
-                c.profile == Profile::Touch ? "touch" : "keys", r.gameOver.c_str(), r.timeLeft, r.limit,
-                100.f * r.share());
+    std::printf("%s %s: %s after %.1f km, %.0f of %.0f s left (%.0f %%), slow motion", d.scene.c_str(),
+                c.profile == Profile::Touch ? "touch" : "keys", r.gameOver.c_str(), r.distance / 1000.f, r.timeLeft,
+                r.limit, 100.f * r.share());
     for (float s : r.slowMoments) std::printf(" %.1f s", s);
     std::printf("\n");
     writeReplay(d, (d.frames - start) / 2);
@@ -92,15 +92,24 @@ TEST_P(CareerBot, DrivesTheLevelToItsEndWithTheControls) {
         // The free drive: nothing ends it but the clock.
         EXPECT_EQ(r.gameOver, "TimeUp");
         EXPECT_GT(driven, r.limit - 1.f);
+        EXPECT_GT(r.distance, 3000.f) << "did not keep driving round";
+        EXPECT_TRUE(r.hit.empty()) << r.hit;
         return;
     }
-    ASSERT_EQ(r.gameOver, "LevelComplete") << "stopped at road point " << d.lineIndex << " of " << d.line.size();
+    ASSERT_EQ(r.gameOver, "LevelComplete") << "stopped at road point " << d.lineIndex << " of " << d.line.size()
+                                           << (r.hit.empty() ? "" : ", hit " + r.hit);
     // A careful bot drives better than a fair player, who should finish with a fifth to a third left.
     EXPECT_GT(r.share(), 0.2f) << "too tight for a fair player";
     EXPECT_LT(r.share(), 0.5f) << "too easy";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CareerBot,
-                         testing::Values(Case{1, Profile::Touch}, Case{1, Profile::Keyboard}), nameOf);
+std::vector<Case> truckLevels() {
+    std::vector<Case> cases;
+    for (int level : {0, 1, 2, 3, 4, 5, 6, 8, 9})
+        for (Profile p : {Profile::Touch, Profile::Keyboard}) cases.push_back({level, p});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CareerBot, testing::ValuesIn(truckLevels()), nameOf);
 
 } // namespace

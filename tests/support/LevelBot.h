@@ -15,11 +15,13 @@
 namespace levelbot {
 
 struct Result {
-    std::string gameOver;            // "LevelComplete", "TimeUp", "Crash"; empty while still in the level
-    float limit = 0.f;               // the level's time limit, s
-    float timeLeft = 0.f;            // countdown left when the truck reached the finish, s
-    std::vector<float> slowMoments;  // real seconds each slow-motion moment lasted
-    float lowestUp = 1.f;            // the truck's least upright pose
+    std::string gameOver;           // "LevelComplete", "TimeUp", "Crash"; empty while still in the level
+    float limit = 0.f;              // the level's time limit, s
+    float timeLeft = 0.f;           // countdown left when the truck reached the finish, s
+    std::vector<float> slowMoments; // real seconds each slow-motion moment lasted
+    float lowestUp = 1.f;           // the truck's least upright pose
+    std::string hit;                // the obstacle nearest the truck when it crashed
+    float distance = 0.f;           // metres the truck covered
     float share() const { return limit > 0.f ? timeLeft / limit : 0.f; }
 };
 
@@ -31,7 +33,18 @@ public:
     Result drive(int budgetFrames) {
         Result r;
         r.limit = d_.hud->totalTime;
-        d_.startDriving();
+        // The gear first (the HUD's buttons answer to the first finger on the
+        // screen), then the steering thumb and the pedal thumb: the wheel
+        // takes a lifted finger for its own when it has the index the wheel's
+        // finger had when it went down, and the thumb down first keeps index 0.
+        if (d_.profile == Profile::Touch) {
+            d_.tap(d_.hud->gearButton);
+            d_.gripWheel();
+            d_.frame();
+            d_.pressPedal(d_.hud->raceButton);
+        } else {
+            d_.startDriving();
+        }
         pedal_ = Pedal::Race;
         int slowFrames = 0;
         bool finished = false;
@@ -50,7 +63,11 @@ public:
                 slowFrames = 0;
             }
             r.lowestUp = std::min(r.lowestUp, d_.truck->transform().up().y);
+            const glm::vec2 was = d_.truckXZ();
+            const bool calm = d_.store().get(key::shake) == 0;
             d_.frame();
+            if (calm && d_.store().get(key::shake) == 1) r.hit = nearestObstacle();
+            if (d_.inLevel()) r.distance += glm::distance(was, d_.truckXZ());
         }
         if (!d_.inLevel()) r.gameOver = d_.store().get(key::GameOver);
         return r;
@@ -59,9 +76,24 @@ public:
 private:
     enum class Pedal { None, Race, Brake };
 
-    static constexpr float kSideGrip = 3.2f;  // m/s² the bot asks of the tyres in a bend
-    static constexpr float kBraking = 2.5f;   // m/s² it plans to brake with
+    static constexpr float kSideGrip = 2.6f;   // m/s² the bot asks of the tyres in a bend
+    static constexpr float kBraking = 2.0f;    // m/s² it plans to brake with
     static constexpr float kFinishSpeed = 7.f; // m/s when it reaches the finish line
+
+    std::string nearestObstacle() const {
+        std::string name;
+        float best = 1e30f;
+        for (auto* o : d_.rt->findAllWithTag("Hardle"))
+            if (float dd = glm::distance(o->transform().position(), d_.truck->transform().position()); dd < best) {
+                best = dd;
+                glm::vec3 p = o->transform().position();
+                glm::vec3 t = d_.truck->transform().position();
+                name = o->name() + " at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.z)) + ") from (" +
+                       std::to_string(int(t.x)) + ", " + std::to_string(int(t.z)) + ") at " +
+                       std::to_string(int(speed() * 3.6f)) + " km/h";
+            }
+        return name;
+    }
 
     float speed() const { return glm::length(d_.truck->getComponent<eng::RigidBody>()->velocity()); }
 
@@ -83,7 +115,8 @@ private:
         if (d_.hasFinish()) {
             float toEnd = 0.f;
             for (size_t k = i + 1; k < line.size(); ++k) toEnd += glm::distance(line[k], line[k - 1]);
-            want = std::min(want, std::sqrt(kFinishSpeed * kFinishSpeed + 2.f * kBraking * std::max(0.f, toEnd - 20.f)));
+            want =
+                std::min(want, std::sqrt(kFinishSpeed * kFinishSpeed + 2.f * kBraking * std::max(0.f, toEnd - 20.f)));
         }
         return want;
     }

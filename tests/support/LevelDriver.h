@@ -13,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshHolder.h"
@@ -204,10 +205,11 @@ public:
         glm::vec3 p = truck->transform().position();
         return {p.x, p.z};
     }
-    // Obstacles on the asphalt: keep to the other side from 50 m before one until 15 m past it.
+    // Obstacles on the asphalt: from 50 m before one until 15 m past it the
+    // truck keeps clear of it, in the middle of the gap where there are two.
     void findObstacles() {
-        constexpr float kClearance = 4.2f; // from the obstacle's centre to the truck's
         const float half = roadWidth / 2.f;
+        std::vector<float> leftmost(line.size(), -half + kEdgeKeep), rightmost(line.size(), half - kEdgeKeep);
         for (auto* o : rt->findAllWithTag("Hardle")) {
             glm::vec3 p3 = o->transform().position();
             glm::vec2 p(p3.x, p3.z);
@@ -218,11 +220,17 @@ public:
             if (bestD > half + 1.5f || best + 1 >= line.size()) continue;
             glm::vec2 dir = glm::normalize(line[best + 1] - line[best]);
             float lateral = glm::dot(p - line[best], glm::vec2(dir.y, -dir.x));
-            float pass = lateral > 0.f ? lateral - kClearance : lateral + kClearance;
-            pass = std::clamp(pass, -half + 1.6f, half - 1.6f);
+            auto* box = o->getComponent<eng::BoxCollider>();
+            float reach = box ? std::max(box->size().x, box->size().z) / 2.f : 1.f;
+            float clearance = kTruckHalfWidth + reach + 0.7f;
             size_t from = best > 10 ? best - 10 : 0, to = std::min(line.size() - 1, best + 3);
-            for (size_t k = from; k <= to; ++k) passOffsets[k] = pass;
+            for (size_t k = from; k <= to; ++k) {
+                if (lateral > 0.f) rightmost[k] = std::min(rightmost[k], lateral - clearance);
+                else leftmost[k] = std::max(leftmost[k], lateral + clearance);
+            }
         }
+        // The middle of what is left of the road, or of the gap between two.
+        for (size_t k = 0; k < line.size(); ++k) passOffsets[k] = (leftmost[k] + rightmost[k]) / 2.f;
     }
 
     // Steering angle (degrees, right positive) toward a point ahead on the road,
@@ -232,7 +240,9 @@ public:
         if (!offset) offset = [this](size_t k) { return passOffsets[k]; };
         glm::vec2 p = truckXZ();
         size_t i = nearest(p);
-        size_t goal = ahead(i, kLookAheadPoints);
+        // Aims about a second ahead, nearer in slow tight bends, at most 20 m.
+        const float reach = std::clamp(speedKmh() / 3.6f * 1.1f, 8.f, 20.f);
+        size_t goal = ahead(i, size_t(std::lround(reach / 5.f)));
         glm::vec2 target = line[goal];
         if (offset) {
             glm::vec2 dir = glm::normalize(line[ahead(goal, 1)] - line[goal == 0 ? 0 : goal - 1]);
@@ -278,7 +288,7 @@ public:
 
 private:
     static constexpr float kThumbRadius = 90.f;
-    static constexpr size_t kLookAheadPoints = 4; // about 20 m
+    static constexpr float kTruckHalfWidth = 1.15f, kEdgeKeep = 1.6f;
     float thumbAngle = 90.f;
     float pendingTurn = 0.f;
     float jitter = 0.25f;

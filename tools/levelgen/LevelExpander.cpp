@@ -17,6 +17,9 @@ namespace {
 
 // Heights above the ground: the road surface, and the paint and markers on it.
 constexpr double kRoadY = 0.02, kPaintY = 0.03;
+// Drawn over the road and paint: a river, and a bridge's deck over that.
+// The wheels roll on the ground below all of them.
+constexpr double kRiverY = 0.05, kDeckY = 0.03;
 // A bridge rail and a river's walled bank: higher than a truck's wheel can climb.
 constexpr double kRailHeight = 1.0, kBankHeight = 1.2;
 
@@ -32,14 +35,34 @@ json parse(const std::string& text, const std::string& fileName) {
     return doc;
 }
 
+// A level may name a base description whose sections it takes, its own
+// values replacing the base's field by field (arrays as a whole, null
+// removes a field), except that its scene objects follow the base's.
+json withBase(json level, const std::string& fileName, const LevelExpander::BaseReader& readBase) {
+    if (!level.contains("base")) return level;
+    if (!level["base"].is_string() || !readBase)
+        throw LevelError(fileName + ": base: expected the name of a description in base/");
+    std::string name = level["base"].get<std::string>();
+    json merged = parse(readBase(name), "base/" + name + ".json");
+    level.erase("base");
+    json objects = merged.value("objects", json::array());
+    if (level.contains("objects") && level["objects"].is_array() && objects.is_array()) {
+        objects.insert(objects.end(), level["objects"].begin(), level["objects"].end());
+        level["objects"] = objects;
+    }
+    merged.merge_patch(level);
+    return merged;
+}
+
 json meshRecipe(const char* shape, const char* key, json value) {
     return {{"shape", shape}, {key, std::move(value)}};
 }
 
 } // namespace
 
-LevelExpander::LevelExpander(const std::string& text, const std::string& fileName)
-    : document_(parse(text, fileName)), level_(document_, fileName), road_(level_.child("road")) {
+LevelExpander::LevelExpander(const std::string& text, const std::string& fileName, const BaseReader& readBase)
+    : document_(withBase(parse(text, fileName), fileName, readBase)), level_(document_, fileName),
+      road_(level_.child("road")) {
     path_ = std::make_unique<RoadPath>(road_);
     props_ = std::make_unique<PropLibrary>(level_, *path_);
     width_ = road_.number("width");
@@ -238,12 +261,15 @@ json LevelExpander::finishGate(const FieldReader& finish) const {
 void LevelExpander::addBridge(const FieldReader& bridge) {
     RoadPose p = path_->at(path_->distance(bridge, "at"));
     double length = bridge.number("length");
+    // A bridge may be narrower than the road that leads onto it.
+    double width = bridge.number("width", width_);
+    if (width <= 0 || width > width_) bridge.fail("width", "a width in metres, not wider than the road");
     json children = json::array();
     // The rails stand just outside the deck and hold a truck that runs into them.
-    const double railX = width_ / 2 + 0.3, rail[3] = {0.3, kRailHeight, length};
+    const double railX = width / 2 + 0.3, rail[3] = {0.3, kRailHeight, length};
     if (bridge.has("river")) addRiver(bridge.child("river"), p, railX + rail[0] / 2, length, children);
-    children.push_back(scene::meshObject("Deck", meshRecipe("box", "size", {width_ + 1, 0.1, length}),
-                                         json(bridge.numbers("color", 4)), scene::position(0, 0, 0), 0, false));
+    children.push_back(scene::meshObject("Deck", meshRecipe("box", "size", {width + 1, 0.1, length}),
+                                         json(bridge.numbers("color", 4)), scene::position(0, kDeckY, 0), 0, false));
     json railColor = bridge.numbers("railColor", 4);
     for (double side : {-1.0, 1.0}) {
         json o = scene::meshObject("Rail", meshRecipe("box", "size", rail), railColor,
@@ -255,7 +281,7 @@ void LevelExpander::addBridge(const FieldReader& bridge) {
         // Inside this volume the game runs in slow motion and the event view shows.
         json zone = {{"name", "Bridge Zone"},
                      {"position", scene::position(0, 2, 0)},
-                     {"components", json::array({scene::boxCollider({width_ + 2, 4, bridge.number("slowZone")},
+                     {"components", json::array({scene::boxCollider({width + 2, 4, bridge.number("slowZone")},
                                                                     json::array({0, 0, 0}), true)})}};
         children.push_back(std::move(zone));
     }
@@ -267,12 +293,12 @@ void LevelExpander::addBridge(const FieldReader& bridge) {
 
 void LevelExpander::addRiver(const FieldReader& river, const RoadPose& at, double railOuter, double bridgeLength,
                              json& children) {
-    // The river lies just above the ground, which is what the wheels roll on.
+    // The water covers the road and its paint where they pass under the deck.
     double across = river.number("length"), width = river.number("width");
     if (width >= bridgeLength) river.fail("width", "a width narrower than the bridge's length");
     if (across / 2 <= railOuter) river.fail("length", "a length across the road wider than the bridge");
     children.push_back(scene::meshObject("River", meshRecipe("plane", "size", {across, width}),
-                                         json(river.numbers("color", 4)), scene::position(0, 0.01, 0), 0, false));
+                                         json(river.numbers("color", 4)), scene::position(0, kRiverY, 0), 0, false));
     // Walled banks on either side of the bridge: the water cannot be driven
     // into, and the bridge is the one way across it.
     json bankColor = river.numbers("bankColor", 4);

@@ -17,7 +17,10 @@ namespace levelgen {
 // into the scene the game loads. Throws LevelError on a bad description.
 class LevelExpander {
 public:
-    LevelExpander(const std::string& text, const std::string& fileName);
+    // The text of a shared description by name, for levels that name a "base".
+    using BaseReader = std::function<std::string(const std::string& name)>;
+
+    LevelExpander(const std::string& text, const std::string& fileName, const BaseReader& readBase = {});
     // The readers point into the parsed document it holds.
     LevelExpander(const LevelExpander&) = delete;
     LevelExpander& operator=(const LevelExpander&) = delete;

@@ -13,6 +13,9 @@ template <class T> const T& cycled(const std::vector<T>& v, int i) {
     return v[size_t(i) % v.size()];
 }
 
+// How far off the asphalt a rule's props keep at the least, m.
+constexpr double kRoadMargin = 0.5;
+
 std::uint64_t seedOf(const FieldReader& rule) {
     double seed = rule.number("seed", 1);
     if (seed < 0 || seed > 1e15 || seed != std::floor(seed)) rule.fail("seed", "a whole number, 0 or more");
@@ -70,9 +73,11 @@ double PlacementRule::edgeOffset(const std::string& kind, int index) {
 }
 
 bool PlacementRule::keptOut(const json& position) const {
-    return std::any_of(keepOut_.begin(), keepOut_.end(), [&](const KeepOut& k) {
-        return k.contains(position[0].get<double>(), position[2].get<double>());
-    });
+    double x = position[0].get<double>(), z = position[2].get<double>();
+    // A rule's props stand beside the road, also where it passes another
+    // stretch of itself, and never in a keep-out area such as a river.
+    if (road_.distanceFrom(x, z) < halfWidth_ + kRoadMargin) return true;
+    return std::any_of(keepOut_.begin(), keepOut_.end(), [&](const KeepOut& k) { return k.contains(x, z); });
 }
 
 json PlacementRule::expand() {
