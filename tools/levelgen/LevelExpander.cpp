@@ -77,7 +77,7 @@ json LevelExpander::scene() {
     addRoad();
     addRunUp();
     addStart();
-    if (level_.has("finish")) addFinish();
+    addFinish();
     for (const auto& b : level_.list("bridges")) addBridge(b);
     for (const auto& m : level_.list("markers")) {
         RoadPose p = path_->at(path_->distance(m, "at"), m.number("offset", 0));
@@ -235,7 +235,9 @@ json LevelExpander::marker(const FieldReader& m, const json& position) const {
 }
 
 void LevelExpander::addFinish() {
-    // A line across the road with a barrier at bumper height that the truck runs into.
+    // A line across the road with a barrier at bumper height that the truck
+    // runs into. Levels that end otherwise (a helicopter's drop) have none.
+    if (!level_.has("finish")) return;
     FieldReader finish = level_.child("finish");
     RoadPose p = path_->at(path_->distance(finish, "at"));
     double depth = finish.number("depth");
