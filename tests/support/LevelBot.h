@@ -31,8 +31,16 @@ public:
 
     // Drives until the level ends or the frame budget is spent.
     Result drive(int budgetFrames) {
-        Result r;
-        r.limit = d_.hud->totalTime;
+        begin();
+        for (int i = 0; i < budgetFrames && d_.inLevel(); ++i) step();
+        if (!d_.inLevel()) r_.gameOver = d_.store().get(key::GameOver);
+        return r_;
+    }
+
+    // Puts the truck in gear and the thumbs on the controls.
+    void begin() {
+        r_ = Result{};
+        r_.limit = d_.hud->totalTime;
         // The gear first (the HUD's buttons answer to the first finger on the
         // screen), then the steering thumb and the pedal thumb: the wheel
         // takes a lifted finger for its own when it has the index the wheel's
@@ -46,31 +54,31 @@ public:
             d_.startDriving();
         }
         pedal_ = Pedal::Race;
-        int slowFrames = 0;
-        bool finished = false;
-        for (int i = 0; i < budgetFrames && d_.inLevel(); ++i) {
-            if (!finished && d_.store().get(key::selectionOn) == 1 && d_.frames > 10) {
-                finished = true;
-                r.timeLeft = d_.hud->totalTime;
-            }
-            if (!finished && d_.store().get(key::selection) != 0) {
-                d_.steerToward(d_.autopilotSteer());
-                work(wantedSpeed());
-            }
-            if (d_.rt->time().timeScale < 1.f) ++slowFrames;
-            else if (slowFrames > 0) {
-                r.slowMoments.push_back(float(slowFrames) * kFrame);
-                slowFrames = 0;
-            }
-            r.lowestUp = std::min(r.lowestUp, d_.truck->transform().up().y);
-            const glm::vec2 was = d_.truckXZ();
-            const bool calm = d_.store().get(key::shake) == 0;
-            d_.frame();
-            if (calm && d_.store().get(key::shake) == 1) r.hit = nearestObstacle();
-            if (d_.inLevel()) r.distance += glm::distance(was, d_.truckXZ());
+        slowFrames_ = 0;
+        finished_ = false;
+    }
+
+    // One frame: the bot's look at the road and its hands on the controls, then the game's frame.
+    void step() {
+        if (!finished_ && d_.store().get(key::selectionOn) == 1 && d_.frames > 10) {
+            finished_ = true;
+            r_.timeLeft = d_.hud->totalTime;
         }
-        if (!d_.inLevel()) r.gameOver = d_.store().get(key::GameOver);
-        return r;
+        if (!finished_ && d_.store().get(key::selection) != 0) {
+            d_.steerToward(d_.autopilotSteer());
+            work(wantedSpeed());
+        }
+        if (d_.rt->time().timeScale < 1.f) ++slowFrames_;
+        else if (slowFrames_ > 0) {
+            r_.slowMoments.push_back(float(slowFrames_) * kFrame);
+            slowFrames_ = 0;
+        }
+        r_.lowestUp = std::min(r_.lowestUp, d_.truck->transform().up().y);
+        const glm::vec2 was = d_.truckXZ();
+        const bool calm = d_.store().get(key::shake) == 0;
+        d_.frame();
+        if (calm && d_.store().get(key::shake) == 1) r_.hit = nearestObstacle();
+        if (d_.inLevel()) r_.distance += glm::distance(was, d_.truckXZ());
     }
 
 private:
@@ -143,7 +151,10 @@ private:
     const eng::ObjectRef& button(Pedal p) const { return p == Pedal::Race ? d_.hud->raceButton : d_.hud->breakButton; }
 
     Driver& d_;
+    Result r_;
     Pedal pedal_ = Pedal::None;
+    int slowFrames_ = 0;
+    bool finished_ = false;
 };
 
 } // namespace levelbot
