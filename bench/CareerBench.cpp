@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,22 @@ using levelbot::Profile;
 
 constexpr int kLevels[] = {0, 1, 2, 3, 4, 5, 6, 8, 9};
 
+// Counted in the expanded scenes, so that no level but the one measured is
+// ever loaded and the peak memory is that level's.
+size_t objectsIn(const nlohmann::json& objects) {
+    size_t n = 0;
+    for (const auto& o : objects) n += 1 + objectsIn(o.value("children", nlohmann::json::array()));
+    return n;
+}
+
 int busiestLevel() {
     static int busiest = [] {
         int best = 1;
         size_t most = 0;
         for (int level : kLevels) {
-            Driver d(1, 1, level, Profile::Keyboard);
-            if (d.loaded && d.rt->objects().size() > most) most = d.rt->objects().size(), best = level;
+            std::ifstream in(std::string(TRUNDLO_GENERATED_DIR) + "/scenes/Level" + std::to_string(level) + ".json");
+            size_t n = objectsIn(nlohmann::json::parse(in, nullptr, false).value("objects", nlohmann::json::array()));
+            if (n > most) most = n, best = level;
         }
         return best;
     }();
@@ -65,13 +75,17 @@ void BM_BusiestLevelHeadless(benchmark::State& state) {
     Drive run;
     if (!run.ok()) return state.SkipWithError("the level could not be driven");
     std::vector<double> samples;
+    // The game's frame alone, not the bot's look at the road before it.
+    std::chrono::steady_clock::time_point t0;
+    auto clockIn = [&] { run.d->beforeFrame = [&] { t0 = std::chrono::steady_clock::now(); }; };
+    clockIn();
     for (auto _ : state) {
         if (!run.d->inLevel()) {
             state.PauseTiming();
             run.restart({});
+            clockIn();
             state.ResumeTiming();
         }
-        auto t0 = std::chrono::steady_clock::now();
         run.bot->step();
         samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }

@@ -149,7 +149,7 @@ Renderer::Renderer(Runtime& runtime, std::function<void()> swap) : runtime_(runt
 Renderer::~Renderer() = default;
 
 void Renderer::render(Runtime&) {
-    if (!impl_) return;
+    if (!impl_ || !drawing_) return;
     // One frame in flight at most: the software rasteriser would otherwise queue frames without limit.
     if (impl_->fence) {
         glClientWaitSync(impl_->fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
@@ -163,7 +163,7 @@ void Renderer::render(Runtime&) {
 }
 
 void Renderer::present(Runtime& rt) {
-    if (!impl_) return;
+    if (!impl_ || !drawing_) return;
     auto t0 = Clock::now();
     glm::vec2 size = rt.service<Device>().screenSize();
     std::vector<ScreenDrawCommand> cmds;
