@@ -119,6 +119,7 @@ void BM_BusiestLevelRendered(benchmark::State& state) {
         };
         Drive run(draw);
         if (!run.ok()) return state.SkipWithError("the level could not be driven");
+        for (int i = 0; i < 70; ++i) run.bot->step(); // uploads, glyphs, and still geometry merged
         long long frames = 0;
         for (auto _ : state) {
             if (!run.d->inLevel()) run.restart(draw);

@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
 #include "app/EventPump.h"
+#include "state/SoundSetting.h"
+
 #include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
@@ -50,6 +52,7 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     bool touch = options.profile == "touch";
     device.setPlatformCode(touch ? eng::platform::Android : eng::platform::DesktopHost);
     runtime->service<eng::Store>().setFile(data + "/save.json");
+    SoundSetting::apply(*runtime);
     eng::DesktopNative::install(*runtime, data + "/sdk.json");
     return runtime;
 }

@@ -35,6 +35,7 @@ const char* keyName(eng::Key k) {
     case eng::keys::Up: return "up";
     case eng::keys::Left: return "left";
     case eng::keys::Right: return "right";
+    case eng::keys::L: return "l";
     default: return "space";
     }
 }
@@ -82,6 +83,9 @@ TEST_P(CareerBot, DrivesTheLevelToItsEndWithTheControls) {
     std::printf("\n");
     writeReplay(d, (d.frames - start) / 2);
     EXPECT_GT(r.lowestUp, 0.9f) << "the truck leaned over";
+    if (bot.dusk()) {
+        EXPECT_TRUE(r.lights) << "the light switch left the headlights off";
+    }
     // The truck's 6 m body passes a slow-motion volume at a tenth of its
     // speed: at the 19 m/s of the slowest truck that alone is over 3 s.
     for (float s : r.slowMoments) {

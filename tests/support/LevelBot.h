@@ -6,6 +6,7 @@
 #include "support/LevelDriver.h"
 
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Light.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@ struct Result {
     float lowestUp = 1.f;           // the truck's least upright pose
     std::string hit;                // the obstacle nearest the truck when it crashed
     float distance = 0.f;           // metres the truck covered
+    bool lights = false;            // the headlights came on at the start
     float share() const { return limit > 0.f ? timeLeft / limit : 0.f; }
 };
 
@@ -52,6 +54,13 @@ public:
             d_.pressPedal(d_.hud->raceButton);
         } else {
             d_.startDriving();
+        }
+        // At dusk the lights go on: the light button, or L on the desktop.
+        if (dusk()) {
+            if (d_.profile == Profile::Touch) d_.tap(d_.hud->lightButton);
+            else d_.key(eng::keys::L, true), d_.frame(), d_.key(eng::keys::L, false);
+            d_.frame();
+            r_.lights = d_.drive->headLights && d_.drive->headLights->activeSelf();
         }
         pedal_ = Pedal::Race;
         slowFrames_ = 0;
@@ -88,6 +97,15 @@ private:
     static constexpr float kBraking = 2.0f;    // m/s² it plans to brake with
     static constexpr float kFinishSpeed = 7.f; // m/s when it reaches the finish line
 
+public:
+    // The sun low in the sky: the level is driven with the lights on.
+    bool dusk() const {
+        eng::SceneObject* sun = d_.rt->find("Sun");
+        auto* light = sun ? sun->getComponent<eng::Light>() : nullptr;
+        return light && light->intensity < 0.6f;
+    }
+
+private:
     std::string nearestObstacle() const {
         std::string name;
         float best = 1e30f;
