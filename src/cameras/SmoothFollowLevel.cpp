@@ -1,5 +1,7 @@
 #include "cameras/SmoothFollowLevel.h"
 
+#include "cameras/FollowStep.h"
+
 #include "level/HudCameraScript.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
@@ -10,13 +12,6 @@
 #include <cmath>
 
 namespace {
-
-float lerpAngle(float a, float b, float t) {
-    float delta = std::fmod(b - a, 360.f);
-    if (delta > 180.f) delta -= 360.f;
-    if (delta < -180.f) delta += 360.f;
-    return a + delta * std::clamp(t, 0.f, 1.f);
-}
 
 struct View {
     float side, distance, height;
@@ -45,19 +40,8 @@ void SmoothFollowLevel::setPause(bool paused) {
 
 void SmoothFollowLevel::followStep() {
     if (!target) return;
-    const eng::Transform& t = target->transform();
-    const float dt = time().deltaTime;
-    float wantedHeading = t.eulerAngles().y + side;
-    float wantedHeight = t.position().y + height;
-    float heading = transform().eulerAngles().y;
-    float currentHeight = transform().position().y;
-    heading = lerpAngle(heading, wantedHeading, rotationDamping * dt);
-    currentHeight = currentHeight + (wantedHeight - currentHeight) * std::clamp(heightDamping * dt, 0.f, 1.f);
-    glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0.f, 1.f, 0.f));
-    glm::vec3 pos = t.position() - turn * glm::vec3(0.f, 0.f, 1.f) * distance;
-    pos.y = currentHeight;
-    transform().setPosition(pos);
-    transform().lookAt(t.position());
+    FollowStep{side, height, distance, heightDamping, rotationDamping}.apply(transform(), target->transform(),
+                                                                             time().deltaTime);
 }
 
 void SmoothFollowLevel::applyView(int cam) {

@@ -1,0 +1,39 @@
+#include "vehicles/Cargo.h"
+
+#include "level/HudCameraScript.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/physics/Collision.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+void Cargo::describe(eng::TypeBuilder<Cargo>& t) {
+    t.field("crash", &Cargo::crash).field("hudCameraObj", &Cargo::hudCameraObj).field("hudScript", &Cargo::hudScript);
+}
+ENG_REGISTER_COMPONENT(Cargo, "Cargo");
+
+namespace {
+constexpr std::array<std::string_view, 5> kGroundNames = {"Hardle", "Mountain", "Road", "Bridge", "Ground"};
+} // namespace
+
+void Cargo::start() {
+    if (crash) crash->setActive(false);
+    hudCameraObj.reset(runtime().find("Hud Camera"));
+    hudScript.reset(hudCameraObj ? hudCameraObj->getComponent<HudCameraScript>() : nullptr);
+}
+
+void Cargo::onCollisionEnter(const eng::Collision& collision) {
+    if (!collision.object) return;
+    const std::string& name = collision.object->name();
+    if (std::find(kGroundNames.begin(), kGroundNames.end(), name) == kGroundNames.end()) return;
+    if (crash) crash->setActive(true);
+    startRoutine("waitJgr", waitJgr());
+}
+
+eng::Routine Cargo::waitJgr() {
+    co_await eng::WaitSeconds{1.f};
+    if (hudScript) hudScript->gameOverFunction();
+}
