@@ -10,7 +10,7 @@ void smoothfollowTr::lateUpdate() {
         target.reset(runtime().findWithTag("Truck"));
     if (!target) return;
     FollowStep{side, height, distance, heightDamping, rotationDamping}.apply(transform(), target->transform(),
-                                                                            time().deltaTime);
+                                                                             time().deltaTime);
     distance = 14.f;
     height = 50.f;
     side = 0.f;
