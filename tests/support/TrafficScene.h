@@ -27,8 +27,8 @@ struct TrafficScene : PhysicsScene {
     std::vector<eng::ObjectRef> route(const std::vector<glm::vec3>& points) {
         std::vector<eng::ObjectRef> markers;
         for (size_t i = 0; i < points.size(); ++i)
-            markers.emplace_back(&box("Point " + std::to_string(i + 1), points[i] + glm::vec3(0, 1.5f, 0),
-                                      {4, 3, 4}, true, eng::layers::Route));
+            markers.emplace_back(&box("Point " + std::to_string(i + 1), points[i] + glm::vec3(0, 1.5f, 0), {4, 3, 4},
+                                      true, eng::layers::Route));
         return markers;
     }
 
