@@ -25,4 +25,5 @@ void DesktopHudKeys::update() {
     bool clicked = in.mouseButtonDown(0) && spriteButtonHit(hud->HudCamera.get(), in.mousePosition(), ray_, hit_) &&
                    hit_.is(cameraButton);
     if (clicked || in.keyDown(eng::keys::C)) hud->CameraFun();
+    if (in.keyDown(eng::keys::V)) hud->switchOutsideCameraFunction();
 }

@@ -291,7 +291,31 @@ void LevelExpander::addRoute(const FieldReader& route) {
         points.push_back(std::move(o));
     }
     if (points.empty()) route.fail("points", "an array of at least one {\"at\": metres, \"offset\": metres}");
-    add({{"name", route.string("name")}, {"children", points}});
+    const std::string name = route.string("name");
+    add({{"name", name}, {"children", points}});
+    addRouteCars(route, name, points);
+}
+
+void LevelExpander::addRouteCars(const FieldReader& route, const std::string& name, const json& points) {
+    // Each car stands on a marker of the route, faces the next and heads for it.
+    json targets = json::array();
+    for (const auto& p : points) targets.push_back("/" + name + "/" + p["name"].get<std::string>());
+    for (const auto& car : route.list("cars")) {
+        double index = car.number("point", 0);
+        if (index < 0 || index >= double(points.size()) || index != std::floor(index))
+            car.fail("point", "the number of a point of the route, from 0");
+        size_t i = size_t(index), next = (i + 1) % points.size();
+        const json& from = points[i]["position"];
+        const json& to = points[next]["position"];
+        double dx = to[0].get<double>() - from[0].get<double>(), dz = to[2].get<double>() - from[2].get<double>();
+        double heading = std::atan2(dx, dz) * 180.0 / M_PI;
+        add({{"prefab", car.string("prefab", "Traffic")},
+             {"name", car.string("name", "Traffic Car")},
+             {"position", from},
+             {"rotation", scene::yaw(heading)},
+             {"set",
+              {{"", {{"waypoints", {{"target", targets}, {"waypoint", next}, {"speed", car.number("speed")}}}}}}}});
+    }
 }
 
 void LevelExpander::addPlaced(const FieldReader& place) {

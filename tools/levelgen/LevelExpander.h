@@ -38,6 +38,7 @@ private:
     void addBridge(const FieldReader& bridge);
     void addZone(const FieldReader& zone);
     void addRoute(const FieldReader& route);
+    void addRouteCars(const FieldReader& route, const std::string& name, const nlohmann::json& points);
     void addPlaced(const FieldReader& place);
     void addTrucks();
     nlohmann::json marker(const FieldReader& m, const nlohmann::json& position) const;
