@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::SaveFile::Values values, again;
     std::string error;
     if (!eng::SaveFile::decode(text, values, error)) return 0;
-    std::string saved = eng::SaveFile::encode(values);
+    std::string saved;
+    if (!eng::SaveFile::encode(values, saved)) return 0; // too large to save
     if (!eng::SaveFile::decode(saved, again, error) || !same(values, again)) __builtin_trap();
     return 0;
 }

@@ -12,8 +12,10 @@
 #include "platform/render/ScreenDraw.h"
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <SDL.h>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,12 +67,25 @@ bool attachScript(eng::Runtime& runtime, const Options& options) {
     script->attach(runtime.service<eng::Input>());
     return true;
 }
+// The first scene: the splash, or the one the command line names. A level
+// named there is played as if the level selection had chosen it, so that
+// it gets its own time limit and lives.
+bool loadFirstScene(eng::Runtime& runtime, const Options& options) {
+    const std::string scene = options.scene.empty() ? kSplashScene : options.scene;
+    constexpr std::string_view kLevel = "Level";
+    int level = 0;
+    if (scene.size() > kLevel.size() && scene.compare(0, kLevel.size(), kLevel) == 0) {
+        const char* end = scene.data() + scene.size();
+        auto [ptr, ec] = std::from_chars(scene.data() + kLevel.size(), end, level);
+        if (ec == std::errc() && ptr == end) runtime.service<eng::Store>().set(key::Level, level);
+    }
+    return runtime.loadNow(scene);
+}
 } // namespace
 
 int runHeadless(eng::Runtime& runtime, const Options& options) {
     if (!attachScript(runtime, options)) return 2;
-    const std::string scene = options.scene.empty() ? kSplashScene : options.scene;
-    if (!runtime.loadNow(scene)) return 1;
+    if (!loadFirstScene(runtime, options)) return 1;
     constexpr float kFrame = 1.f / 60.f;
     // A headless run is a check: a later scene that fails to load fails it too.
     const std::string loadErrorBefore = runtime.lastError();
@@ -116,8 +131,7 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             runtime.log().warning("no sound device: playing silently");
         auto& renderer = runtime.addService(std::make_unique<eng::Renderer>(runtime, [&] { window->swap(); }));
         EventPump events(runtime, *window, renderer, dataDirectory(options));
-        const std::string scene = options.scene.empty() ? kSplashScene : options.scene;
-        if (!runtime.loadNow(scene)) status = 1;
+        if (!loadFirstScene(runtime, options)) status = 1;
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         // A screenshot without a frame count is of the first frame.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 
@@ -16,15 +17,15 @@ float lerpAngle(float a, float b, float t) {
 
 } // namespace
 
-void FollowStep::apply(eng::Transform& camera, const eng::Transform& target, float dt) const {
-    const float wantedHeading = target.eulerAngles().y + side;
-    const float wantedHeight = target.position().y + height;
-    const float heading = lerpAngle(camera.eulerAngles().y, wantedHeading, rotationDamping * dt);
-    float y = camera.position().y;
-    y += (wantedHeight - y) * std::clamp(heightDamping * dt, 0.f, 1.f);
-    const glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0.f, 1.f, 0.f));
-    glm::vec3 pos = target.position() - turn * glm::vec3(0.f, 0.f, 1.f) * distance;
-    pos.y = y;
+void followStep(eng::Transform& camera, const eng::Transform& target, const FollowParams& p, float dt) {
+    float wantedHeading = target.eulerAngles().y + p.side;
+    float wantedHeight = target.position().y + p.height;
+    float heading = lerpAngle(camera.eulerAngles().y, wantedHeading, p.rotationDamping * dt);
+    float currentHeight = camera.position().y;
+    currentHeight += (wantedHeight - currentHeight) * std::clamp(p.heightDamping * dt, 0.f, 1.f);
+    glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0.f, 1.f, 0.f));
+    glm::vec3 pos = target.position() - turn * glm::vec3(0.f, 0.f, 1.f) * p.distance;
+    pos.y = currentHeight;
     camera.setPosition(pos);
     camera.lookAt(target.position());
 }

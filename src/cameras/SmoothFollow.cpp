@@ -89,8 +89,8 @@ void SmoothFollow::dragEnded() {
 
 void SmoothFollow::lateUpdate() {
     if (!target) return;
-    FollowStep{angle_offsetX, height_offsetY, distance, heightDamping, rotationDamping}.apply(
-        transform(), target->transform(), time().deltaTime);
+    followStep(transform(), target->transform(),
+               {angle_offsetX, height_offsetY, distance, heightDamping, rotationDamping}, time().deltaTime);
     currentRotationAngle = transform().eulerAngles().y;
     currentHeight = transform().position().y;
 }

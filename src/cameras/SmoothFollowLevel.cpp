@@ -1,15 +1,11 @@
 #include "cameras/SmoothFollowLevel.h"
 
 #include "cameras/FollowStep.h"
-
 #include "level/HudCameraScript.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -40,8 +36,8 @@ void SmoothFollowLevel::setPause(bool paused) {
 
 void SmoothFollowLevel::followStep() {
     if (!target) return;
-    FollowStep{side, height, distance, heightDamping, rotationDamping}.apply(transform(), target->transform(),
-                                                                             time().deltaTime);
+    ::followStep(transform(), target->transform(), {side, height, distance, heightDamping, rotationDamping},
+                 time().deltaTime);
 }
 
 void SmoothFollowLevel::applyView(int cam) {

@@ -9,8 +9,8 @@ void smoothfollowTr::lateUpdate() {
     if (!target || !target->activeInHierarchy() || !target->compareTag("Truck"))
         target.reset(runtime().findWithTag("Truck"));
     if (!target) return;
-    FollowStep{side, height, distance, heightDamping, rotationDamping}.apply(transform(), target->transform(),
-                                                                             time().deltaTime);
+    followStep(transform(), target->transform(), {side, height, distance, heightDamping, rotationDamping},
+               time().deltaTime);
     distance = 14.f;
     height = 50.f;
     side = 0.f;

@@ -7,6 +7,7 @@
 
 namespace eng {
 class Camera;
+class Input;
 } // namespace eng
 
 // What a sprite-button ray cast found, with the comparisons the buttons make.
@@ -25,3 +26,7 @@ struct ButtonHit : eng::RaycastHit {
 // caller's own fields; the hit is only replaced when something was hit, so
 // a later release can still consult the last one. Returns whether it hit.
 bool spriteButtonHit(const eng::Camera* camera, glm::vec2 screenPoint, eng::Ray& ray, ButtonHit& hit);
+
+// The menu screens' test, every frame: the hit test at the primary pointer,
+// then true when it hit and the primary button was released this frame.
+bool spriteButtonReleased(const eng::Camera* camera, const eng::Input& input, eng::Ray& ray, ButtonHit& hit);

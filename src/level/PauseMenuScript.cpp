@@ -1,4 +1,5 @@
 #include "level/PauseMenuScript.h"
+#include "state/LevelLoad.h"
 
 #include "level/HudCameraScript.h"
 #include "monetisation/AdsMgr.h"
@@ -43,7 +44,8 @@ void PauseMenuScript::menuHandler(const ButtonHit& h) {
     if (h.is(restartButton)) {
         if (ads) ads->RequestNativeInterstitialAd2();
         rt.time().timeScale = 1.f;
-        rt.requestLoad("Level" + std::to_string(store().get(key::Level)));
+        // A level number from an old or damaged save may have no scene.
+        levels::requestLevel(rt, store().get(key::Level));
     }
     if (h.is(resumeButton)) {
         if (hudScript) hudScript->resumeFunction();

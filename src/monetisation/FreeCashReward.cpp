@@ -6,6 +6,9 @@
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
+#include <algorithm>
+#include <cstdint>
+
 void FreeCashReward::describe(eng::TypeBuilder<FreeCashReward>& t) {
     t.field("amount", &FreeCashReward::amount);
     t.field("offerText", &FreeCashReward::offerText);
@@ -32,7 +35,9 @@ void FreeCashReward::update() {
     int pay = amount;
     ads->RequestRewardVideoAd([keys, out, pay] {
         if (keys->get(key::FreeCashAdds) != 1) return; // a repeated completion pays nothing
-        keys->set(key::TotalEarning, keys->get(key::TotalEarning) + pay);
+        // A full purse stays full rather than wrapping to a debt.
+        int64_t total = int64_t(keys->get(key::TotalEarning)) + pay;
+        keys->set(key::TotalEarning, int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
         keys->set(key::FreeCashAdds, 0);
         out->info("free cash paid: " + std::to_string(pay));
     });

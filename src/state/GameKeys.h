@@ -51,8 +51,9 @@ inline constexpr Int timeStart{"timeStart"};
 inline constexpr Int targetfirst{"targetfirst"}; // the intro view is on
 inline constexpr Int pausetouch{"pausetouch"};   // 1: idle traffic and the menu truck stand still
 inline constexpr Int increasedrag{"increasedrag"};
-inline constexpr Int stop{"stop"};                 // auto-driven truck: 1 drives, 0 stopped
-inline constexpr Float Rotatespeed{"Rotatespeed"}; // degrees a drive wheel turned last frame
+inline constexpr Int stop{"stop"};                // auto-driven truck: 1 drives, 0 stopped
+inline constexpr Float Rotatespeed{"Rotatespeed", // degrees a drive wheel turned last frame
+                                   eng::KeyLifetime::Session};
 
 // Helicopter.
 inline constexpr Float leftright{"leftright"}; // turn input -0.3, 0, +0.3

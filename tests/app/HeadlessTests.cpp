@@ -1,9 +1,11 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -36,6 +38,19 @@ TEST(Headless, RunsTheSplashIntoTheMainMenuAndLogsEverySceneChange) {
     ASSERT_NE(splash, std::string::npos) << r.output;
     ASSERT_NE(menu, std::string::npos) << r.output;
     EXPECT_LT(splash, menu);
+}
+
+TEST(Headless, ALevelNamedOnTheCommandLineIsPlayedAsThatLevel) {
+    testing_support::TempDir data;
+    GameRun r = runGame("--headless --scene Level7 --frames 3 --data-dir '" + data.path() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(data.path() + "/save.json");
+    nlohmann::json save = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(save.contains("entries")) << save.dump();
+    int level = -1;
+    for (const auto& e : save["entries"])
+        if (e.value("key", "") == "Level") level = e.value("int", -1);
+    EXPECT_EQ(level, 7) << "the level's own time limit and lives apply";
 }
 
 TEST(Headless, ExitsWithAnErrorWhenTheSceneDoesNotLoad) {

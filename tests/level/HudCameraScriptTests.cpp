@@ -182,6 +182,18 @@ TEST(HudLevel, PauseMenuLeavesTheLevelWithTimeRunning) {
     }
 }
 
+// Restarting a level that has no scene goes to the main menu, never to a screen that waits for good.
+TEST(HudLevel, RestartOfALevelWithoutASceneGoesToTheMainMenu) {
+    Hud h(21);
+    h.hud->pauseFunction();
+    h.rt->frame(1.f / 60.f);
+    Fingers f = h.fingers();
+    f.down(1, h.at("pauseMenu/restart"));
+    f.frame();
+    EXPECT_EQ(h.rt->sceneName(), "Main Menu");
+    EXPECT_TRUE(h.rt->lastError().empty()) << h.rt->lastError();
+}
+
 TEST(HudLevel, PauseShowsThePatchAdAndAnyPressInTheMenuClosesIt) {
     AdsMgr::resetInstance();
     {

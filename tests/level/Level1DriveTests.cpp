@@ -281,7 +281,7 @@ uint64_t scriptedRun(uint64_t seed) {
 // The end state of the seeded run below, pinned so that a build whose
 // simulation drifts is caught. After a change that moves the run on purpose,
 // run this test with TRUNDLO_PRINT_RUN_HASH=1: it prints the new value to put here.
-constexpr uint64_t kPinnedRunHash = 0xf43688c7c35a2395ull; // with Level1's traffic
+constexpr uint64_t kPinnedRunHash = 0xf21d6d6b3bf56799ull; // with Level1's traffic and the HUD's helicopter objects
 
 TEST(Level1, SeededRunsWithTheSameInputGiveTheSameState) {
     uint64_t first = scriptedRun(7);

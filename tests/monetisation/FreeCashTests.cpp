@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <regex>
 
 using namespace ads_test;
@@ -250,6 +251,16 @@ TEST_F(FreeCash, WatchingTheVideoToTheEndPaysOnce) {
     answer(*rt, "onAdComplete", payload("101"));
     EXPECT_EQ(keys().get(key::TotalEarning), 350);
     EXPECT_EQ(keys().get(key::FreeCashAdds), 0);
+}
+
+// Cash already at the top stays there rather than wrapping to a debt.
+TEST_F(FreeCash, PaymentToAFullPurseStopsAtTheLargestAmount) {
+    keys().set(key::TotalEarning, std::numeric_limits<int32_t>::max() - 50);
+    enter();
+    script().WatchNowButton();
+    rt->frame(1.f / 60.f);
+    answer(*rt, "onAdComplete", payload("101"));
+    EXPECT_EQ(keys().get(key::TotalEarning), std::numeric_limits<int32_t>::max());
 }
 
 // With the desktop SDK: the video plays its countdown, then the cash is there.

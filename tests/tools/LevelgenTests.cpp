@@ -81,6 +81,14 @@ TEST(Levelgen, PlacementRuleSpacesPropsAndIsSeeded) {
     EXPECT_NE(object(expand(level), "Trees")["children"], trees);
 }
 
+TEST(Levelgen, ALevelWithoutAFinishLineHasNone) {
+    json level = fixture();
+    level.erase("finish");
+    json scene = expand(level);
+    for (const auto& o : scene["objects"]) EXPECT_NE(o.value("tag", ""), "endPosition") << o.value("name", "");
+    EXPECT_FALSE(scene["objects"].empty());
+}
+
 TEST(Levelgen, MarkersAndRoutesArePlacedAlongTheRoad) {
     json scene = expand(fixture());
     const json& goal = object(scene, "Goal");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace artgen {
@@ -166,16 +167,26 @@ void buttons(Output& out, const Text& text) {
         const char* name;
         const char* glyph;
         Color col;
-    } icons[] = {{"Pause", "pause", orange}, {"Camera", "camera", blue},     {"Light", "light", yellow},
-                 {"Horn", "horn", orange},   {"Play", "play", green},        {"Back", "back", blue},
-                 {"Next", "next", green},    {"Restart", "restart", orange}, {"Menu", "home", blue},
-                 {"Resume", "play", green},  {"Close", "close", red},        {"FreeCash", "gift", orange},
-                 {"Left", "left", blue},     {"Right", "right", blue}};
+    } icons[] = {{"Pause", "pause", orange},  {"Camera", "camera", blue},     {"Light", "light", yellow},
+                 {"Horn", "horn", orange},    {"Play", "play", green},        {"Back", "back", blue},
+                 {"Next", "next", green},     {"Restart", "restart", orange}, {"Menu", "home", blue},
+                 {"Resume", "play", green},   {"Close", "close", red},        {"FreeCash", "gift", orange},
+                 {"Left", "left", blue},      {"Right", "right", blue},       {"Climb", "up", green},
+                 {"Descend", "down", orange}, {"Rate", "star", orange},       {"More", "gift", green},
+                 {"Mail", "mail", blue},      {"Privacy", "lock", blue}};
     for (const Icon& i : icons)
         for (bool pressed : {false, true}) {
             Canvas c(128, 128);
             roundButton(c, 64, 64, 58, i.col, i.glyph, pressed);
             out.png(std::string("2D/Icons/") + i.name + (pressed ? "Pressed" : ""), c);
+        }
+    // The helicopter's travel buttons carry a word, as an arrow would read as climbing.
+    for (auto [name, word] : {std::pair{"Forward", "FWD"}, std::pair{"Reverse", "REV"}})
+        for (bool pressed : {false, true}) {
+            Canvas c(128, 128);
+            roundButton(c, 64, 64, 58, yellow, "", pressed);
+            text.draw(c, word, 64, pressed ? 66 : 60, 34, white, 4, ink);
+            out.png(std::string("2D/Icons/") + name + (pressed ? "Pressed" : ""), c);
         }
     struct Label {
         const char* name;
@@ -201,7 +212,9 @@ void buttons(Output& out, const Text& text) {
                   {"WatchNow", "WATCH NOW", green},
                   {"MoreGames", "MORE GAMES", blue},
                   {"Privacy", "PRIVACY", blue},
-                  {"Feedback", "FEEDBACK", blue}};
+                  {"Feedback", "FEEDBACK", blue},
+                  {"Garage", "TRUCKS", blue},
+                  {"Modes", "MODES", orange}};
     for (const Label& l : labels)
         for (bool pressed : {false, true}) {
             Canvas c(320, 120);
@@ -258,6 +271,10 @@ void levelSelection(Output& out, const Text& text) {
         out.png("2D/LevelSelection/Levels/0" + std::to_string(n), levelImage(text, n, false));
         out.png("2D/LevelSelection/Levels/" + std::to_string(n), levelImage(text, n, true));
     }
+    Canvas soon(240, 80);
+    soon.fillOutlined(roundRect(6, 6, 228, 68, 30), grey, 4, ink);
+    text.draw(soon, "SOON", 120, 40, 40, white, 4, ink);
+    out.png("2D/LevelSelection/Soon", soon);
     for (int n = 1; n <= 20; ++n) {
         Canvas c(120, 120);
         labelButton(c, text, 8, 6, 104, 104, blue, std::to_string(n), false);

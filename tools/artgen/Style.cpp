@@ -122,6 +122,14 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
         j = unite(j, capsule({cx - 0.2f * s, cy + 0.1f * s}, {cx - 0.2f * s, cy}, 0.05f * s));
         return unite(j, ring(cx + 0.2f * s, cy - 0.36f * s, 0.07f * s, 0.05f * s));
     }
+    if (n == "up")
+        return polygon({{cx - 0.1f * s, cy + 0.38f * s},
+                        {cx + 0.1f * s, cy + 0.38f * s},
+                        {cx + 0.1f * s, cy + 0.02f * s},
+                        {cx + 0.3f * s, cy + 0.02f * s},
+                        {cx, cy - 0.38f * s},
+                        {cx - 0.3f * s, cy + 0.02f * s},
+                        {cx - 0.1f * s, cy + 0.02f * s}});
     if (n == "down")
         return polygon({{cx - 0.1f * s, cy - 0.38f * s},
                         {cx + 0.1f * s, cy - 0.38f * s},
@@ -142,6 +150,17 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
             pts.push_back({cx + r * std::cos(a), cy + 0.04f * s + r * std::sin(a)});
         }
         return polygon(pts);
+    }
+    if (n == "mail") {
+        Shape env = subtract(rect(cx - 0.36f * s, cy - 0.24f * s, cx + 0.36f * s, cy + 0.24f * s),
+                             rect(cx - 0.29f * s, cy - 0.17f * s, cx + 0.29f * s, cy + 0.17f * s));
+        Shape flap = polygon({{cx - 0.33f * s, cy - 0.2f * s},
+                              {cx, cy + 0.06f * s},
+                              {cx + 0.33f * s, cy - 0.2f * s},
+                              {cx + 0.33f * s, cy - 0.1f * s},
+                              {cx, cy + 0.15f * s},
+                              {cx - 0.33f * s, cy - 0.1f * s}});
+        return unite(env, flap);
     }
     if (n == "gift") {
         Shape box = unite(rect(cx - 0.3f * s, cy - 0.08f * s, cx + 0.3f * s, cy + 0.34f * s),

@@ -210,7 +210,9 @@ json LevelExpander::marker(const FieldReader& m, const json& position) const {
 }
 
 void LevelExpander::addFinish() {
-    // A line across the road with a barrier at bumper height that the truck runs into.
+    // A line across the road with a barrier at bumper height that the truck
+    // runs into. Levels that end otherwise (a helicopter's drop) have none.
+    if (!level_.has("finish")) return;
     FieldReader finish = level_.child("finish");
     RoadPose p = path_->at(path_->distance(finish, "at"));
     double depth = finish.number("depth");

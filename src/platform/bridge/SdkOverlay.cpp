@@ -2,7 +2,9 @@
 
 #include "platform/render/ScreenDraw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace eng {
@@ -47,7 +49,9 @@ private:
 };
 
 std::string seconds(float s) {
-    return std::to_string(int(std::ceil(std::max(0.f, s))));
+    // Any countdown too long for a whole number shows as the longest one.
+    double whole = std::ceil(std::clamp(double(s), 0.0, double(std::numeric_limits<int>::max())));
+    return std::to_string(int(whole));
 }
 
 void drawCard(Painter& p, const DesktopSdk& sdk, const DesktopSdk::Card& c, glm::vec2 screen) {

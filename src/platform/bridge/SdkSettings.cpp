@@ -1,13 +1,15 @@
 #include "platform/bridge/SdkSettings.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <limits>
 #include <vector>
 
 namespace eng {
@@ -15,6 +17,23 @@ namespace eng {
 namespace {
 
 using json = nlohmann::json;
+
+constexpr size_t kMaxFileBytes = 1u << 20;
+
+// Throws when a value does not fit the setting's type.
+struct WrongType {};
+
+float toFloat(const json& j) {
+    if (!j.is_number()) throw WrongType{};
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) throw WrongType{};
+    return float(d);
+}
+
+uint64_t toSeed(const json& j) {
+    if (!j.is_number_unsigned() && !(j.is_number_integer() && j.get<int64_t>() >= 0)) throw WrongType{};
+    return j.get<uint64_t>();
+}
 
 struct Member {
     const char* name;
@@ -24,14 +43,14 @@ struct Member {
 const std::vector<Member>& members() {
     static const std::vector<Member> list = {
         {"channel", [](SdkSettings& s, const json& j) { s.channel = j.get<std::string>(); }},
-        {"fillRate", [](SdkSettings& s, const json& j) { s.fillRate = j.get<double>(); }},
-        {"showDelay", [](SdkSettings& s, const json& j) { s.showDelay = j.get<float>(); }},
-        {"failDelay", [](SdkSettings& s, const json& j) { s.failDelay = j.get<float>(); }},
-        {"closeDelay", [](SdkSettings& s, const json& j) { s.closeDelay = j.get<float>(); }},
-        {"rewardSeconds", [](SdkSettings& s, const json& j) { s.rewardSeconds = j.get<float>(); }},
-        {"toastSeconds", [](SdkSettings& s, const json& j) { s.toastSeconds = j.get<float>(); }},
-        {"autoClose", [](SdkSettings& s, const json& j) { s.autoClose = j.get<float>(); }},
-        {"seed", [](SdkSettings& s, const json& j) { s.seed = j.get<uint64_t>(); }},
+        {"fillRate", [](SdkSettings& s, const json& j) { s.fillRate = toFloat(j); }},
+        {"showDelay", [](SdkSettings& s, const json& j) { s.showDelay = toFloat(j); }},
+        {"failDelay", [](SdkSettings& s, const json& j) { s.failDelay = toFloat(j); }},
+        {"closeDelay", [](SdkSettings& s, const json& j) { s.closeDelay = toFloat(j); }},
+        {"rewardSeconds", [](SdkSettings& s, const json& j) { s.rewardSeconds = toFloat(j); }},
+        {"toastSeconds", [](SdkSettings& s, const json& j) { s.toastSeconds = toFloat(j); }},
+        {"autoClose", [](SdkSettings& s, const json& j) { s.autoClose = toFloat(j); }},
+        {"seed", [](SdkSettings& s, const json& j) { s.seed = toSeed(j); }},
     };
     return list;
 }
@@ -73,6 +92,9 @@ bool SdkSettings::apply(const std::string& jsonText, std::string* problem) {
         } catch (const json::exception&) {
             note(problem, "setting '" + key + "' has the wrong type");
             ok = false;
+        } catch (const WrongType&) {
+            note(problem, "setting '" + key + "' has the wrong type");
+            ok = false;
         }
     }
     if (fillRate < 0.0 || fillRate > 1.0) {
@@ -85,23 +107,24 @@ bool SdkSettings::apply(const std::string& jsonText, std::string* problem) {
 
 SdkSettings SdkSettings::load(const std::string& jsonFile, std::string* problems) {
     SdkSettings s;
-    if (!jsonFile.empty()) {
-        std::ifstream in(jsonFile);
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string why;
-            if (!s.apply(text.str(), &why)) note(problems, jsonFile + ": " + why);
-        }
-    }
+    std::string text, why;
+    auto read = jsonFile.empty() ? RegularFile::Result::Missing : RegularFile::read(jsonFile, kMaxFileBytes, text, why);
+    if (read == RegularFile::Result::Refused) note(problems, jsonFile + ": " + why);
+    if (read == RegularFile::Result::Read && !s.apply(text, &why)) note(problems, jsonFile + ": " + why);
     for (auto& m : members()) {
         const char* v = std::getenv(envName(m.name).c_str());
         if (!v) continue;
         // Texts arrive bare; everything else is read as a JSON value.
         json value = json::parse(v, nullptr, false);
         if (value.is_discarded() || std::string(m.name) == "channel") value = std::string(v);
-        std::string why;
-        if (!s.apply(json{{m.name, value}}.dump(), &why)) note(problems, envName(m.name) + ": " + why);
+        std::string text, why;
+        try {
+            text = json{{m.name, value}}.dump();
+        } catch (const json::exception&) { // bytes that are not UTF-8
+            note(problems, envName(m.name) + ": not UTF-8 text");
+            continue;
+        }
+        if (!s.apply(text, &why)) note(problems, envName(m.name) + ": " + why);
     }
     return s;
 }

@@ -18,6 +18,7 @@ class Input;
 class Random;
 class Device;
 class TweenSystem;
+class Drawable;
 
 // Anything attached to a scene object. Built-in engine components and game
 // behaviours alike derive from it and describe themselves through TypeInfo.
@@ -54,6 +55,8 @@ public:
     virtual void afterCopy() {}
 
     bool isBehaviour() const { return isBehaviour_; }
+    // What the renderer gathers of this component; drawables return themselves.
+    virtual Drawable* drawable() { return nullptr; }
 
 protected:
     Component() = default;

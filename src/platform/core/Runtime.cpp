@@ -253,15 +253,19 @@ SceneObject* Runtime::instantiatePrefab(const std::string& name, SceneObject* pa
 
 // ---------------------------------------------------------------- scenes
 
-void Runtime::requestLoad(const std::string& sceneName) {
+void Runtime::requestLoad(const std::string& sceneName, const std::string& ifMissing) {
     pendingLoad_ = sceneName;
+    pendingFallback_ = ifMissing;
+}
+
+std::string Runtime::scenePath(const std::string& name) const {
+    bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('/') == std::string::npos &&
+                name.find('\\') == std::string::npos;
+    return safe ? findAsset("scenes/" + name + ".json") : std::string();
 }
 
 std::string Runtime::readSceneFile(const std::string& name, std::string& path) {
-    path.clear();
-    bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('/') == std::string::npos &&
-                name.find('\\') == std::string::npos;
-    if (safe) path = findAsset("scenes/" + name + ".json");
+    path = scenePath(name);
     if (path.empty()) throw SceneError("scenes/" + name + ".json: no scene named '" + name + "'");
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -405,6 +409,11 @@ void Runtime::endFrame() {
     collectGarbage();
     if (!pendingLoad_.empty()) {
         std::string name = std::exchange(pendingLoad_, {});
+        std::string fallback = std::exchange(pendingFallback_, {});
+        if (!fallback.empty() && scenePath(name).empty()) {
+            log_.warning("no scene '" + name + "': loading '" + fallback + "' instead");
+            name = fallback;
+        }
         loadNow(name);
     }
     services_.each([&](Service& s) { s.endFrame(*this); });

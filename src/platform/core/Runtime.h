@@ -73,7 +73,9 @@ public:
 
     // --- scenes ---
     // Takes effect at the end of the frame; the last request of a frame wins.
-    void requestLoad(const std::string& sceneName);
+    // When there is no scene of that name and ifMissing names one, that one
+    // is loaded instead, with a warning (a name made from saved data).
+    void requestLoad(const std::string& sceneName, const std::string& ifMissing = {});
     const std::string& pendingLoad() const { return pendingLoad_; }
     // Loads at once (start-up, tests). On failure logs one error, keeps the
     // current scene and returns false.
@@ -130,6 +132,7 @@ private:
     bool commitScene(std::vector<std::unique_ptr<SceneObject>> objects, const std::string& name);
     void adopt(std::vector<std::unique_ptr<SceneObject>>& objects);
     std::string readSceneFile(const std::string& name, std::string& path);
+    std::string scenePath(const std::string& name) const;
     template <class F> void eachBehaviour(F&& f);
     template <class F> void eachIn(std::vector<Behaviour*>& list, F&& f);
     void registerBehaviour(Behaviour* b);
@@ -148,7 +151,7 @@ private:
     std::vector<Behaviour*> fixedUpdates_, updates_, lateUpdates_, screenDraws_;
     std::vector<SceneObject*> toDestroy_;
     bool garbage_ = false;
-    std::string sceneName_, pendingLoad_, lastError_;
+    std::string sceneName_, pendingLoad_, pendingFallback_, lastError_;
     float fixedAccumulator_ = 0.f;
     bool quitRequested_ = false;
     bool shutDown_ = false;

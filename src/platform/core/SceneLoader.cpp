@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,9 @@ namespace eng {
 
 namespace {
 constexpr int kMaxDepth = 64;
+// Far above any real scene; prefabs that place each other twice over would
+// otherwise build millions from a few small files.
+constexpr size_t kMaxObjects = 100000;
 
 json parseText(const std::string& text, LoadContext& ctx) {
     try {
@@ -97,7 +101,7 @@ void SceneLoader::readCommon(const json& j, SceneObject& o, LoadContext& ctx) {
         ctx.field = "layer";
         const json& l = j["layer"];
         int layer = -1;
-        if (l.is_number_integer()) layer = l.get<int>();
+        if (l.is_number_integer()) layer = int(std::clamp<int64_t>(l.get<int64_t>(), -1, layers::Count));
         else if (l.is_string()) layer = layerFromName(l.get<std::string>());
         if (layer < 0 || layer >= layers::Count) ctx.fail("expected a layer number 0 to 31 or a layer name");
         o.setLayer(layer);
@@ -164,6 +168,9 @@ SceneObject* SceneLoader::readObject(const json& j, SceneObject* parent, Build& 
     if (j.contains("prefab")) return readPrefabInstance(j, parent, b, parentPath, depth);
 
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Object";
+    if (b.out->size() >= kMaxObjects)
+        ctx.fail("too many objects: one load builds at most " + std::to_string(kMaxObjects) +
+                 " (prefabs that place each other over and over?)");
     auto owned = std::make_unique<SceneObject>(runtime_, name);
     SceneObject* o = owned.get();
     b.out->push_back(std::move(owned));
@@ -232,6 +239,14 @@ SceneObject* SceneLoader::readPrefabInstance(const json& j, SceneObject* parent,
             if (!t) ctx.fail("no object at path '" + it.key() + "' in prefab '" + prefab + "'");
             if (!it.value().is_object()) ctx.fail("expected an object of component types");
             for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
+                // "active" switches a part of the prefab on or off; every other key names a component.
+                if (ct.key() == "active") {
+                    ctx.field = "set.active";
+                    bool active = true;
+                    FieldCodec<bool>::load(active, ct.value(), ctx);
+                    t->object().setActive(active);
+                    continue;
+                }
                 Component* c = t->object().getComponent(ct.key());
                 if (!c) ctx.fail("no component '" + ct.key() + "' to set");
                 applyFields(ct.value(), *c, ctx, false);

@@ -23,7 +23,8 @@ class Component;
 //   { "prefab": "Truck1", <any of name/tag/layer/active/position/rotation/scale>,
 //     "components": [ ... added to the instance root ... ],
 //     "children": [ ... added below it ... ],
-//     "set": { "<path in the prefab, '' for its root>": { "<Type>": { "<field>": <value> } } } }
+//     "set": { "<path in the prefab, '' for its root>": { "<Type>": { "<field>": <value> } },
+//              "<path>": { "active": false } } }
 // A prefab file holds one object. Object references are paths of names:
 // inside a prefab relative to its root ("" is the root itself), elsewhere
 // from the scene's top level; a leading '/' always means the scene's top level.

@@ -12,6 +12,9 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -27,11 +30,39 @@ namespace detail {
 inline const char* jsonTypeName(const json& j) {
     return j.type_name();
 }
+// A number as T, failing when T cannot hold it: a whole number out of T's
+// range, a fraction for an integer type, a float beyond T's largest.
+template <class T> T readNumber(const json& j, LoadContext& ctx) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + j.type_name());
+        double d = j.get<double>();
+        if (!(std::fabs(d) <= double(std::numeric_limits<T>::max()))) ctx.fail("number out of range");
+        return T(d);
+    } else {
+        if (!j.is_number()) ctx.fail(std::string("expected a whole number, got ") + j.type_name());
+        using Lim = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            if (j.get<uint64_t>() > uint64_t(Lim::max())) ctx.fail("number out of range");
+            return T(j.get<uint64_t>());
+        }
+        if (j.is_number_integer()) {
+            int64_t n = j.get<int64_t>();
+            if (n < int64_t(Lim::min()) || (n > 0 && uint64_t(n) > uint64_t(Lim::max())))
+                ctx.fail("number out of range");
+            return T(n);
+        }
+        double d = j.get<double>();
+        if (!(d >= double(Lim::min()) && d <= double(Lim::max()))) ctx.fail("number out of range");
+        if (d != std::trunc(d)) ctx.fail("expected a whole number, got a fraction");
+        return T(d);
+    }
+}
+
 template <int N> void readFloats(float* out, const json& j, LoadContext& ctx) {
     if (!j.is_array() || j.size() != N) ctx.fail("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) ctx.fail("expected numbers in the array");
-        out[i] = j[i].get<float>();
+        out[i] = readNumber<float>(j[i], ctx);
     }
 }
 } // namespace detail
@@ -39,29 +70,22 @@ template <int N> void readFloats(float* out, const json& j, LoadContext& ctx) {
 template <> struct FieldCodec<bool> {
     static void load(bool& v, const json& j, LoadContext& ctx) {
         if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer()) v = j.get<int>() != 0;
+        else if (j.is_number_integer()) v = j.get<int64_t>() != 0;
         else ctx.fail(std::string("expected true or false, got ") + j.type_name());
     }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void load(T& v, const json& j, LoadContext& ctx) {
-        if (j.is_number_integer() || j.is_number_unsigned()) v = j.get<T>();
-        else if (j.is_number_float() && j.get<double>() == double(T(j.get<double>()))) v = T(j.get<double>());
-        else ctx.fail(std::string("expected a whole number, got ") + j.type_name());
-    }
+    static void load(T& v, const json& j, LoadContext& ctx) { v = detail::readNumber<T>(j, ctx); }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void load(T& v, const json& j, LoadContext& ctx) {
-        if (j.is_number()) v = j.get<T>();
-        else ctx.fail(std::string("expected a number, got ") + j.type_name());
-    }
+    static void load(T& v, const json& j, LoadContext& ctx) { v = detail::readNumber<T>(j, ctx); }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void load(T& v, const json& j, LoadContext& ctx) {
-        if (j.is_number_integer()) v = T(j.get<int>());
+        if (j.is_number_integer()) v = T(detail::readNumber<int>(j, ctx));
         else ctx.fail(std::string("expected a whole number, got ") + j.type_name());
     }
 };

@@ -14,6 +14,10 @@ constexpr int DesktopHost = 7; // the desktop development host: keyboard driving
 constexpr int Android = 11;    // a phone: touch driving
 } // namespace platform
 
+// Which way up the game is shown. LandscapeLeft: the device turned
+// anticlockwise from portrait, its bottom edge on the right.
+enum class Orientation { Portrait, LandscapeLeft, LandscapeRight };
+
 // The device the game runs on: platform identity, screen, vibration, quit
 // and the local clock. Tests replace the clock and watch vibrations.
 class Device : public Service {
@@ -29,6 +33,15 @@ public:
     float screenHeight() const { return screen_.y; }
     glm::vec2 screenSize() const { return screen_; }
     void setScreenSize(glm::vec2 s) { screen_ = s; }
+
+    // The resolution of the whole display (the screen size when the window layer does not say).
+    glm::vec2 displayResolution() const { return display_.x > 0.f ? display_ : screen_; }
+    void setDisplayResolution(glm::vec2 r) { display_ = r; }
+
+    // The orientation the game asked for; a desktop window keeps landscape
+    // by letterboxing a portrait window.
+    Orientation orientation() const { return orientation_; }
+    void setOrientation(Orientation o) { orientation_ = o; }
 
     // A short vibration: a gamepad's rumble where one is present, else a logged no-op.
     void vibrate();
@@ -49,6 +62,8 @@ private:
     Runtime& runtime_;
     int platformCode_ = platform::DesktopHost;
     glm::vec2 screen_{1280.f, 720.f};
+    glm::vec2 display_{0.f};
+    Orientation orientation_ = Orientation::LandscapeLeft;
     int vibrations_ = 0;
     Clock clock_;
     std::function<int(std::chrono::system_clock::time_point)> offset_;

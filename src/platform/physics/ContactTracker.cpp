@@ -7,6 +7,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PartLookup.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/WorldImpl.h"
 
 #include <functional>
 
@@ -42,7 +43,7 @@ uint64_t idOf(Entity* e) {
     return e->object->id();
 }
 
-void deliver(Runtime& rt, SceneObject* o, const char* what, const std::function<void(Behaviour&)>& f) {
+void deliverTo(Runtime& rt, SceneObject* o, const char* what, const std::function<void(Behaviour&)>& f) {
     if (!o || o->destroyed() || !o->activeInHierarchy()) return;
     std::vector<Behaviour*> behaviours;
     for (auto& c : o->components())
@@ -53,12 +54,12 @@ void deliver(Runtime& rt, SceneObject* o, const char* what, const std::function<
 
 void deliverOnce(Runtime& rt, SceneObject* first, const std::vector<SceneObject*>& more, const char* what,
                  const std::function<void(Behaviour&)>& f) {
-    deliver(rt, first, what, f);
+    deliverTo(rt, first, what, f);
     std::vector<SceneObject*> done{first};
     for (SceneObject* o : more) {
         if (std::find(done.begin(), done.end(), o) != done.end()) continue;
         done.push_back(o);
-        deliver(rt, o, what, f);
+        deliverTo(rt, o, what, f);
     }
 }
 
@@ -105,72 +106,94 @@ CollisionEvent eventFor(Entity* self, Entity* other, std::vector<ContactPoint> c
 
 } // namespace
 
-void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint32_t* meet) {
-    auto layersMeet = [meet](int a, int b) { return (meet[a & 31] >> (b & 31)) & 1u; };
+struct ContactTracker::Scan {
     std::map<Key, PairScan> pairs;
     std::map<Key, TriggerPair> overlaps;
 
-    auto addOverlap = [&](Part* trigger, Part* other) {
+    void addOverlap(Part* trigger, Part* other) {
         Key key{trigger->collider->physicsHandle().serial, idOf(other->entity)};
         if (overlaps.count(key)) return;
         TriggerPair& t = overlaps[key];
         t.trigger.reset(trigger->collider);
         t.other.reset(other->entity->object);
         t.otherCollider.reset(other->collider);
-    };
-
-    int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        int n = m->getNumContacts();
-        if (n == 0) continue;
-        const btCollisionObject* oa = m->getBody0();
-        const btCollisionObject* ob = m->getBody1();
-        Entity* ea = entityOf(oa);
-        Entity* eb = entityOf(ob);
-        if (!ea || !eb || ea == eb) continue;
-        for (int j = 0; j < n; ++j) {
-            const btManifoldPoint& cp = m->getContactPoint(j);
-            Part* pa = partOf(oa, cp.m_partId0, cp.m_index0, cp.getPositionWorldOnA());
-            Part* pb = partOf(ob, cp.m_partId1, cp.m_index1, cp.getPositionWorldOnB());
-            if (!pa || !pb || !layersMeet(pa->layer, pb->layer)) continue;
-            if (pa->trigger || pb->trigger) {
-                if (cp.getDistance() > 0.f) continue;
-                if (pa->trigger) addOverlap(pa, pb);
-                if (pb->trigger) addOverlap(pb, pa);
-                continue;
-            }
-            bool aFirst = idOf(ea) < idOf(eb);
-            Key key = aFirst ? Key{idOf(ea), idOf(eb)} : Key{idOf(eb), idOf(ea)};
-            PairScan& p = pairs[key];
-            p.a = aFirst ? ea : eb;
-            p.b = aFirst ? eb : ea;
-            p.forA.push_back(aFirst ? contactFor(cp, pa, pb, true) : contactFor(cp, pb, pa, false));
-            if (cp.getDistance() <= kTouch) p.touching = true;
-        }
     }
+};
 
-    // Collect every event before delivering any: handlers may change the world.
-    std::vector<TriggerEvent> triggerEvents;
-    auto queueTrigger = [&](const TriggerPair& t, bool enter) {
+// Collected in full before any is delivered: handlers may change the world.
+struct ContactTracker::Events {
+    std::vector<TriggerEvent> triggers;
+    std::vector<CollisionEvent> collisions;
+
+    // The trigger's side hears about the other collider, the other side about the trigger.
+    void queueTrigger(const TriggerPair& t, bool enter) {
         Collider* trig = t.trigger.get();
         Collider* other = t.otherCollider.get();
-        // The trigger's side hears about the other collider, the other side about the trigger.
-        if (trig && other) {
-            triggerEvents.push_back({Ref<SceneObject>(&trig->object()), bodyObjectOf(*trig), t.otherCollider, enter});
+        if (trig && other)
+            triggers.push_back({Ref<SceneObject>(&trig->object()), bodyObjectOf(*trig), t.otherCollider, enter});
+        if (trig && t.other) triggers.push_back({t.other, other ? &other->object() : nullptr, t.trigger, enter});
+    }
+};
+
+void ContactTracker::afterStep(PhysicsWorld::Impl& world) {
+    Scan s = scan(world);
+    Events events = diff(s);
+    deliver(world.runtime, events);
+}
+
+ContactTracker::Scan ContactTracker::scan(const PhysicsWorld::Impl& world) {
+    Scan s;
+    int count = world.dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) scanManifold(world, *world.dispatcher.getManifoldByIndexInternal(i), s);
+    return s;
+}
+
+void ContactTracker::scanManifold(const PhysicsWorld::Impl& world, const btPersistentManifold& m, Scan& s) {
+    int n = m.getNumContacts();
+    if (n == 0) return;
+    const btCollisionObject* oa = m.getBody0();
+    const btCollisionObject* ob = m.getBody1();
+    Entity* ea = entityOf(oa);
+    Entity* eb = entityOf(ob);
+    if (!ea || !eb || ea == eb) return;
+    for (int j = 0; j < n; ++j) {
+        const btManifoldPoint& cp = m.getContactPoint(j);
+        Part* pa = partOf(oa, cp.m_partId0, cp.m_index0, cp.getPositionWorldOnA());
+        Part* pb = partOf(ob, cp.m_partId1, cp.m_index1, cp.getPositionWorldOnB());
+        if (!pa || !pb || !world.meets(pa->layer, pb->layer)) continue;
+        if (pa->trigger || pb->trigger) {
+            if (cp.getDistance() > 0.f) continue;
+            if (pa->trigger) s.addOverlap(pa, pb);
+            if (pb->trigger) s.addOverlap(pb, pa);
+            continue;
         }
-        if (trig && t.other) {
-            triggerEvents.push_back({t.other, other ? &other->object() : nullptr, t.trigger, enter});
-        }
-    };
-    // Both maps are sorted: one walk finds the pairs that ended, began and went on.
+        bool aFirst = idOf(ea) < idOf(eb);
+        Key key = aFirst ? Key{idOf(ea), idOf(eb)} : Key{idOf(eb), idOf(ea)};
+        PairScan& p = s.pairs[key];
+        p.a = aFirst ? ea : eb;
+        p.b = aFirst ? eb : ea;
+        p.forA.push_back(aFirst ? contactFor(cp, pa, pb, true) : contactFor(cp, pb, pa, false));
+        if (cp.getDistance() <= kTouch) p.touching = true;
+    }
+}
+
+ContactTracker::Events ContactTracker::diff(Scan& s) {
+    Events events;
+    diffTriggers(s.overlaps, events);
+    triggers_ = std::move(s.overlaps);
+    diffCollisions(s, events);
+    return events;
+}
+
+// Both maps are sorted: one walk finds the pairs that ended, began and went on.
+void ContactTracker::diffTriggers(std::map<Key, TriggerPair>& overlaps, Events& events) const {
     std::vector<const TriggerPair*> began;
     auto old = triggers_.begin();
     for (auto& [key, t] : overlaps) {
-        for (; old != triggers_.end() && old->first < key; ++old) queueTrigger(old->second, false);
+        for (; old != triggers_.end() && old->first < key; ++old) events.queueTrigger(old->second, false);
         if (old != triggers_.end() && old->first == key) {
             if (!old->second.trigger || !old->second.other) {
-                queueTrigger(old->second, false);
+                events.queueTrigger(old->second, false);
                 began.push_back(&t);
             } else if (old->second.otherCollider) {
                 t.otherCollider = old->second.otherCollider;
@@ -180,24 +203,27 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
             began.push_back(&t);
         }
     }
-    for (; old != triggers_.end(); ++old) queueTrigger(old->second, false);
-    for (const TriggerPair* t : began) queueTrigger(*t, true);
-    triggers_ = std::move(overlaps);
+    for (; old != triggers_.end(); ++old) events.queueTrigger(old->second, false);
+    for (const TriggerPair* t : began) events.queueTrigger(*t, true);
+}
 
-    std::vector<CollisionEvent> collisions;
+// A collision enters when a pair starts touching; it lasts while the pair keeps any contact.
+void ContactTracker::diffCollisions(const Scan& s, Events& events) {
     std::set<Key> touching;
-    for (auto& [key, p] : pairs) {
+    for (auto& [key, p] : s.pairs) {
         bool was = touching_.count(key) > 0;
         if (was || p.touching) touching.insert(key);
         if (was || !p.touching) continue;
         std::vector<ContactPoint> forB;
         for (auto& c : p.forA) forB.push_back(mirrored(c));
-        collisions.push_back(eventFor(p.a, p.b, p.forA));
-        collisions.push_back(eventFor(p.b, p.a, std::move(forB)));
+        events.collisions.push_back(eventFor(p.a, p.b, p.forA));
+        events.collisions.push_back(eventFor(p.b, p.a, std::move(forB)));
     }
     touching_ = std::move(touching);
+}
 
-    for (auto& e : triggerEvents) {
+void ContactTracker::deliver(Runtime& rt, const Events& events) {
+    for (auto& e : events.triggers) {
         Collider* arg = e.argument.get();
         SceneObject* receiver = e.receiver.get();
         if (!arg || !receiver) continue;
@@ -206,7 +232,7 @@ void ContactTracker::afterStep(Runtime& rt, btDispatcher& dispatcher, const uint
         if (e.enter) deliverOnce(rt, receiver, more, "onTriggerEnter", [arg](Behaviour& b) { b.onTriggerEnter(*arg); });
         else deliverOnce(rt, receiver, more, "onTriggerExit", [arg](Behaviour& b) { b.onTriggerExit(*arg); });
     }
-    for (auto& e : collisions) {
+    for (auto& e : events.collisions) {
         SceneObject* receiver = e.receiver.get();
         if (!receiver) continue;
         const Collision& c = e.collision;

@@ -1,12 +1,13 @@
 #pragma once
 #include "platform/core/Ref.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
 
-class btDispatcher;
+class btPersistentManifold;
 
 namespace eng {
 
@@ -20,8 +21,9 @@ struct Entity;
 // when the two stop overlapping or when either side leaves the world.
 class ContactTracker {
 public:
-    // meet: the layer matrix, one bit mask of met layers per layer.
-    void afterStep(Runtime& rt, btDispatcher& dispatcher, const uint32_t* meet);
+    // Reads the world's contacts after a step, compares them with the last step's and
+    // delivers the events.
+    void afterStep(PhysicsWorld::Impl& world);
 
     // Everything is forgotten (a world without objects).
     void clear() {
@@ -36,6 +38,16 @@ private:
         Ref<Collider> otherCollider; // the collider that touched first
     };
     using Key = std::pair<uint64_t, uint64_t>;
+    struct Scan;
+    struct Events;
+
+    static Scan scan(const PhysicsWorld::Impl& world);
+    static void scanManifold(const PhysicsWorld::Impl& world, const btPersistentManifold& m, Scan& s);
+    Events diff(Scan& s);
+    void diffTriggers(std::map<Key, TriggerPair>& overlaps, Events& events) const;
+    void diffCollisions(const Scan& s, Events& events);
+    static void deliver(Runtime& rt, const Events& events);
+
     std::map<Key, TriggerPair> triggers_;
     std::set<Key> touching_;
 };

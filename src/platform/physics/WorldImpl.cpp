@@ -470,7 +470,8 @@ void PhysicsWorld::Impl::makeJoint(FixedJoint& j) {
     entry->constraint->setAngularLowerLimit(btVector3(-free.x, -free.y, -free.z));
     entry->constraint->setAngularUpperLimit(btVector3(free.x, free.y, free.z));
     world.addConstraint(entry->constraint.get(), true);
-    a->rb->activate(true);
+    // A held body must not fall asleep: a kinematic partner moved later would leave it behind.
+    a->rb->forceActivationState(DISABLE_DEACTIVATION);
     j.physicsHandle().entry = entry.get();
     joints.push_back(std::move(entry));
 }
@@ -480,9 +481,12 @@ void PhysicsWorld::Impl::dropJoint(FixedJoint& j) {
     auto it = std::find_if(joints.begin(), joints.end(), [&j](auto& e) { return e->joint == &j; });
     if (it == joints.end()) return;
     world.removeConstraint((*it)->constraint.get());
-    (*it)->a->rb->activate(true);
+    Entity* held = (*it)->a;
     joints.erase(it);
     j.physicsHandle().entry = nullptr;
+    bool stillHeld = std::any_of(joints.begin(), joints.end(), [held](auto& e) { return e->a == held; });
+    if (!stillHeld && held->dynamic() && held->wheels.empty()) held->rb->forceActivationState(ACTIVE_TAG);
+    held->rb->activate(true);
 }
 
 void PhysicsWorld::Impl::dropJoints(Entity* e) {
@@ -649,7 +653,7 @@ void PhysicsWorld::Impl::step(float dt) {
     sync();
     world.stepSimulation(dt, 0, dt);
     readBack();
-    contacts.afterStep(runtime, dispatcher, meet.data());
+    contacts.afterStep(*this);
 }
 
 void PhysicsWorld::Impl::refilterAll() {

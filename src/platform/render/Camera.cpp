@@ -4,6 +4,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/device/Device.h"
+#include "platform/render/DrawList.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -130,6 +131,10 @@ Camera* Camera::main(const Runtime& runtime) {
         }
     }
     return first;
+}
+
+void Camera::enlist(DrawList& list) {
+    if (enabled) list.addCamera(*this);
 }
 
 ENG_REGISTER_COMPONENT(Camera, "Camera");

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ray.h"
+#include "platform/render/Drawable.h"
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -18,7 +19,7 @@ enum class ClearFlags { Color, DepthOnly, Nothing };
 // Screen points are pixels with the origin at the bottom left of the screen
 // (the Device's screen size); the view is left-handed: the camera looks along
 // its +z with +x to the right of the screen and +y up.
-class Camera : public Behaviour {
+class Camera : public Behaviour, public Drawable {
 public:
     bool orthographic = false;
     float fieldOfView = 60.f;     // vertical, degrees
@@ -30,6 +31,9 @@ public:
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
     uint32_t cullingMask = 0xffffffffu; // bit n: layer n is drawn
     glm::vec4 rect{0.f, 0.f, 1.f, 1.f}; // viewport: x, y, width, height as fractions of the screen
+
+    void enlist(DrawList& list) override;
+    Drawable* drawable() override { return this; }
 
     // Scene fields: "orthographic", "fieldOfView", "orthographicSize", "near",
     // "far", "depth", "clearFlags" ("color" | "depth" | "nothing"),

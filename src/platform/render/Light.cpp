@@ -1,6 +1,7 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/DrawList.h"
 
 namespace eng {
 
@@ -11,6 +12,10 @@ void Light::describe(TypeBuilder<Light>& t) {
         .field("shadowStrength", &Light::shadowStrength)
         .field("ambient", &Light::ambient)
         .field("enabled", &Light::enabled);
+}
+
+void Light::enlist(DrawList& list) {
+    if (enabled) list.addLight(*this);
 }
 
 ENG_REGISTER_COMPONENT(Light, "Light");

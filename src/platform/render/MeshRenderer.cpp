@@ -1,5 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/SceneObject.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/RenderFields.h"
 
 namespace eng {
@@ -11,6 +14,10 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
         .field("castShadows", &MeshRenderer::castShadows)
         .field("receiveShadows", &MeshRenderer::receiveShadows)
         .field("enabled", &MeshRenderer::enabled);
+}
+
+void MeshRenderer::enlist(DrawList& list) {
+    if (enabled) list.addMesh(*this, object().getComponent<MeshHolder>());
 }
 
 ENG_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer");

@@ -1,5 +1,6 @@
 #include "platform/render/ScreenTexture.h"
 
+#include "platform/render/DrawList.h"
 #include "platform/render/RenderFields.h"
 
 namespace eng {
@@ -10,6 +11,10 @@ void ScreenTexture::describe(TypeBuilder<ScreenTexture>& t) {
         .field("depth", &ScreenTexture::depth)
         .field("enabled", &ScreenTexture::enabled);
     describePlacement(t);
+}
+
+void ScreenTexture::enlist(DrawList& list) {
+    if (enabled) list.addScreen(*this, depth);
 }
 
 ENG_REGISTER_COMPONENT(ScreenTexture, "ScreenTexture");

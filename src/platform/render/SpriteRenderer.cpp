@@ -1,6 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/DrawList.h"
 
 namespace eng {
 
@@ -13,6 +14,10 @@ void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t) {
         .field("flipY", &SpriteRenderer::flipY)
         .field("enabled", &SpriteRenderer::enabled)
         .op("setSprite", &SpriteRenderer::setSprite);
+}
+
+void SpriteRenderer::enlist(DrawList& list) {
+    if (enabled && !sprite.empty() && color.a > 0.f) list.addSprite(*this, sortingOrder);
 }
 
 ENG_REGISTER_COMPONENT(SpriteRenderer, "SpriteRenderer");

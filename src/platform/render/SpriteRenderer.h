@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/render/Drawable.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -13,7 +14,7 @@ template <class T> class TypeBuilder;
 // size in world units is the picture's size in pixels / pixelsPerUnit times
 // the object's scale. A sprite is a resource path ("2D/GamePlay/Race1").
 // Scene fields: "sprite", "color", "pixelsPerUnit", "sortingOrder", "flipX", "flipY", "enabled".
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public Drawable {
 public:
     std::string sprite;
     glm::vec4 color{1.f};
@@ -24,6 +25,9 @@ public:
 
     void setSprite(const std::string& path) { sprite = path; }
     void setColor(glm::vec4 c) { color = c; }
+
+    void enlist(DrawList& list) override;
+    Drawable* drawable() override { return this; }
 
     static void describe(TypeBuilder<SpriteRenderer>& t);
 };

@@ -1,5 +1,6 @@
 #include "platform/render/TextMesh.h"
 
+#include "platform/render/DrawList.h"
 #include "platform/render/RenderFields.h"
 
 namespace eng {
@@ -13,6 +14,10 @@ void TextMesh::describe(TypeBuilder<TextMesh>& t) {
         .field("alignment", &TextMesh::alignment)
         .field("sortingOrder", &TextMesh::sortingOrder)
         .field("enabled", &TextMesh::enabled);
+}
+
+void TextMesh::enlist(DrawList& list) {
+    if (enabled && !text.empty()) list.addSprite(*this, sortingOrder);
 }
 
 ENG_REGISTER_COMPONENT(TextMesh, "TextMesh");

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/Text.h"
 
 #include <glm/vec4.hpp>
@@ -13,7 +14,7 @@ template <class T> class TypeBuilder;
 // (fontSize 0 means 10). Lines are separated by "\n".
 // Scene fields: "text", "color", "characterSize", "fontSize", "anchor", "alignment",
 // "sortingOrder", "enabled".
-class TextMesh : public Component {
+class TextMesh : public Component, public Drawable {
 public:
     std::string text;
     glm::vec4 color{1.f};
@@ -23,6 +24,9 @@ public:
     TextAlignment alignment = TextAlignment::Center;
     int sortingOrder = 0;
     bool enabled = true;
+
+    void enlist(DrawList& list) override;
+    Drawable* drawable() override { return this; }
 
     static void describe(TypeBuilder<TextMesh>& t);
 };

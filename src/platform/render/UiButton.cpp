@@ -3,6 +3,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/RenderFields.h"
 
 namespace eng {
@@ -66,6 +67,10 @@ void UiButton::update() {
 
 void UiButton::onDisable() {
     pointer_ = kNone;
+}
+
+void UiButton::enlist(DrawList& list) {
+    if (enabled) list.addScreen(*this, depth);
 }
 
 ENG_REGISTER_COMPONENT(UiButton, "UiButton");

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/ScreenRect.h"
 #include "platform/render/Text.h"
 
@@ -24,7 +25,7 @@ struct UiBinding {
 // "fontSize", "textColor", "depth", "enabled",
 // "onPointerDown": {"target": "Hud/Controls", "operation": "onPointerDownUpButton"},
 // "onPointerUp": {...}.
-class UiButton : public Behaviour {
+class UiButton : public Behaviour, public Drawable {
 public:
     std::string image;
     ScreenPlacement placement;
@@ -44,6 +45,9 @@ public:
 
     UiButton() = default;
     UiButton(const UiButton& o);
+
+    void enlist(DrawList& list) override;
+    Drawable* drawable() override { return this; }
 
     static void describe(TypeBuilder<UiButton>& t);
 

@@ -1,5 +1,6 @@
 #include "platform/render/UiText.h"
 
+#include "platform/render/DrawList.h"
 #include "platform/render/RenderFields.h"
 
 namespace eng {
@@ -12,6 +13,10 @@ void UiText::describe(TypeBuilder<UiText>& t) {
         .field("depth", &UiText::depth)
         .field("enabled", &UiText::enabled);
     describePlacement(t);
+}
+
+void UiText::enlist(DrawList& list) {
+    if (enabled) list.addScreen(*this, depth);
 }
 
 ENG_REGISTER_COMPONENT(UiText, "UiText");

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/ScreenRect.h"
 #include "platform/render/Text.h"
 
@@ -12,7 +13,7 @@ template <class T> class TypeBuilder;
 // Scene fields: "text", "anchor", "rect" (as ScreenTexture), "fontSize" (pixels),
 // "color", "alignment" (anchor names of Text.h: where the block sits in the
 // rectangle, and how its lines line up), "depth", "enabled".
-class UiText : public Component {
+class UiText : public Component, public Drawable {
 public:
     std::string text;
     ScreenPlacement placement;
@@ -21,6 +22,9 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     int depth = 0;
     bool enabled = true;
+
+    void enlist(DrawList& list) override;
+    Drawable* drawable() override { return this; }
 
     static void describe(TypeBuilder<UiText>& t);
 };

@@ -1,9 +1,27 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 namespace eng {
+
+namespace {
+// Keeps the libraries loaded so far (the GL driver and what it brought)
+// mapped until the process ends: closing the last window would unload them,
+// and a leak check at exit could then no longer tell their allocations from
+// the game's. Unloading them saves nothing worth having.
+void keepLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                if (void* h = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+            return 0;
+        },
+        nullptr);
+}
+} // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -35,6 +53,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         error = std::string("no OpenGL context: ") + SDL_GetError();
         return nullptr;
     }
+    keepLoadedLibraries();
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
     if (epoxy_gl_version() < 30) {
         error = "OpenGL 3.3 or GLES 3.0 is needed";

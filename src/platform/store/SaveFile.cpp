@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -81,6 +83,38 @@ std::string floatBits(float f) {
     return std::string(buf, r.ptr);
 }
 
+uint32_t crc32(std::string_view s) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : s) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+constexpr std::string_view kCrcOpen = R"({"crc32":")";
+constexpr size_t kCrcDigits = 8;
+constexpr size_t kCrcEnd = kCrcOpen.size() + kCrcDigits + 2; // past the closing quote and comma
+
+std::string crcText(uint32_t crc) {
+    char buf[kCrcDigits + 1];
+    std::snprintf(buf, sizeof buf, "%08x", crc);
+    return buf;
+}
+
+// A file with a checksum must carry it first, in our own spelling, and match it.
+bool checksumMatches(std::string_view text) {
+    if (text.size() < kCrcEnd || text.substr(0, kCrcOpen.size()) != kCrcOpen || text.substr(kCrcEnd - 2, 2) != "\",")
+        return false;
+    return text.substr(kCrcOpen.size(), kCrcDigits) == crcText(crc32(text.substr(kCrcEnd)));
+}
+
 bool readValue(const json& e, SaveFile::Value& v) {
     int kinds = int(e.contains("int")) + int(e.contains("float")) + int(e.contains("floatBits")) +
                 int(e.contains("text")) + int(e.contains("textHex"));
@@ -97,7 +131,7 @@ bool readValue(const json& e, SaveFile::Value& v) {
     if (auto it = e.find("float"); it != e.end()) {
         if (!it->is_number()) return false;
         double d = it->get<double>();
-        if (!std::isfinite(float(d))) return false;
+        if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) return false;
         v = float(d);
         return true;
     }
@@ -118,7 +152,7 @@ bool readValue(const json& e, SaveFile::Value& v) {
 
 } // namespace
 
-std::string SaveFile::encode(const Values& values) {
+bool SaveFile::encode(const Values& values, std::string& text) {
     std::vector<const Values::value_type*> sorted;
     sorted.reserve(values.size());
     for (auto& kv : values) sorted.push_back(&kv);
@@ -139,7 +173,12 @@ std::string SaveFile::encode(const Values& values) {
         entries.push_back(std::move(e));
     }
     json doc = {{"format", kFormat}, {"entries", std::move(entries)}};
-    return doc.dump(1) + "\n";
+    // One compact line: the reader's size limit then covers what was written.
+    std::string body = doc.dump().substr(1) + "\n";
+    text = std::string(kCrcOpen) + crcText(crc32(body)) + "\"," + body;
+    if (text.size() <= kMaxBytes) return true;
+    text.clear();
+    return false;
 }
 
 bool SaveFile::decode(std::string_view text, Values& out, std::string& error) {
@@ -153,6 +192,16 @@ bool SaveFile::decode(std::string_view text, Values& out, std::string& error) {
         error = "not valid JSON";
         return false;
     }
+    if (doc.is_object() && doc.contains("crc32") && !checksumMatches(text)) {
+        error = "checksum does not match";
+        return false;
+    }
+    if (doc.is_object())
+        for (auto& [name, value] : doc.items())
+            if (name != "crc32" && name != "format" && name != "entries") {
+                error = "unknown member '" + name + "'";
+                return false;
+            }
     if (!doc.is_object() || !doc.contains("format") || !doc["format"].is_number_integer()) {
         error = "no format version";
         return false;

@@ -7,15 +7,18 @@
 
 namespace eng {
 
-// The save file's text form. A save file is
-//   { "format": 1,
+// The save file's text form. A save file is one line,
+//   { "crc32": "1c291ca3", "format": 1,
 //     "entries": [ { "key": "Level", "int": 3 },
 //                  { "key": "Rotatespeed", "float": 1.25 },
 //                  { "key": "GameOver", "text": "Crash" } ] }
 // sorted by key. Floats are written with enough digits to read back
 // bit-identical; a NaN or infinity is written as its bit pattern
 // ("floatBits": "7fc00000"). A key or text that is not valid UTF-8 is written
-// as hex bytes ("keyHex", "textHex") so that nothing is lost.
+// as hex bytes ("keyHex", "textHex") so that nothing is lost. The file opens
+// with {"crc32":"<8 hex digits>", and the CRC-32 covers every byte after that
+// comma, so that any changed byte is found. Files from before the checksum
+// hold only "format" and "entries" and still read.
 class SaveFile {
 public:
     using Value = std::variant<int32_t, float, std::string>;
@@ -27,10 +30,12 @@ public:
     using Values = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
 
     static constexpr int kFormat = 1;
-    // Files larger than this are not a save file of ours.
+    // Files larger than this are not a save file of ours; encode never
+    // produces one (it fails instead).
     static constexpr size_t kMaxBytes = 64u << 20;
 
-    static std::string encode(const Values& values);
+    // False when the values would not fit in kMaxBytes.
+    static bool encode(const Values& values, std::string& text);
     // Reads a save file's text; on any fault returns false and says why.
     static bool decode(std::string_view text, Values& out, std::string& error);
 };

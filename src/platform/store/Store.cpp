@@ -1,16 +1,17 @@
 #include "platform/store/Store.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Runtime.h"
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace eng {
@@ -25,17 +26,6 @@ Store::~Store() {
 }
 
 namespace {
-template <class T> const T* find(const Store::Values& values, std::string_view key) {
-    auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
-}
-
-template <class T> void put(Store::Values& values, std::string_view key, T&& value) {
-    auto it = values.find(key);
-    if (it == values.end()) values.emplace(std::string(key), std::forward<T>(value));
-    else it->second = std::forward<T>(value);
-}
-
 // "20261222-195728", for the name of a damaged file kept aside.
 std::string stamp() {
     std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -48,7 +38,9 @@ std::string stamp() {
 } // namespace
 
 template <class T> T Store::get(StoreKey<T> k) const {
-    auto* v = find<T>(values_, k.name);
+    const Values& values = valuesFor(k.lifetime);
+    auto it = values.find(k.name);
+    const T* v = it == values.end() ? nullptr : std::get_if<T>(&it->second);
     return v ? *v : T();
 }
 
@@ -56,13 +48,17 @@ template int32_t Store::get(StoreKey<int32_t>) const;
 template float Store::get(StoreKey<float>) const;
 template std::string Store::get(StoreKey<std::string>) const;
 
-void Store::write(std::string_view key, Value value) {
-    put(values_, key, std::move(value));
-    changed();
+void Store::write(std::string_view key, KeyLifetime lifetime, Value value) {
+    Values& values = lifetime == KeyLifetime::Session ? session_ : values_;
+    auto it = values.find(key);
+    if (it == values.end()) values.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
+    if (lifetime == KeyLifetime::Saved) changed();
 }
 
 void Store::deleteAll() {
     values_.clear();
+    session_.clear();
     changed();
 }
 
@@ -81,6 +77,23 @@ void Store::setFile(const std::string& path) {
     load();
 }
 
+// A write killed half-way leaves its temporary behind. One younger than a
+// minute may belong to another copy of the game that is saving now.
+void Store::removeStaleTemporaries() const {
+    fs::path target(file_);
+    std::error_code ec;
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code statError;
+        if (it->is_regular_file(statError) && it->last_write_time(statError) < cutoff && !statError)
+            fs::remove(it->path(), statError);
+    }
+}
+
 void Store::load() {
     values_.clear();
     dirty_ = false;
@@ -88,26 +101,17 @@ void Store::load() {
     dirtySince_ = -1.0;
     setAside_.clear();
     if (file_.empty()) return;
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return; // a first run
-
+    removeStaleTemporaries();
     std::string text, why;
-    std::ifstream in(file_, std::ios::binary);
-    if (in) {
-        auto size = fs::file_size(file_, ec);
-        if (!ec && size <= SaveFile::kMaxBytes) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
-        } else {
-            why = ec ? "cannot read its size: " + ec.message() : std::string("file too large");
-        }
-    } else {
-        why = std::string("cannot open it: ") + std::strerror(errno);
+    switch (RegularFile::read(file_, SaveFile::kMaxBytes, text, why)) {
+    case RegularFile::Result::Missing: return; // a first run
+    case RegularFile::Result::Read:
+        if (SaveFile::decode(text, values_, why)) return;
+        break;
+    case RegularFile::Result::Refused: break;
     }
-    if (why.empty() && SaveFile::decode(text, values_, why)) return;
-
     values_.clear();
+    std::error_code ec;
     std::string aside = file_ + ".damaged-" + stamp();
     for (int n = 2; fs::exists(aside, ec); ++n) aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
     fs::rename(file_, aside, ec);
@@ -125,12 +129,13 @@ bool Store::writeFile(const std::string& text, std::string& error) {
     fs::path target(file_);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string temp = file_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temp = file_ + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = "cannot create " + temp + ": " + std::strerror(errno);
         return false;
     }
+    ::fchmod(fd, 0644);
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -171,8 +176,10 @@ bool Store::flush() {
         dirty_ = false;
         return true;
     }
-    std::string error;
-    if (!writeFile(SaveFile::encode(values_), error)) {
+    std::string text, error;
+    if (!SaveFile::encode(values_, text))
+        error = "the save would be larger than " + std::to_string(SaveFile::kMaxBytes) + " bytes";
+    if (!error.empty() || !writeFile(text, error)) {
         if (!failing_) report(true, "save file not written: " + error);
         failing_ = true;
         dirtySince_ = runtime_ ? runtime_->time().unscaledTime : -1.0;
@@ -187,7 +194,14 @@ bool Store::flush() {
 
 // Real time, so that a paused game (time scale 0) still saves.
 void Store::endFrame(Runtime& rt) {
+    float scale = rt.time().timeScale;
+    bool pausedNow = scale == 0.f && lastTimeScale_ > 0.f;
+    lastTimeScale_ = scale;
     if (!dirty_) return;
+    if (pausedNow) {
+        flush();
+        return;
+    }
     double now = rt.time().unscaledTime;
     if (dirtySince_ < 0.0) dirtySince_ = now;
     if (now - dirtySince_ >= kFlushDelay) flush();

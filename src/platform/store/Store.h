@@ -16,8 +16,9 @@ class Log;
 // case-sensitive keys. An absent key, or one read through another type than
 // last written, reads as 0, 0.0 or empty text; a write replaces value and type.
 // Writes live in memory and are flushed to the save file when due: when the
-// scene changes, focus is lost, the program ends, and kFlushDelay seconds of
-// real time after the first unsaved change.
+// scene changes, the game pauses (time scale drops to 0), focus is lost, the
+// program ends, and kFlushDelay seconds of real time after the first unsaved
+// change. Keys declared KeyLifetime::Session are kept apart, in memory only.
 class Store : public Service {
 public:
     using Value = SaveFile::Value;
@@ -32,11 +33,14 @@ public:
     // value type comes with the key, and a value of another type does not
     // convert silently.
     template <class T> T get(StoreKey<T> k) const;
-    void set(StoreKey<int32_t> k, std::same_as<int32_t> auto value) { write(k.name, value); }
-    void set(StoreKey<float> k, std::same_as<float> auto value) { write(k.name, value); }
-    void set(StoreKey<std::string> k, std::string_view value) { write(k.name, std::string(value)); }
+    void set(StoreKey<int32_t> k, std::same_as<int32_t> auto value) { write(k.name, k.lifetime, value); }
+    void set(StoreKey<float> k, std::same_as<float> auto value) { write(k.name, k.lifetime, value); }
+    void set(StoreKey<std::string> k, std::string_view value) { write(k.name, k.lifetime, std::string(value)); }
     // Whether the key holds a value of any type.
-    template <class T> bool hasKey(StoreKey<T> k) const { return values_.find(k.name) != values_.end(); }
+    template <class T> bool hasKey(StoreKey<T> k) const {
+        const Values& values = valuesFor(k.lifetime);
+        return values.find(k.name) != values.end();
+    }
     void deleteAll();
     const Values& values() const { return values_; }
 
@@ -49,8 +53,9 @@ public:
     // The file a damaged save was moved to by the last load, or empty.
     const std::string& setAside() const { return setAside_; }
     bool dirty() const { return dirty_; }
-    // Writes the save file now if anything changed: a temporary file in the
-    // same folder, flushed to disk, then renamed over the old one, so that a
+    // Writes the save file now if anything changed: a temporary file of its
+    // own name in the same folder (another running copy of the game may be
+    // saving too), flushed to disk, then renamed over the old one, so that a
     // crash at any moment leaves the last complete save. False when it failed
     // (the changes stay pending and are tried again later).
     bool flush();
@@ -64,18 +69,22 @@ public:
     void shutdown(Runtime&) override;
 
 private:
-    void write(std::string_view key, Value value);
+    const Values& valuesFor(KeyLifetime l) const { return l == KeyLifetime::Session ? session_ : values_; }
+    void write(std::string_view key, KeyLifetime lifetime, Value value);
     void changed();
     void load();
+    void removeStaleTemporaries() const;
     void report(bool error, const std::string& line);
     bool writeFile(const std::string& text, std::string& error);
 
     Runtime* runtime_ = nullptr;
     Values values_;
+    Values session_; // never saved
     std::string file_, setAside_;
     bool dirty_ = false;
-    bool failing_ = false;     // the last flush failed; reported once until one succeeds
-    double dirtySince_ = -1.0; // unscaled time of the first unsaved change, or of the last failure
+    bool failing_ = false;       // the last flush failed; reported once until one succeeds
+    double dirtySince_ = -1.0;   // unscaled time of the first unsaved change, or of the last failure
+    float lastTimeScale_ = -1.f; // of the previous frame, to see the game pause; < 0 before the first
 };
 
 } // namespace eng

@@ -1,8 +1,10 @@
 #include "platform/bridge/DesktopSdk.h"
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace {
 
@@ -213,3 +215,44 @@ TEST(SdkSettings, JsonAndEnvironment) {
 }
 
 } // namespace
+
+// An environment value the game cannot use is one problem line; the setting
+// keeps its default and the game still starts.
+TEST(SdkSettings, UnusableEnvironmentValuesAreReportedAndSkipped) {
+    const struct {
+        const char* variable;
+        const char* value;
+    } cases[] = {
+        {"TRUNDLO_SDK_CHANNEL", "\xff"},        // not UTF-8
+        {"TRUNDLO_SDK_CHANNEL", "ok\xc3\x28"},  // a broken sequence after good text
+        {"TRUNDLO_SDK_SEED", "1e30"},           // beyond any 64-bit seed
+        {"TRUNDLO_SDK_SEED", "-1"},             // seeds are not negative
+        {"TRUNDLO_SDK_SEED", "2.5"},            // nor fractions
+        {"TRUNDLO_SDK_REWARDSECONDS", "1e300"}, // beyond a float
+        {"TRUNDLO_SDK_FILLRATE", "\"\xff\""},   // a JSON text that is not UTF-8
+    };
+    const eng::SdkSettings defaults;
+    for (const auto& c : cases) {
+        setenv(c.variable, c.value, 1);
+        std::string problems;
+        eng::SdkSettings loaded;
+        EXPECT_NO_THROW(loaded = eng::SdkSettings::load("/nonexistent/sdk.json", &problems)) << c.variable;
+        unsetenv(c.variable);
+        EXPECT_NE(problems.find(c.variable), std::string::npos) << c.variable << "=" << c.value << ": " << problems;
+        EXPECT_EQ(loaded.channel, defaults.channel) << c.variable;
+        EXPECT_EQ(loaded.seed, defaults.seed) << c.variable;
+        EXPECT_EQ(loaded.rewardSeconds, defaults.rewardSeconds) << c.variable;
+        EXPECT_EQ(loaded.fillRate, defaults.fillRate) << c.variable;
+    }
+}
+
+// A settings file that is a named pipe is reported, never read (which would wait for a writer).
+TEST(SdkSettings, ASettingsFileThatIsNotARegularFileIsReported) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("sdk.json");
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    std::string problems;
+    auto loaded = eng::SdkSettings::load(path, &problems);
+    EXPECT_NE(problems.find("not a regular file"), std::string::npos) << problems;
+    EXPECT_EQ(loaded.channel, eng::SdkSettings{}.channel);
+}

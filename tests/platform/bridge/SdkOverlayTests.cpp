@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 bool drawsText(const eng::ScreenDraw& draw, const std::string& text) {
@@ -65,3 +67,16 @@ TEST(SdkOverlay, PressesOnAFullScreenCardDoNotReachTheGame) {
 }
 
 } // namespace
+
+// A countdown longer than any whole number of seconds shows as the longest one.
+TEST(SdkOverlay, AnEndlessCountdownShowsTheLongestNumber) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& draw = rt->service<eng::ScreenDraw>();
+    eng::SdkSettings s;
+    s.rewardSeconds = 1e30f;
+    auto& native = eng::DesktopNative::install(*rt, s);
+    ASSERT_TRUE(rt->loadFromText("empty.json", R"({"objects":[]})"));
+    native.sdk().call("showWaterFallRewardAd", {101});
+    testing_support::runFrames(*rt, 30);
+    EXPECT_TRUE(drawsText(draw, std::to_string(std::numeric_limits<int>::max())));
+}

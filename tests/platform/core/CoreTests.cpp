@@ -212,6 +212,18 @@ TEST_F(Core, PrefabInstancesResolveInnerPathsAndTakeOverrides) {
     EXPECT_FLOAT_EQ(thing->transform().position().x, 5.f);
 }
 
+TEST_F(Core, PrefabOverridesSwitchPartsOnAndOff) {
+    ASSERT_TRUE(load(R"({"objects":[
+        {"prefab":"CoreThing","name":"thing1","set":{"wheel":{"active":false}}},
+        {"prefab":"CoreThing","name":"thing2","set":{"":{"active":false},"wheel":{"active":true}}}]})"));
+    EXPECT_FALSE(rt->findAny("thing1/wheel")->activeSelf());
+    EXPECT_TRUE(rt->find("thing1")->activeSelf());
+    EXPECT_FALSE(rt->findAny("thing2")->activeSelf());
+    EXPECT_TRUE(rt->findAny("thing2/wheel")->activeSelf());
+    EXPECT_FALSE(load(R"({"objects":[{"prefab":"CoreThing","set":{"wheel":{"active":"no"}}}]})"));
+    EXPECT_NE(rt->lastError().find("set.active"), std::string::npos) << rt->lastError();
+}
+
 TEST(Transform, WorldLocalRoundTripsAndDirections) {
     auto rt = makeTestRuntime();
     auto& parent = rt->createObject("p");

@@ -1,8 +1,12 @@
+#include "support/TempDir.h"
 #include "support/TestRuntime.h"
 
 #include "platform/core/Runtime.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 // Faults the JSON reader reports in its own way still end as one load error.
 TEST(SceneTextFaults, NumberTooLargeIsALoadErrorAndTheSceneStays) {
@@ -13,4 +17,48 @@ TEST(SceneTextFaults, NumberTooLargeIsALoadErrorAndTheSceneStays) {
     EXPECT_NE(rt->lastError().find("b.json"), std::string::npos) << rt->lastError();
     EXPECT_EQ(rt->sceneName(), "A");
     EXPECT_NE(rt->find("kept"), nullptr);
+}
+
+// Numbers beyond what a field holds are load errors naming the field, never a
+// silent wrap or a conversion out of range.
+TEST(SceneTextFaults, NumbersBeyondTheFieldTypeAreLoadErrors) {
+    const struct {
+        const char* object;
+        const char* field;
+    } cases[] = {
+        {R"({"name":"x","components":[{"type":"UiText","fontSize":1e300}]})", "fontSize"},
+        {R"({"name":"x","components":[{"type":"UiText","fontSize":-1e300}]})", "fontSize"},
+        {R"({"name":"x","components":[{"type":"UiText","fontSize":4294967312}]})", "fontSize"},
+        {R"({"name":"x","components":[{"type":"UiText","depth":1e300}]})", "depth"},
+        {R"({"name":"x","position":[1e300,0,0]})", "position"},
+        {R"({"name":"x","layer":4294967298})", "layer"},
+    };
+    for (const auto& c : cases) {
+        auto rt = testing_support::makeTestRuntime();
+        EXPECT_FALSE(rt->loadFromText("big.json", std::string(R"({"objects":[)") + c.object + "]}")) << c.object;
+        EXPECT_NE(rt->lastError().find(c.field), std::string::npos) << rt->lastError();
+    }
+}
+
+// Prefabs that each place the next one twice would build 2^depth objects from
+// a few tiny files: the load stops at a cap far above any real scene.
+TEST(SceneTextFaults, PrefabsThatMultiplyStopAtTheObjectCap) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.file("prefabs"));
+    constexpr int kFiles = 23;
+    for (int i = 0; i < kFiles; ++i) {
+        std::string next = "P" + std::to_string(i + 1);
+        std::string body = i + 1 < kFiles ? R"({"children":[{"prefab":")" + next + R"("},{"prefab":")" + next + "\"}]}"
+                                          : std::string(R"({"name":"leaf"})");
+        std::ofstream(dir.file("prefabs/P" + std::to_string(i) + ".json")) << body;
+    }
+    eng::RuntimeConfig config;
+    config.assetDirs = {dir.path()};
+    config.echoLog = false;
+    eng::Runtime rt(config);
+    ASSERT_TRUE(rt.loadFromText("a.json", R"({"objects":[{"name":"kept"}]})", "A"));
+    EXPECT_FALSE(rt.loadFromText("bomb.json", R"({"objects":[{"prefab":"P0"}]})", "B"));
+    EXPECT_NE(rt.lastError().find("too many objects"), std::string::npos) << rt.lastError();
+    EXPECT_NE(rt.lastError().find("prefabs/P"), std::string::npos) << rt.lastError();
+    EXPECT_NE(rt.find("kept"), nullptr);
 }

@@ -327,7 +327,7 @@ TEST(FixedJoint, HoldsALoadToItsPartnerUntilThePartnerIsDestroyed) {
     load.addComponent<eng::RigidBody>()->setMass(200.f);
     auto* joint = load.addComponent<eng::FixedJoint>();
     joint->setConnectedBody(hook.getComponent<eng::RigidBody>());
-    s.step(kPerSecond);
+    s.step(3 * kPerSecond); // at rest for longer than a free body takes to fall asleep
     EXPECT_TRUE(joint->connected());
     EXPECT_NEAR(load.transform().position().y, 8.5f, 0.05f);
     for (int i = 0; i < kPerSecond; ++i) {

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,7 +173,8 @@ TEST(Store, SaveAndReloadBringsBackEveryValueExactly) {
     b.setFile(dir.file("save.json"));
     EXPECT_TRUE(b.setAside().empty());
     expectSame(a, b);
-    EXPECT_FALSE(fs::exists(dir.file("save.json.tmp")));
+    for (auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename(), "save.json") << "a temporary is left";
 }
 
 TEST(Store, DeleteAllIsSavedToo) {
@@ -342,6 +345,170 @@ TEST(Store, KilledWhileSavingLeavesTheLastCompleteSave) {
     int32_t n = s.get(eng::StoreKey<int32_t>{"n"});
     EXPECT_GE(n, 1);
     EXPECT_EQ(s.get(eng::StoreKey<std::string>{"check"}), std::to_string(n)) << "a save mixes two flushes";
+}
+
+// A folder entry that is not a regular file is never opened for reading
+// (a named pipe would block the start for good): it is set aside like a
+// damaged save, in one log line.
+TEST(Store, ASaveThatIsNotARegularFileIsSetAside) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    auto rt = testing_support::makeTestRuntime();
+    auto& store = rt->service<eng::Store>();
+    store.setFile(path);
+    EXPECT_TRUE(store.values().empty());
+    ASSERT_EQ(damagedFiles(dir.path()).size(), 1u);
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_EQ(rt->log().recent().size(), 1u);
+    EXPECT_NE(rt->log().recent()[0].text.find("not a regular file"), std::string::npos);
+    store.set(key::Level, 2);
+    EXPECT_TRUE(store.flush());
+}
+
+// Whatever the store writes, it reads back: a save too large to read is not
+// written, and the last good one stays.
+TEST(Store, TheWriterNeverProducesASaveTheReaderRefuses) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    for (size_t slack : {size_t(200), size_t(40), size_t(0)}) {
+        eng::Store a;
+        a.setFile(path);
+        a.set(key::Level, 7);
+        ASSERT_TRUE(a.flush());
+        constexpr eng::StoreKey<std::string> big{"big"};
+        a.set(big, std::string(eng::SaveFile::kMaxBytes - slack, 'x'));
+        bool written = a.flush();
+        eng::Store b;
+        b.setFile(path);
+        EXPECT_TRUE(b.setAside().empty()) << slack << ": its own save was refused";
+        EXPECT_EQ(b.get(key::Level), 7) << slack;
+        EXPECT_EQ(b.hasKey(big), written) << slack;
+        if (!b.setAside().empty()) fs::rename(b.setAside(), path);
+        a.deleteAll();
+    }
+}
+
+// Two instances of the game saving into one folder never spoil each other's writes.
+TEST(Store, TwoWritersOfOneSaveDoNotFailEachOther) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    auto writer = [&](int id) {
+        eng::Store s;
+        s.setFile(path);
+        int failures = 0;
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = "writer" + std::to_string(id);
+            s.set(eng::StoreKey<int32_t>::dynamic(name), i);
+            failures += !s.flush();
+        }
+        _exit(failures == 0 ? 0 : 1);
+    };
+    pid_t a = fork();
+    if (a == 0) writer(1);
+    pid_t b = fork();
+    if (b == 0) writer(2);
+    for (pid_t child : {a, b}) {
+        int status = 1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a flush failed";
+    }
+    eng::Store s;
+    s.setFile(path);
+    EXPECT_TRUE(s.setAside().empty());
+}
+
+// A changed byte anywhere in the save is found, the file set aside; a save
+// from before checksums still loads.
+TEST(Store, ACorruptedSaveIsDetectedAndAnOldOneStillLoads) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    {
+        eng::Store s;
+        s.setFile(path);
+        s.set(key::selection, 1);
+        s.set(key::TotalEarning, 12345);
+        s.set(key::GameOver, "Crash");
+        ASSERT_TRUE(s.flush());
+    }
+    const std::string good = readFile(path);
+    const std::pair<std::string, std::string> edits[] = {
+        {"\"selection\"", "\"relection\""},
+        {"12345", "12346"},
+        {"Crash", "Cbash"},
+        {"\"int\":1,", "\"int\":3,"},
+    };
+    for (const auto& [from, to] : edits) {
+        std::string bad = good;
+        auto at = bad.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " in " << good;
+        bad.replace(at, from.size(), to);
+        writeFile(path, bad);
+        auto rt = testing_support::makeTestRuntime();
+        auto& s = rt->service<eng::Store>();
+        s.setFile(path);
+        EXPECT_TRUE(s.values().empty()) << to;
+        EXPECT_FALSE(s.setAside().empty()) << to;
+        ASSERT_EQ(rt->log().recent().size(), 1u) << to;
+        EXPECT_NE(rt->log().recent()[0].text.find("checksum"), std::string::npos) << rt->log().recent()[0].text;
+        fs::remove(s.setAside());
+    }
+    // Every bit of the file matters.
+    for (size_t i = 0; i < good.size(); ++i)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string bad = good;
+            bad[i] = char(bad[i] ^ (1 << bit));
+            eng::Store::Values out;
+            std::string why;
+            EXPECT_FALSE(eng::SaveFile::decode(bad, out, why)) << "byte " << i << " bit " << bit << ": " << bad;
+        }
+    writeFile(path, R"({"format":1,"entries":[{"key":"Level","int":3},{"key":"TotalEarning","int":900}]})");
+    eng::Store old;
+    old.setFile(path);
+    EXPECT_EQ(old.get(key::Level), 3);
+    EXPECT_EQ(old.get(key::TotalEarning), 900);
+}
+
+// Values that change every frame stay in memory: driving alone never writes
+// the save; a change of progress, and the moments the store always saves, do.
+TEST(Store, SessionKeysAreNotSavedAndDoNotCauseWrites) {
+    TempDir dir;
+    auto rt = testing_support::makeTestRuntime();
+    ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[]})", "T"));
+    auto& store = rt->service<eng::Store>();
+    store.setFile(dir.file("save.json"));
+    for (int i = 0; i < 300; ++i) {
+        store.set(key::Rotatespeed, float(i));
+        rt->frame(1.f / 60.f);
+    }
+    EXPECT_FALSE(fs::exists(dir.file("save.json")));
+    EXPECT_EQ(store.get(key::Rotatespeed), 299.f);
+    store.set(key::UnlockedLevel, 2);
+    testing_support::runFrames(*rt, 130);
+    EXPECT_FALSE(store.dirty());
+    const std::string saved = readFile(dir.file("save.json"));
+    EXPECT_NE(saved.find("UnlockedLevel"), std::string::npos);
+    EXPECT_EQ(saved.find("Rotatespeed"), std::string::npos);
+    store.set(key::UnlockedLevel, 3);
+    rt->time().timeScale = 0.f; // the pause menu opens
+    rt->frame(1.f / 60.f);
+    EXPECT_FALSE(store.dirty()) << "pausing saves at once";
+}
+
+// A temporary left by a killed game is cleared at the next start; one
+// another running game may be writing right now is left alone.
+TEST(Store, TemporariesOfKilledWritesAreCleared) {
+    TempDir dir;
+    writeFile(dir.file("save.json.tmp-a1b2c3"), "{\"format\":1,\"ent");
+    fs::last_write_time(dir.file("save.json.tmp-a1b2c3"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    writeFile(dir.file("save.json.tmp-d4e5f6"), "{\"format\":1,\"ent");
+    writeFile(dir.file("other.tmp-a1b2c3"), "not ours");
+    fs::last_write_time(dir.file("other.tmp-a1b2c3"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    eng::Store s;
+    s.setFile(dir.file("save.json"));
+    EXPECT_FALSE(fs::exists(dir.file("save.json.tmp-a1b2c3")));
+    EXPECT_TRUE(fs::exists(dir.file("save.json.tmp-d4e5f6")));
+    EXPECT_TRUE(fs::exists(dir.file("other.tmp-a1b2c3")));
 }
 
 } // namespace

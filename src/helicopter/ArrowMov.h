@@ -1,0 +1,18 @@
+#pragma once
+#include "helicopter/ArrowMarker.h"
+
+namespace eng {
+template <class T> class TypeBuilder;
+} // namespace eng
+
+// The marker over the pick-up place; reaching it raises "grab".
+class ArrowMov : public ArrowMarker {
+public:
+    static void describe(eng::TypeBuilder<ArrowMov>& t);
+
+    eng::ObjectRef Arrow;
+
+protected:
+    eng::ObjectRef& arrow() override { return Arrow; }
+    key::Int reachedKey() const override { return key::grab; }
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include "helicopter/ArrowMarker.h"
+
+namespace eng {
+template <class T> class TypeBuilder;
+} // namespace eng
+
+// The marker over the drop zone; reaching it raises "Drop".
+class ArrowMov1 : public ArrowMarker {
+public:
+    static void describe(eng::TypeBuilder<ArrowMov1>& t);
+
+    eng::ObjectRef Arrow2;
+
+protected:
+    eng::ObjectRef& arrow() override { return Arrow2; }
+    key::Int reachedKey() const override { return key::Drop; }
+};

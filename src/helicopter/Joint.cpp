@@ -1,0 +1,86 @@
+#include "helicopter/Joint.h"
+
+#include "level/HudCameraScript.h"
+#include "state/GameKeys.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/store/Store.h"
+
+void Joint::describe(eng::TypeBuilder<Joint>& t) {
+    t.field("jointt", &Joint::jointt)
+        .field("hudCameraObj", &Joint::hudCameraObj)
+        .field("hudScript", &Joint::hudScript)
+        .field("ring", &Joint::ring)
+        .field("StartSign", &Joint::StartSign)
+        .field("EndSign", &Joint::EndSign);
+}
+ENG_REGISTER_COMPONENT(Joint, "Joint");
+
+namespace {
+void show(const eng::ObjectRef& o, bool on) {
+    if (o) o->setActive(on);
+}
+} // namespace
+
+void Joint::start() {
+    hudCameraObj.reset(runtime().find("Hud Camera"));
+    hudScript.reset(hudCameraObj ? hudCameraObj->getComponent<HudCameraScript>() : nullptr);
+    show(ring, true);
+    show(StartSign, true);
+    show(EndSign, false);
+    eng::Store& s = store();
+    s.set(key::GreenSign, 0);
+    s.set(key::attached, 0);
+}
+
+void Joint::onTriggerEnter(eng::Collider& other) {
+    const std::string& name = other.object().name();
+    if (name == "hook") hookUp();
+    if (name == "Cube2") drop();
+}
+
+bool Joint::hooked() const {
+    eng::RigidBody* hookBody = jointt ? jointt->getComponent<eng::RigidBody>() : nullptr;
+    if (!hookBody) return false;
+    // A joint made in this step is not yet in the physics world, but it holds already.
+    for (eng::FixedJoint* j : object().getComponents<eng::FixedJoint>())
+        if (j->connectedBody() == hookBody) return true;
+    return false;
+}
+
+void Joint::hookUp() {
+    // The hook swinging out of the volume and back in must not add a second
+    // joint: held in the pose of that moment it would pin the load.
+    if (hooked()) return;
+    eng::RigidBody* hookBody = jointt ? jointt->getComponent<eng::RigidBody>() : nullptr;
+    if (hookBody) object().addComponent<eng::FixedJoint>()->setConnectedBody(hookBody);
+    show(ring, false);
+    show(StartSign, false);
+    show(EndSign, true);
+    eng::Store& s = store();
+    s.set(key::GreenSign, 1);
+    s.set(key::attached, 1);
+    startRoutine("waitAttach", waitAttach());
+    if (hudScript) hudScript->statposition = true;
+}
+
+void Joint::drop() {
+    // The joint loses its partner with the hook body, and the load falls free.
+    if (jointt) runtime().destroy(jointt.get());
+    show(EndSign, false);
+    startRoutine("Wait", Wait());
+}
+
+eng::Routine Joint::waitAttach() {
+    co_await eng::WaitSeconds{2.f};
+    store().set(key::attached, 0);
+}
+
+eng::Routine Joint::Wait() {
+    co_await eng::WaitSeconds{2.f};
+    if (hudScript) hudScript->endPosition = true;
+}

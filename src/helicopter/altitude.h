@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ray.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace eng {
+template <class T> class TypeBuilder;
+} // namespace eng
+class HudCameraScript;
+
+// The altitude sensor: every frame the height ray's length goes to "raydis"
+// and, less 2 (never below 0), in whole feet to the HUD's altitude read-out. Over empty
+// space both keep their last value.
+class altitude : public eng::Behaviour {
+public:
+    static void describe(eng::TypeBuilder<altitude>& t);
+
+    eng::RaycastHit hit;
+    eng::Ray myRay;
+    eng::ObjectRef hudCameraObj;
+    eng::Ref<HudCameraScript> hudScript;
+
+    void start() override;
+    void update() override;
+};

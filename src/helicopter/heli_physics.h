@@ -1,0 +1,13 @@
+#pragma once
+#include "helicopter/HeliFlight.h"
+
+// The flight model of the helicopter levels. The first climb input takes
+// the body out of the physics world's hands (kinematic): from then on only
+// this script moves it, by rates that approach the inputs smoothly, so the
+// helicopter glides on after an input is let go.
+class heli_physics : public HeliFlight {
+public:
+    static void describe(eng::TypeBuilder<heli_physics>& t);
+
+    void fixedUpdate() override;
+};

@@ -1,0 +1,140 @@
+#include "level/GameOverScript.h"
+#include "state/LevelLoad.h"
+
+#include "monetisation/AdMediator.h"
+#include "monetisation/AdsMgr.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TextMesh.h"
+#include "platform/store/Store.h"
+#include "platform/tween/TweenSystem.h"
+#include "state/GameKeys.h"
+
+void GameOverScript::describe(eng::TypeBuilder<GameOverScript>& t) {
+    t.field("crash", &GameOverScript::crash)
+        .field("timeUp", &GameOverScript::timeUp)
+        .field("levelComplete", &GameOverScript::levelComplete)
+        .field("buttons", &GameOverScript::buttons)
+        .field("restartButton", &GameOverScript::restartButton)
+        .field("mainMenuButton", &GameOverScript::mainMenuButton)
+        .field("nextButton", &GameOverScript::nextButton)
+        .field("loading", &GameOverScript::loading)
+        .field("earningTxt", &GameOverScript::earningTxt)
+        .field("totalEarningTxt", &GameOverScript::totalEarningTxt)
+        .field("timeTxt", &GameOverScript::timeTxt)
+        .field("levelTxt", &GameOverScript::levelTxt)
+        .field("dialog", &GameOverScript::dialog)
+        .field("dialogYesButton", &GameOverScript::dialogYesButton)
+        .field("dialogNoButton", &GameOverScript::dialogNoButton)
+        .field("closebutton", &GameOverScript::closebutton)
+        .field("camera", &GameOverScript::camera)
+        .field("levelCompleteClip", &GameOverScript::levelCompleteClip)
+        .field("gameOverClip", &GameOverScript::gameOverClip)
+        .field("totalEarning", &GameOverScript::totalEarning)
+        .op("showAd", &GameOverScript::showAd);
+}
+ENG_REGISTER_COMPONENT(GameOverScript, "GameOverScript");
+
+void GameOverScript::showAd() {}
+
+void GameOverScript::start() {
+    requestAds();
+    const std::string how = store().get(key::GameOver);
+    if (how == "TimeUp") {
+        log().info("TimeUp");
+        showLoss(timeUp);
+    }
+    if (how == "Crash") {
+        log().info("Crash");
+        showLoss(crash);
+    }
+    // Any other ending, a lost level included, changes no key.
+    if (how != "LevelComplete") return;
+    log().info("LevelComplete");
+    completeLevel();
+}
+
+void GameOverScript::requestAds() {
+    if (!AdsMgr::ins) return;
+    AdsMgr::ins->RequestNativeInterstitialAd();
+    AdsMgr::ins->RequestNativeInterstitialAd3();
+    AdsMgr::ins->RequestWaterFallPatchAd(AdsMgr::m_PatchAdParam1);
+    if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
+}
+
+void GameOverScript::showLoss(eng::ObjectRef& panel) {
+    mAudioSource1 = playClip(gameOverClip);
+    if (panel) panel->setActive(true);
+}
+
+void GameOverScript::completeLevel() {
+    eng::Store& s = store();
+    const int level = s.get(key::Level);
+    // Only the highest open level opens the next one.
+    if (s.get(key::UnlockedLevel) == level) {
+        s.set(key::UnlockedLevel, level + 1);
+        if (s.get(key::RateUs) == 0) slideDialog(true);
+    }
+    mAudioSource2 = playClip(levelCompleteClip);
+    if (level <= 9) {
+        if (nextButton) nextButton->setActive(true);
+        if (levelComplete) levelComplete->setActive(true);
+    } else if (level == 10) {
+        if (levelComplete) levelComplete->setActive(true);
+        if (nextButton) nextButton->setActive(false);
+    }
+    totalEarning = s.get(key::TotalEarning) + s.get(key::Earning);
+    s.set(key::TotalEarning, totalEarning);
+    setText(levelTxt, std::to_string(level));
+    setText(timeTxt, " " + std::to_string(s.get(key::TimeInt)) + " 秒");
+    setText(earningTxt, " $ " + std::to_string(s.get(key::Earning)));
+    setText(totalEarningTxt, " $ " + std::to_string(totalEarning));
+}
+
+void GameOverScript::update() {
+    if (spriteButtonReleased(eng::Camera::main(runtime()), input(), myRay, hit)) buttonHandler();
+}
+
+void GameOverScript::buttonHandler() {
+    if (AdsMgr::ins) {
+        AdsMgr::ins->RequestNativeInterstitialAd2();
+        AdsMgr::ins->ClosePatchAd(AdsMgr::m_PatchAdParam1);
+    }
+    eng::Store& s = store();
+    if (hit.is(restartButton)) leave(levels::sceneName(s.get(key::Level)));
+    if (hit.is(mainMenuButton)) leave("Main Menu");
+    if (hit.is(nextButton) && s.get(key::Level) <= 9) {
+        s.set(key::Level, s.get(key::Level) + 1);
+        leave(levels::sceneName(s.get(key::Level)));
+    }
+    if (hit.is(dialogYesButton)) s.set(key::RateUs, 1);
+    if (hit.is(dialogYesButton) || hit.is(dialogNoButton) || hit.is(closebutton)) slideDialog(false);
+}
+
+void GameOverScript::leave(const std::string& scene) {
+    if (loading) loading->setActive(true);
+    runtime().requestLoad(scene, levels::kFallbackScene);
+}
+
+void GameOverScript::slideDialog(bool open) {
+    if (!dialog) return;
+    tweens().moveTo(*dialog, {.y = open ? kDialogOpenY : kDialogClosedY},
+                    {.time = 1.f, .ease = open ? eng::Ease::OutBack : eng::Ease::InBack});
+}
+
+eng::AudioSource* GameOverScript::playClip(const std::string& clip) {
+    auto* source = object().addComponent<eng::AudioSource>();
+    source->playOnAwake = false;
+    source->clip = clip;
+    source->play();
+    return source;
+}
+
+void GameOverScript::setText(eng::ObjectRef& o, const std::string& text) {
+    if (!o) return;
+    if (auto* mesh = o->getComponent<eng::TextMesh>()) mesh->text = text;
+}

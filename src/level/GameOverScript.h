@@ -1,0 +1,56 @@
+#pragma once
+#include "controls/SpriteButton.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+#include <string>
+
+namespace eng {
+class AudioSource;
+template <class T> class TypeBuilder;
+} // namespace eng
+
+// The results screen. At start it reads how the level ended ("GameOver"),
+// shows its panel and sound and, for a completed level, opens the next level
+// when it was the highest open one, adds "Earning" to the cash and fills in
+// the texts. Restart, main menu and next level act on release. The rating
+// dialog slides in after a new level was opened while "RateUs" is 0; its No
+// and close buttons slide it away, Yes writes "RateUs" 1 first.
+class GameOverScript : public eng::Behaviour {
+public:
+    eng::ObjectRef crash, timeUp, levelComplete;
+    eng::ObjectRef buttons;
+    eng::ObjectRef restartButton, mainMenuButton, nextButton;
+    eng::ObjectRef loading;
+    eng::ObjectRef earningTxt, totalEarningTxt, timeTxt, levelTxt; // with TextMesh
+    eng::ObjectRef dialog;
+    eng::ObjectRef dialogYesButton, dialogNoButton, closebutton, camera;
+    std::string levelCompleteClip, gameOverClip;
+    int totalEarning = 0;
+
+    // Where the rating dialog rests open and closed.
+    static constexpr float kDialogOpenY = 0.f, kDialogClosedY = -6.f;
+
+    void start() override;
+    void update() override;
+    void showAd();
+
+    static void describe(eng::TypeBuilder<GameOverScript>& t);
+
+private:
+    eng::AudioSource* mAudioSource1 = nullptr;
+    eng::AudioSource* mAudioSource2 = nullptr;
+    ButtonHit hit;
+    eng::Ray myRay;
+
+    void requestAds();
+    void showLoss(eng::ObjectRef& panel);
+    void completeLevel();
+    void buttonHandler();
+    void leave(const std::string& scene);
+    void slideDialog(bool open);
+    eng::AudioSource* playClip(const std::string& clip);
+    static void setText(eng::ObjectRef& o, const std::string& text);
+};

@@ -1,0 +1,151 @@
+#include "level/LevelSelectionScript.h"
+#include "state/LevelLoad.h"
+
+#include "level/LevelLocks.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/store/Store.h"
+#include "platform/tween/TweenSystem.h"
+#include "state/GameKeys.h"
+#include "state/Utils.h"
+
+#include <string>
+
+namespace {
+
+const eng::TweenOptions kSlide{.time = 1.f, .ease = eng::Ease::OutBack};
+
+std::string normalImage(int level) {
+    return "2D/LevelSelection/Levels/0" + std::to_string(level);
+}
+std::string highlightedImage(int level) {
+    return "2D/LevelSelection/Levels/" + std::to_string(level);
+}
+
+} // namespace
+
+void LevelSelectionScript::describe(eng::TypeBuilder<LevelSelectionScript>& t) {
+    t.field("imagesObj", &LevelSelectionScript::imagesObj)
+        .field("levelBtnObj", &LevelSelectionScript::levelBtnObj)
+        .field("LevelImages", &LevelSelectionScript::LevelImages)
+        .field("Buttons", &LevelSelectionScript::Buttons)
+        .field("leftBtn", &LevelSelectionScript::leftBtn)
+        .field("rightBtn", &LevelSelectionScript::rightBtn)
+        .field("backBtn", &LevelSelectionScript::backBtn)
+        .field("driveBtn", &LevelSelectionScript::driveBtn)
+        .field("lockDialog", &LevelSelectionScript::lockDialog)
+        .field("lockDialogOkButton", &LevelSelectionScript::lockDialogOkButton)
+        .field("loadingImage", &LevelSelectionScript::loadingImage)
+        .field("aTexture", &LevelSelectionScript::aTexture)
+        .field("stripRightLimit", &LevelSelectionScript::stripRightLimit)
+        .field("stripRightRest", &LevelSelectionScript::stripRightRest)
+        .field("stripLeftLimit", &LevelSelectionScript::stripLeftLimit)
+        .field("stripLeftRest", &LevelSelectionScript::stripLeftRest);
+}
+ENG_REGISTER_COMPONENT(LevelSelectionScript, "LevelSelectionScript");
+
+void LevelSelectionScript::start() {
+    unlockLevelNum = level_locks::openLevels(store());
+    const eng::Device& d = device();
+    touchRect = {Utils::getX(d, 0.f), Utils::getY(d, 90.f), Utils::getX(d, 800.f), Utils::getY(d, 240.f)};
+    resetSelection();
+    level_locks::hideLocks(LevelImages, unlockLevelNum);
+}
+
+void LevelSelectionScript::update() {
+    drag();
+    const eng::Input& in = input();
+    if (spriteButtonReleased(eng::Camera::main(runtime()), in, myRay, hit)) buttonHandler();
+    if (in.key(eng::keys::Escape)) runtime().requestLoad("Truck Selection");
+    keepStripInBounds();
+}
+
+void LevelSelectionScript::drag() {
+    const eng::Input& in = input();
+    if (in.touchCount() < 1 || !imagesObj) return;
+    const eng::Touch& t = in.touch(0);
+    if (t.phase != eng::TouchPhase::Moved) return;
+    glm::vec2 p{t.position.x, device().screenHeight() - t.position.y};
+    bool inside = p.x >= touchRect.x && p.x <= touchRect.x + touchRect.z && p.y >= touchRect.y &&
+                  p.y <= touchRect.y + touchRect.w;
+    if (!inside) return;
+    eng::Transform& strip = imagesObj->transform();
+    glm::vec3 pos = strip.position();
+    strip.setPosition({pos.x + t.deltaPosition.x * 0.01f, pos.y, pos.z});
+    // A flick carries the strip on.
+    if (t.deltaPosition.x > 20.f) slideStrip(strip.position().x + 10.f);
+    if (t.deltaPosition.x < -20.f) slideStrip(strip.position().x - 10.f);
+}
+
+void LevelSelectionScript::keepStripInBounds() {
+    if (!imagesObj) return;
+    float x = imagesObj->transform().position().x;
+    if (x > stripRightLimit) slideStrip(stripRightRest);
+    if (x < stripLeftLimit) slideStrip(stripLeftRest);
+}
+
+void LevelSelectionScript::buttonHandler() {
+    for (size_t i = 0; i < Buttons.size(); ++i) {
+        if (!hit.is(Buttons[i])) continue;
+        slideStrip(-kSpacing * float(i));
+        select(int(i) + 1);
+        if (i < LevelImages.size() && LevelImages[i])
+            if (auto* sprite = LevelImages[i]->getComponent<eng::SpriteRenderer>())
+                sprite->setSprite(highlightedImage(int(i) + 1));
+        if (i == 19) slideStrip(-72.f);
+    }
+    for (size_t j = 0; j < LevelImages.size(); ++j) {
+        if (isMove || !hit.is(LevelImages[j])) continue;
+        select(int(j) + 1);
+        LevelImages[j]->transform().setLocalScale({1.2f, 1.2f, 1.f});
+    }
+    if (hit.is(leftBtn)) {
+        slide(levelBtnObj, 0.f);
+        if (leftBtn) leftBtn->setActive(false);
+        if (rightBtn) rightBtn->setActive(true);
+    }
+    if (hit.is(rightBtn)) {
+        slide(levelBtnObj, -7.7f);
+        if (rightBtn) rightBtn->setActive(false);
+        if (leftBtn) leftBtn->setActive(true);
+    }
+    if (hit.is(backBtn)) runtime().requestLoad("Truck Selection");
+    if (hit.is(driveBtn)) {
+        if (levelNum <= unlockLevelNum) {
+            if (loadingImage) loadingImage->setActive(true);
+            levels::requestLevel(runtime(), levelNum);
+        } else if (lockDialog) {
+            tweens().moveTo(*lockDialog, {.y = 0.f}, {.time = 1.f, .ease = eng::Ease::InBack});
+        }
+    }
+    if (hit.is(lockDialogOkButton) && lockDialog) tweens().moveTo(*lockDialog, {.y = -5.f}, kSlide);
+}
+
+void LevelSelectionScript::resetSelection() {
+    store().set(key::Level, 1);
+    for (size_t j = 0; j < LevelImages.size(); ++j) {
+        if (!LevelImages[j]) continue;
+        LevelImages[j]->transform().setLocalScale({1.f, 1.f, 1.f});
+        if (auto* sprite = LevelImages[j]->getComponent<eng::SpriteRenderer>())
+            sprite->setSprite(normalImage(int(j) + 1));
+    }
+}
+
+void LevelSelectionScript::select(int level) {
+    resetSelection();
+    levelNum = level;
+    log().info("Level Number " + std::to_string(level) + " is Clicked ");
+    store().set(key::Level, level);
+}
+
+void LevelSelectionScript::slideStrip(float x) {
+    slide(imagesObj, x);
+}
+
+void LevelSelectionScript::slide(eng::ObjectRef& o, float x) {
+    if (o) tweens().moveTo(*o, {.x = x}, kSlide);
+}

@@ -1,0 +1,31 @@
+#include "menus/ModeSelectionScript.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/store/Store.h"
+#include "state/GameKeys.h"
+
+void ModeSelectionScript::describe(eng::TypeBuilder<ModeSelectionScript>& t) {
+    t.field("carrerButton", &ModeSelectionScript::carrerButton)
+        .field("freemodeButton", &ModeSelectionScript::freemodeButton)
+        .field("backButton", &ModeSelectionScript::backButton);
+}
+ENG_REGISTER_COMPONENT(ModeSelectionScript, "ModeSelectionScript");
+
+void ModeSelectionScript::update() {
+    if (spriteButtonReleased(eng::Camera::main(runtime()), input(), myRay, hit)) {
+        if (hit.is(carrerButton)) {
+            store().set(key::Level, 1);
+            runtime().requestLoad("Truck Selection");
+        }
+        if (hit.is(freemodeButton)) {
+            store().set(key::Level, 0);
+            runtime().requestLoad("Truck Selection");
+        }
+        if (hit.is(backButton)) runtime().requestLoad("Main Menu");
+    }
+    // Held, not pressed: a long press acts in every frame until the scene changes.
+    if (input().key(eng::keys::Escape)) runtime().requestLoad("Main Menu");
+}

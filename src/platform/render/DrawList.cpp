@@ -1,0 +1,71 @@
+#include "platform/render/DrawList.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshCache.h"
+#include "platform/render/MeshHolder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderMath.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void DrawList::gather(const Runtime& rt, uint64_t frame) {
+    clear();
+    frame_ = frame;
+    for (const auto& o : rt.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        object_ = o.get();
+        haveModel_ = false;
+        for (const auto& c : o->components())
+            if (Drawable* d = c->drawable()) d->enlist(*this);
+    }
+    object_ = nullptr;
+    sort();
+    sunDirection = sun ? sun->transform().forward() : glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f));
+}
+
+void DrawList::clear() {
+    cameras.clear();
+    meshes.clear();
+    sprites.clear();
+    screen.clear();
+    sun = nullptr;
+}
+
+void DrawList::sort() {
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(screen.begin(), screen.end(), [](const ScreenItem& a, const ScreenItem& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.sequence < b.sequence;
+    });
+}
+
+const glm::mat4& DrawList::model() {
+    if (!haveModel_) model_ = object_->transform().localToWorld(), haveModel_ = true;
+    return model_;
+}
+
+int DrawList::layer() const {
+    return object_->layer();
+}
+
+void DrawList::addLight(const Light& l) {
+    if (!sun) sun = &l;
+}
+
+void DrawList::addMesh(const MeshRenderer& r, MeshHolder* holder) {
+    if (!holder) return;
+    std::shared_ptr<Mesh> mesh = holder->mesh();
+    GpuMesh* g = meshCache_.get(mesh, frame_);
+    if (!g) return;
+    const glm::mat4& m = model();
+    meshes.push_back(
+        {g, &r, mesh.get(), m, glm::vec3(m * glm::vec4(g->center, 1.f)), g->radius * maxScale(m), layer()});
+}
+
+} // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+class Camera;
+class Light;
+class MeshCache;
+class MeshHolder;
+class MeshRenderer;
+class Runtime;
+class SceneObject;
+class ScreenTexture;
+class SpriteRenderer;
+class TextMesh;
+class UiButton;
+class UiText;
+struct GpuMesh;
+struct Mesh;
+
+// What a frame draws, gathered once from the scene's drawables in scene order.
+class DrawList {
+public:
+    struct MeshItem {
+        GpuMesh* gpu;
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        glm::mat4 model;
+        glm::vec3 center; // bounding sphere in the world
+        float radius;
+        int layer;
+        bool batched = false; // drawn by a static batch
+    };
+    struct SpriteItem {
+        std::variant<const SpriteRenderer*, const TextMesh*> source;
+        glm::mat4 model;
+        int layer;
+        int order;
+    };
+    struct ScreenItem {
+        std::variant<const ScreenTexture*, const UiText*, const UiButton*> source;
+        int depth;
+        size_t sequence;
+    };
+
+    explicit DrawList(MeshCache& meshes) : meshCache_(meshes) {}
+
+    void gather(const Runtime& rt, uint64_t frame);
+
+    // For drawables, during gather.
+    void addCamera(Camera& c) { cameras.push_back(&c); }
+    void addLight(const Light& l);
+    void addMesh(const MeshRenderer& r, MeshHolder* holder);
+    void addSprite(const SpriteRenderer& s, int order) { sprites.push_back({&s, model(), layer(), order}); }
+    void addSprite(const TextMesh& t, int order) { sprites.push_back({&t, model(), layer(), order}); }
+    template <class C> void addScreen(const C& c, int depth) { screen.push_back({&c, depth, screen.size()}); }
+
+    std::vector<Camera*> cameras; // by depth
+    std::vector<MeshItem> meshes;
+    std::vector<SpriteItem> sprites;
+    std::vector<ScreenItem> screen; // back to front
+    const Light* sun = nullptr;
+    glm::vec3 sunDirection{0.f};
+
+private:
+    void clear();
+    void sort();
+    // The current object's local-to-world matrix, worked out once and only when needed.
+    const glm::mat4& model();
+    int layer() const;
+
+    MeshCache& meshCache_;
+    uint64_t frame_ = 0;
+    const SceneObject* object_ = nullptr;
+    bool haveModel_ = false;
+    glm::mat4 model_{1.f};
+};
+
+} // namespace eng

@@ -1,0 +1,65 @@
+#include "platform/render/InstanceQueue.h"
+
+#include "platform/render/GpuMesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderCounters.h"
+#include "platform/render/StreamBuffers.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace eng {
+
+InstanceQueue::Instance InstanceQueue::instanceOf(const DrawList::MeshItem& m) {
+    const Material& mat = m.renderer->material;
+    return {m.model, mat.color,
+            glm::vec4(m.renderer->receiveShadows ? 1.f : 0.f, mat.unlit ? 1.f : 0.f, mat.tiling.x, mat.tiling.y)};
+}
+
+void InstanceQueue::sort() {
+    std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    groupOrder_.clear();
+    for (Draw& d : draws) {
+        uint64_t key = reinterpret_cast<uintptr_t>(d.gpu) * 31u + d.texture;
+        auto it = std::find_if(groupOrder_.begin(), groupOrder_.end(), [&](auto& g) { return g.first == key; });
+        if (it == groupOrder_.end()) it = groupOrder_.insert(groupOrder_.end(), {key, groupOrder_.size()});
+        d.distance = float(it->second);
+    }
+    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+}
+
+void InstanceQueue::bindInstances(GLuint buffer, size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    size_t base = first * sizeof(Instance);
+    for (GLuint k = 0; k < 4; ++k)
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              (void*)(base + offsetof(Instance, model) + k * sizeof(glm::vec4)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)(base + offsetof(Instance, color)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)(base + offsetof(Instance, params)));
+}
+
+void InstanceQueue::submit(bool bindTextures) {
+    if (draws.empty()) return;
+    auto t0 = RenderCounters::Clock::now();
+    instances_.clear();
+    for (const Draw& d : draws) instances_.push_back(d.instance);
+    counters_.addOwn(t0);
+    GLuint buffer = streams_.stream(instances_.data(), instances_.size() * sizeof(Instance));
+    for (size_t i = 0; i < draws.size();) {
+        size_t j = i + 1;
+        while (j < draws.size() && draws[j].gpu == draws[i].gpu && draws[j].texture == draws[i].texture) ++j;
+        const GpuMesh& g = *draws[i].gpu;
+        glBindVertexArray(g.vao);
+        bindInstances(buffer, i);
+        if (bindTextures) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, draws[i].texture);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+        ++counters_.stats.drawCalls;
+        i = j;
+    }
+    glBindVertexArray(0);
+}
+
+} // namespace eng

@@ -1,0 +1,126 @@
+#include "platform/render/MeshPass.h"
+
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderCounters.h"
+#include "platform/render/RenderMath.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/ShadowPass.h"
+#include "platform/render/StaticBatcher.h"
+#include "platform/render/TextureCache.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace eng {
+
+bool MeshPass::init(std::string& error) {
+    // Opaque surfaces never discard, so that the rasteriser can reject hidden fragments early.
+    if (!lit_.build(shaders::litVertex, shaders::litFragment, error)) return false;
+    if (!litTextured_.build(shaders::litVertex, shaders::litFragment, error, "#define TEXTURED\n")) return false;
+    if (!litBlended_.build(shaders::litVertex, shaders::litFragment, error, "#define TEXTURED\n#define BLENDED\n"))
+        return false;
+    for (GlProgram* p : {&lit_, &litTextured_, &litBlended_}) {
+        p->use();
+        glUniform1i(p->uniform("uTexture"), 0);
+        glUniform1i(p->uniform("uShadowMap"), 1);
+    }
+    return true;
+}
+
+void MeshPass::draw(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher,
+                    const ShadowPass& shadows) {
+    auto t0 = RenderCounters::Clock::now();
+    collect(cam, vp, list, batcher);
+    counters_.addOwn(t0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows.texture());
+    glActiveTexture(GL_TEXTURE0);
+    drawOpaque(vp, list, shadows);
+    drawTransparent(vp, list, shadows);
+}
+
+void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher) {
+    Frustum planes = frustumPlanes(vp);
+    glm::vec3 eye = cam.transform().position();
+    auto& draws = queue_.draws;
+    draws.clear();
+    transparent_.clear();
+    for (const StaticBatcher::Batch* b : batcher.batches()) {
+        if (!cam.seesLayer(b->layer) || !sphereVisible(planes, b->gpu.center, b->gpu.radius)) continue;
+        draws.push_back(StaticBatcher::drawOf(*b, std::max(0.f, glm::length(b->gpu.center - eye) - b->gpu.radius)));
+        counters_.stats.meshes += b->count;
+    }
+    for (const DrawList::MeshItem& m : list.meshes) {
+        if (m.batched || !cam.seesLayer(m.layer) || !sphereVisible(planes, m.center, m.radius)) continue;
+        const Material& mat = m.renderer->material;
+        InstanceQueue::Draw d{m.gpu, textures_.get(mat.texture).id, glm::length(m.center - eye),
+                              InstanceQueue::instanceOf(m)};
+        if (mat.transparent || mat.color.a < 1.f) transparent_.push_back(d);
+        else draws.push_back(d);
+        ++counters_.stats.meshes;
+    }
+    queue_.sort();
+    // Untextured surfaces (most of a low-poly world) skip the texture fetch.
+    const GLuint white = textures_.white().id;
+    textured_.clear();
+    for (const auto& d : draws)
+        if (d.texture != white) textured_.push_back(d);
+    draws.erase(std::remove_if(draws.begin(), draws.end(), [&](const auto& d) { return d.texture != white; }),
+                draws.end());
+}
+
+void MeshPass::setUniforms(const GlProgram& p, const glm::mat4& vp, const DrawList& list,
+                           const ShadowPass& shadows) const {
+    const Light* sun = list.sun;
+    p.use();
+    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniformMatrix4fv(p.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadows.lightViewProj()));
+    glm::vec3 toSun = -list.sunDirection;
+    glUniform3fv(p.uniform("uToSun"), 1, glm::value_ptr(toSun));
+    glm::vec3 sunColor = sun ? sun->color * sun->intensity : glm::vec3(1.f, 0.96f, 0.9f);
+    glm::vec3 ambient = sun ? sun->ambient : glm::vec3(0.38f, 0.40f, 0.45f);
+    glUniform3fv(p.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
+    glUniform3fv(p.uniform("uAmbient"), 1, glm::value_ptr(ambient));
+    glUniform1f(p.uniform("uShadowStrength"), sun ? glm::clamp(sun->shadowStrength, 0.f, 1.f) : 0.75f);
+    glUniform1f(p.uniform("uShadows"), shadows.on() ? 1.f : 0.f);
+}
+
+void MeshPass::drawOpaque(const glm::mat4& vp, const DrawList& list, const ShadowPass& shadows) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind so that (b - a) x (c - a) points outward; in this left-handed
+    // view (x right, y up, z into the screen) such a face shows clockwise.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    setUniforms(lit_, vp, list, shadows);
+    queue_.submit(false);
+    queue_.draws.swap(textured_);
+    setUniforms(litTextured_, vp, list, shadows);
+    queue_.submit(true);
+    glDisable(GL_CULL_FACE);
+}
+
+// Back to front, one at a time, so that they blend in order.
+void MeshPass::drawTransparent(const glm::mat4& vp, const DrawList& list, const ShadowPass& shadows) {
+    if (transparent_.empty()) return;
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const InstanceQueue::Draw& a, const InstanceQueue::Draw& b) { return a.distance > b.distance; });
+    setUniforms(litBlended_, vp, list, shadows);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& d : transparent_) {
+        queue_.draws.assign(1, d);
+        queue_.submit(true);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+} // namespace eng

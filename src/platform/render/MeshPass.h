@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/render/GlProgram.h"
+#include "platform/render/InstanceQueue.h"
+
+#include <glm/mat4x4.hpp>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Camera;
+class DrawList;
+class ShadowPass;
+class StaticBatcher;
+class TextureCache;
+struct RenderCounters;
+
+// A camera's lit meshes: still batches and opaque meshes nearest first, untextured
+// ones apart from textured ones, then transparent ones back to front.
+class MeshPass {
+public:
+    MeshPass(InstanceQueue& queue, TextureCache& textures, RenderCounters& counters)
+        : queue_(queue), textures_(textures), counters_(counters) {}
+
+    bool init(std::string& error);
+    void draw(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher,
+              const ShadowPass& shadows);
+
+private:
+    void collect(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher);
+    void setUniforms(const GlProgram& p, const glm::mat4& vp, const DrawList& list, const ShadowPass& shadows) const;
+    void drawOpaque(const glm::mat4& vp, const DrawList& list, const ShadowPass& shadows);
+    void drawTransparent(const glm::mat4& vp, const DrawList& list, const ShadowPass& shadows);
+
+    InstanceQueue& queue_;
+    TextureCache& textures_;
+    RenderCounters& counters_;
+    GlProgram lit_, litTextured_, litBlended_;
+    std::vector<InstanceQueue::Draw> textured_, transparent_;
+};
+
+} // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+#include "platform/render/GlProgram.h"
+#include "platform/render/RenderMath.h"
+
+#include <cstdint>
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+#include <string>
+
+namespace eng {
+
+class Camera;
+class DrawList;
+class InstanceQueue;
+class Log;
+class StaticBatcher;
+struct RenderCounters;
+
+// The sun's shadow map. The shadows of still geometry are drawn into their own map and
+// kept while neither they nor the light's box change; moving casters are added on a
+// copy each frame.
+class ShadowPass {
+public:
+    ShadowPass(InstanceQueue& queue, RenderCounters& counters) : queue_(queue), counters_(counters) {}
+    ShadowPass(const ShadowPass&) = delete;
+    ShadowPass& operator=(const ShadowPass&) = delete;
+    ~ShadowPass();
+
+    // False when the shader does not build; without framebuffers it only warns and draws no shadows.
+    bool init(Log& log, std::string& error);
+    // Fits the sun's shadow box around the near part of the view's frustum and draws the casters.
+    void render(const Camera* view, const DrawList& list, const StaticBatcher& batcher);
+    // The still shadows are redrawn next frame.
+    void invalidate() { staticKey_ = 0; }
+
+    bool on() const { return on_; }
+    const glm::mat4& lightViewProj() const { return lightViewProj_; }
+    GLuint texture() const { return sampled_; }
+
+private:
+    glm::mat4 fitBox(const Camera& view, glm::vec3 sunDirection) const;
+    void beginDrawing();
+    void drawStill(const Camera& view, const StaticBatcher& batcher, const Frustum& planes);
+    void drawMoving(const Camera& view, const DrawList& list, const Frustum& planes);
+
+    InstanceQueue& queue_;
+    RenderCounters& counters_;
+    GlProgram program_;
+    GLuint fbo_ = 0, texture_ = 0, staticFbo_ = 0, staticTexture_ = 0;
+    GLuint sampled_ = 0;
+    uint64_t staticKey_ = 0;
+    glm::mat4 lightViewProj_{1.f};
+    bool on_ = false;
+};
+
+} // namespace eng

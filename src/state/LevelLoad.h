@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace eng {
+class Runtime;
+}
+
+// Starting a level by number. A number from an old or damaged save may have
+// no scene; such a load goes to the main menu instead of hanging on the
+// loading cover.
+namespace levels {
+
+inline constexpr const char* kFallbackScene = "Main Menu";
+
+std::string sceneName(int32_t level);
+void requestLevel(eng::Runtime& runtime, int32_t level);
+
+} // namespace levels

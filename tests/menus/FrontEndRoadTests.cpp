@@ -1,0 +1,256 @@
+#include "support/MenuDriver.h"
+#include "support/TempDir.h"
+
+#include "level/LevelSelectionScript.h"
+#include "platform/render/TextMesh.h"
+#include "platform/store/Store.h"
+#include "state/GameKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using testing_support::click;
+using testing_support::runFrames;
+
+namespace {
+
+std::string textOf(eng::Runtime& rt, const std::string& path) {
+    eng::SceneObject* o = rt.findAny(path);
+    auto* mesh = o ? o->getComponent<eng::TextMesh>() : nullptr;
+    return mesh ? mesh->text : "<none>";
+}
+
+float yOf(eng::Runtime& rt, const std::string& path) {
+    return rt.findAny(path)->transform().position().y;
+}
+
+struct Result {
+    const char* name;
+    const char* gameOver;
+    int level, unlockedBefore, unlockedAfter, cashAfter;
+    bool rateDialog, nextShown;
+};
+
+class GameOverResult : public testing::TestWithParam<Result> {};
+
+// How a level ended decides what opens and what is paid: only a completed
+// highest open level opens the next; every completion pays "Earning".
+TEST_P(GameOverResult, OpensAndPaysAsTheEndingSays) {
+    const Result c = GetParam();
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    s.set(key::GameOver, c.gameOver);
+    s.set(key::Level, c.level);
+    s.set(key::UnlockedLevel, c.unlockedBefore);
+    s.set(key::TotalEarning, 1000);
+    s.set(key::Earning, 120);
+    s.set(key::TimeInt, 37);
+    ASSERT_TRUE(rt->loadNow("Game Over"));
+    runFrames(*rt, 70);
+    EXPECT_EQ(s.get(key::UnlockedLevel), c.unlockedAfter);
+    EXPECT_EQ(s.get(key::TotalEarning), c.cashAfter);
+    EXPECT_EQ(s.get(key::Level), c.level);
+    EXPECT_EQ(rt->findAny("Buttons/nextButton")->activeSelf(), c.nextShown);
+    EXPECT_EQ(yOf(*rt, "Rate Dialog") > -1.f, c.rateDialog);
+    if (std::string(c.gameOver) == "LevelComplete") {
+        EXPECT_EQ(textOf(*rt, "Level Complete/earningTxt"), " $ 120");
+        EXPECT_EQ(textOf(*rt, "Level Complete/totalEarningTxt"), " $ " + std::to_string(c.cashAfter));
+        EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), " 37 秒");
+        EXPECT_EQ(textOf(*rt, "Level Complete/levelTxt"), std::to_string(c.level));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, GameOverResult,
+                         testing::Values(Result{"HighestOpenLevel", "LevelComplete", 3, 3, 4, 1120, true, true},
+                                         Result{"OlderLevel", "LevelComplete", 1, 3, 3, 1120, false, true},
+                                         Result{"LastLevel", "LevelComplete", 10, 10, 11, 1120, true, false},
+                                         Result{"TimeUp", "TimeUp", 3, 3, 3, 1000, false, false},
+                                         Result{"Crash", "Crash", 3, 3, 3, 1000, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The results screen's three ways on, with what each writes.
+TEST(GameOver, RestartNextAndMenuLeadWhereTheyShould) {
+    struct Case {
+        const char* button;
+        const char* scene;
+        int levelAfter;
+    };
+    for (Case c : {Case{"Buttons/restartButton", "Level1", 1}, Case{"Buttons/nextButton", "Level2", 2},
+                   Case{"Buttons/mainMenuButton", "Main Menu", 1}}) {
+        auto rt = testing_support::makeTestRuntime();
+        auto& s = rt->service<eng::Store>();
+        s.set(key::GameOver, "LevelComplete");
+        s.set(key::Level, 1);
+        s.set(key::UnlockedLevel, 9);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 2);
+        click(*rt, c.button);
+        EXPECT_TRUE(testing_support::wentTo(*rt, c.scene)) << c.button;
+        EXPECT_EQ(s.get(key::Level), c.levelAfter) << c.button;
+    }
+}
+
+// A level number from an old or damaged save has no scene: restart goes to
+// the main menu, with one line saying why, instead of hanging on the cover.
+TEST(GameOver, RestartOfALevelWithoutASceneGoesToTheMainMenu) {
+    for (int32_t level : {-1, 99, std::numeric_limits<int32_t>::max()}) {
+        auto rt = testing_support::makeTestRuntime();
+        rt->service<eng::Store>().set(key::Level, level);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 2);
+        click(*rt, "Buttons/restartButton");
+        EXPECT_EQ(rt->sceneName(), "Main Menu") << level;
+        EXPECT_TRUE(rt->lastError().empty()) << rt->lastError();
+        int lines = 0;
+        for (auto& line : rt->log().recent())
+            lines += line.text.find("Level" + std::to_string(level)) != std::string::npos;
+        EXPECT_EQ(lines, 1) << level;
+    }
+}
+
+// Once slid in, the rating dialog can be dismissed; its Yes remembers the rating.
+TEST(GameOver, RatingDialogIsDismissedAndYesRemembersIt) {
+    struct Case {
+        const char* button;
+        int rateUs;
+    };
+    for (Case c : {Case{"Rate Dialog/No", 0}, Case{"Rate Dialog/Close", 0}, Case{"Rate Dialog/Yes", 1}}) {
+        auto rt = testing_support::makeTestRuntime();
+        auto& s = rt->service<eng::Store>();
+        s.set(key::GameOver, "LevelComplete");
+        s.set(key::Level, 2);
+        s.set(key::UnlockedLevel, 2);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 75);
+        ASSERT_NEAR(yOf(*rt, "Rate Dialog"), 0.f, 1e-3f);
+        click(*rt, c.button);
+        runFrames(*rt, 75);
+        EXPECT_LT(yOf(*rt, "Rate Dialog"), -5.f) << c.button;
+        EXPECT_EQ(s.get(key::RateUs), c.rateUs) << c.button;
+        EXPECT_EQ(rt->sceneName(), "Game Over") << c.button;
+    }
+}
+
+// The whole road: splash, main menu, level selection, a level, its end, the results and on.
+TEST(FrontEndRoad, SplashMenuLevelResultsAndBack) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    ASSERT_TRUE(rt->loadNow("Splash"));
+    runFrames(*rt, 362);
+    ASSERT_EQ(rt->sceneName(), "Main Menu");
+    runFrames(*rt, 2);
+    click(*rt, "Hud/playButton", "Hud/Hud Camera");
+    ASSERT_EQ(rt->sceneName(), "Level Selection");
+    runFrames(*rt, 2);
+    EXPECT_EQ(s.get(key::UnlockedLevel), 1);
+    click(*rt, "driveBtn");
+    ASSERT_EQ(rt->sceneName(), "Level1");
+    runFrames(*rt, 2);
+    // No truck was ever chosen: the level still drives truck 1.
+    EXPECT_EQ(s.get(key::Truck), 1);
+    EXPECT_TRUE(rt->findAny("Truck1")->activeSelf());
+
+    // The level ends as the level controller ends it.
+    s.set(key::Earning, 150);
+    s.set(key::TimeInt, 61);
+    s.set(key::GameOver, "LevelComplete");
+    rt->requestLoad("Game Over");
+    runFrames(*rt, 2);
+    ASSERT_EQ(rt->sceneName(), "Game Over");
+    EXPECT_EQ(s.get(key::UnlockedLevel), 2);
+    EXPECT_EQ(s.get(key::TotalEarning), 150);
+    click(*rt, "Buttons/mainMenuButton");
+    EXPECT_EQ(rt->sceneName(), "Main Menu");
+}
+
+// A first run opens only level 1; a locked level shows the lock dialog and does not start.
+TEST(LevelSelectionScreen, FirstRunOpensOnlyLevelOne) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    ASSERT_TRUE(rt->loadNow("Level Selection"));
+    runFrames(*rt, 2);
+    EXPECT_EQ(s.get(key::UnlockedLevel), 1);
+    EXPECT_FALSE(rt->findAny("Strip/Level 1/Lock")->activeSelf());
+    EXPECT_TRUE(rt->findAny("Strip/Level 2/Lock")->activeSelf());
+    click(*rt, "Numbers/Button 2");
+    EXPECT_EQ(s.get(key::Level), 2);
+    runFrames(*rt, 70);
+    click(*rt, "driveBtn");
+    runFrames(*rt, 70);
+    EXPECT_EQ(rt->sceneName(), "Level Selection");
+    EXPECT_NEAR(yOf(*rt, "Lock Dialog"), 0.f, 1e-3f);
+    click(*rt, "Lock Dialog/OK");
+    runFrames(*rt, 70);
+    EXPECT_NEAR(yOf(*rt, "Lock Dialog"), -5.f, 1e-3f);
+}
+
+// Levels whose scene this build lacks are marked; free driving is one press away.
+TEST(LevelSelectionScreen, MarksMissingLevelsAndLeadsToFreeDriving) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    s.set(key::UnlockedLevel, 10);
+    ASSERT_TRUE(rt->loadNow("Level Selection"));
+    runFrames(*rt, 2);
+    EXPECT_EQ(rt->findAny("Strip/Level 1/Soon"), nullptr);
+    bool level2Exists = !rt->findAsset("scenes/Level2.json").empty();
+    EXPECT_EQ(rt->findAny("Strip/Level 2/Soon") != nullptr, !level2Exists);
+    click(*rt, "Free Drive");
+    EXPECT_EQ(s.get(key::Level), 0);
+    EXPECT_TRUE(testing_support::wentTo(*rt, "Level0"));
+}
+
+// The strip follows a drag inside its band only, and springs back past its ends.
+TEST(LevelSelectionScreen, StripDragsInsideItsBandAndSpringsBack) {
+    auto rt = testing_support::makeTestRuntime();
+    ASSERT_TRUE(rt->loadNow("Level Selection"));
+    rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
+    runFrames(*rt, 2);
+    auto& in = rt->service<eng::Input>();
+    eng::SceneObject* strip = rt->findAny("Strip");
+    auto drag = [&](float y, float dx, int steps) {
+        glm::vec2 p{640.f, y};
+        in.feedPointerDown(0, p);
+        rt->frame(1.f / 60.f);
+        for (int i = 0; i < steps; ++i) {
+            p.x += dx;
+            in.feedPointerMove(0, p);
+            rt->frame(1.f / 60.f);
+        }
+        in.feedPointerUp(0, p);
+        rt->frame(1.f / 60.f);
+    };
+    drag(100.f, -15.f, 10); // below the band (the band is 18.75 % to 68.75 % from the top)
+    EXPECT_FLOAT_EQ(strip->transform().position().x, 0.f);
+    drag(400.f, -15.f, 10);
+    EXPECT_NEAR(strip->transform().position().x, -1.5f, 1e-3f);
+    strip->transform().setPosition({-50.f, strip->transform().position().y, 0.f});
+    runFrames(*rt, 90);
+    EXPECT_NEAR(strip->transform().position().x, -36.f, 1e-3f);
+}
+
+// The back key held on the mode selection returns to the main menu in the first frame it is seen.
+TEST(ModeSelectionScreen, HeldBackKeyAndButtons) {
+    struct Case {
+        const char* button; // empty: the back key
+        const char* scene;
+        int level;
+    };
+    for (Case c : {Case{"", "Main Menu", 7}, Case{"Career/carrerButton", "Truck Selection", 1},
+                   Case{"Free Mode/freemodeButton", "Truck Selection", 0}, Case{"backButton", "Main Menu", 7}}) {
+        auto rt = testing_support::makeTestRuntime();
+        rt->service<eng::Store>().set(key::Level, 7);
+        ASSERT_TRUE(rt->loadNow("Mode Selection"));
+        runFrames(*rt, 2);
+        if (*c.button) {
+            click(*rt, c.button);
+        } else {
+            rt->service<eng::Input>().feedKey(eng::keys::Escape, true);
+            rt->frame(1.f / 60.f);
+        }
+        EXPECT_EQ(rt->sceneName(), c.scene) << c.button;
+        EXPECT_EQ(rt->service<eng::Store>().get(key::Level), c.level) << c.button;
+    }
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "support/MenuDriver.h"
+#include "support/TempDir.h"
+
+#include "menus/TruckSelectionScript.h"
+#include "platform/device/Device.h"
+#include "platform/input/MenuFocus.h"
+#include "platform/render/ScreenTexture.h"
+#include "platform/store/Store.h"
+#include "state/GameKeys.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::click;
+using testing_support::runFrames;
+
+namespace {
+
+float yOf(eng::Runtime& rt, const std::string& path) {
+    return rt.findAny(path)->transform().position().y;
+}
+
+// Cash equal to a price is not enough; one more buys the truck and leaves exactly 1,
+// and what was bought is still owned after the program starts again.
+TEST(TruckSelectionScreen, PurchaseNeedsMoreThanThePriceAndLasts) {
+    testing_support::TempDir dir;
+    const std::string save = dir.file("save.json");
+    {
+        auto rt = testing_support::makeTestRuntime();
+        auto& s = rt->service<eng::Store>();
+        s.setFile(save);
+        ASSERT_TRUE(rt->loadNow("Truck Selection"));
+        runFrames(*rt, 2);
+        EXPECT_EQ(s.get(key::Truck1), 1);
+        EXPECT_FALSE(rt->findAny("leftButton")->activeSelf());
+        click(*rt, "rightButton");
+        EXPECT_TRUE(rt->findAny("Locked")->activeSelf());
+        EXPECT_TRUE(rt->findAny("leftButton")->activeSelf());
+
+        s.set(key::TotalEarning, 300); // the second truck's price
+        click(*rt, "selectButton");
+        runFrames(*rt, 70);
+        EXPECT_NEAR(yOf(*rt, "Cash Dialog"), -1.3f, 1e-3f);
+        EXPECT_LT(yOf(*rt, "Unlock Dialog"), -7.f);
+        click(*rt, "Cash Dialog/OK");
+        runFrames(*rt, 70);
+        EXPECT_NEAR(yOf(*rt, "Cash Dialog"), -8.f, 1e-3f);
+
+        s.set(key::TotalEarning, 301);
+        click(*rt, "selectButton");
+        runFrames(*rt, 70);
+        EXPECT_NEAR(yOf(*rt, "Unlock Dialog"), -1.3f, 1e-3f);
+        click(*rt, "Unlock Dialog/Yes");
+        EXPECT_EQ(s.get(key::TotalEarning), 1);
+        EXPECT_EQ(s.get(key::Truck2), 1);
+        EXPECT_FALSE(rt->findAny("Locked")->activeSelf());
+        runFrames(*rt, 70);
+        click(*rt, "selectButton");
+        EXPECT_EQ(s.get(key::Truck), 2);
+        EXPECT_EQ(rt->sceneName(), "Level Selection");
+        rt->shutdown();
+    }
+    auto again = testing_support::makeTestRuntime();
+    auto& s = again->service<eng::Store>();
+    s.setFile(save);
+    EXPECT_EQ(s.get(key::Truck2), 1);
+    EXPECT_EQ(s.get(key::TotalEarning), 1);
+}
+
+// The shipped prices: the second truck after a few levels, the fourth after most of the career.
+TEST(TruckSelectionScreen, PricesFitTheCareer) {
+    auto rt = testing_support::makeTestRuntime();
+    ASSERT_TRUE(rt->loadNow("Truck Selection"));
+    auto* trucks = rt->findAny("Trucks")->getComponent<TruckSelectionScript>();
+    constexpr int kTypicalPay = 120, kCareerLevels = 10;
+    EXPECT_GT(trucks->Truck2Price / kTypicalPay, 1);
+    EXPECT_LE(trucks->Truck2Price / kTypicalPay, 3);
+    EXPECT_LT(trucks->Truck2Price, trucks->Truck3Price);
+    EXPECT_LT(trucks->Truck3Price, trucks->Truck4Price);
+    EXPECT_GE(trucks->Truck4Price, kTypicalPay * kCareerLevels / 2);
+    EXPECT_LT(trucks->Truck4Price, kTypicalPay * kCareerLevels);
+}
+
+// The lock-free browser: back (button or held key) to the mode selection, select on by "Level".
+TEST(VehicleBrowser, BackKeyHeldAndSelectFollowTheMode) {
+    struct Case {
+        int level;
+        const char* press; // empty: the back key held
+        const char* scene;
+    };
+    for (Case c : {Case{1, "", "Mode Selection"}, Case{1, "back", "Mode Selection"},
+                   Case{1, "select", "Level Selection"}, Case{0, "select", "Level0"}}) {
+        auto rt = testing_support::makeTestRuntime();
+        auto& s = rt->service<eng::Store>();
+        s.set(key::Level, c.level);
+        ASSERT_TRUE(rt->loadNow("MenuVehicleBrowser"));
+        runFrames(*rt, 2);
+        click(*rt, "right");
+        EXPECT_TRUE(rt->findAny("Models/B")->activeSelf());
+        if (*c.press) {
+            click(*rt, c.press);
+        } else {
+            rt->service<eng::Input>().feedKey(eng::keys::Escape, true);
+            rt->frame(1.f / 60.f);
+        }
+        EXPECT_TRUE(testing_support::wentTo(*rt, c.scene)) << c.press << " level " << c.level;
+        if (std::string(c.press) == "select") {
+            EXPECT_EQ(s.get(key::Truck), 2);
+        }
+    }
+}
+
+// The grid level selection: an open level starts at once, a locked one shows the dialog and keeps its number.
+TEST(LevelGrid, OpenLevelsStartLockedOnesShowTheDialog) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    s.set(key::UnlockedLevel, 2);
+    ASSERT_TRUE(rt->loadNow("MenuLevelGrid"));
+    runFrames(*rt, 2);
+    EXPECT_FALSE(rt->findAny("L2/Lock")->activeSelf());
+    EXPECT_TRUE(rt->findAny("L3/Lock")->activeSelf());
+    click(*rt, "L3");
+    runFrames(*rt, 70);
+    EXPECT_EQ(s.get(key::Level), 3);
+    EXPECT_NEAR(yOf(*rt, "Lock Dialog"), 0.f, 1e-3f);
+    click(*rt, "Lock Dialog/OK");
+    runFrames(*rt, 70);
+    EXPECT_NEAR(yOf(*rt, "Lock Dialog"), -6.f, 1e-3f);
+    click(*rt, "L1");
+    EXPECT_EQ(rt->sceneName(), "Level1");
+}
+
+// Arrows move a visible focus over the buttons and Enter presses the focused one.
+TEST(MenuFocusKeys, ArrowsMoveTheFocusAndEnterPresses) {
+    auto rt = testing_support::makeTestRuntime();
+    ASSERT_TRUE(rt->loadNow("Mode Selection"));
+    runFrames(*rt, 2);
+    auto* focus = rt->findAny("Menu Focus")->getComponent<eng::MenuFocus>();
+    EXPECT_EQ(focus->focused(), nullptr);
+    EXPECT_EQ(focus->targets().size(), 3u);
+    auto& in = rt->service<eng::Input>();
+    auto key = [&](eng::Key k) {
+        in.feedKey(k, true);
+        rt->frame(1.f / 60.f);
+        in.feedKey(k, false);
+        rt->frame(1.f / 60.f);
+    };
+    key(eng::keys::Right); // the first key shows the focus on the button nearest the middle
+    ASSERT_NE(focus->focused(), nullptr);
+    EXPECT_EQ(focus->focused()->name(), "carrerButton");
+    key(eng::keys::Right);
+    EXPECT_EQ(focus->focused()->name(), "freemodeButton");
+    key(eng::keys::Up);
+    EXPECT_EQ(focus->focused()->name(), "backButton");
+    key(eng::keys::Down);
+    EXPECT_EQ(focus->focused()->name(), "carrerButton");
+    key(eng::keys::Right);
+    EXPECT_EQ(focus->focused()->name(), "freemodeButton");
+    key(eng::keys::Return);
+    runFrames(*rt, 3);
+    EXPECT_EQ(rt->sceneName(), "Truck Selection");
+    EXPECT_EQ(rt->service<eng::Store>().get(key::Level), 0);
+}
+
+// The aspect fit multiplies x scale and x position by (W / H) / (800 / 480); the
+// screen texture takes its size from a 480 x 320 reference.
+TEST(MultiResolution, FitsSpritesAndSizesScreenTextures) {
+    struct Case {
+        float w, h, factor;
+    };
+    for (Case c :
+         {Case{800, 480, 1.f}, Case{1280, 720, 16.f / 9.f * 0.6f}, Case{1024, 768, 0.8f}, Case{480, 800, 0.36f}}) {
+        auto rt = testing_support::makeTestRuntime();
+        rt->service<eng::Device>().setScreenSize({c.w, c.h});
+        ASSERT_TRUE(rt->loadFromText("fit", R"({"objects":[
+            {"name":"a","position":[2,1,0],"scale":[3,2,1],"components":[{"type":"Multires"}],
+             "children":[{"name":"s","components":[{"type":"SpriteRenderer"}]}]},
+            {"name":"b","position":[-1,0,0],"components":[{"type":"MultiresolutionObject"}]},
+            {"name":"t","components":[{"type":"ScreenTexture"},{"type":"MultiResGameObject"}]},
+            {"name":"u","components":[{"type":"MultiResGameObject"}]}]})",
+                                     "Fit"));
+        rt->frame(1.f / 60.f);
+        auto* a = rt->findAny("a");
+        EXPECT_NEAR(a->transform().localScale().x, 3.f * c.factor, 1e-3f) << c.w;
+        EXPECT_FLOAT_EQ(a->transform().localScale().y, 2.f);
+        EXPECT_NEAR(a->transform().localPosition().x, 2.f * c.factor, 1e-3f) << c.w;
+        EXPECT_NEAR(rt->findAny("b")->transform().localPosition().x, -c.factor, 1e-3f) << c.w;
+        float f = c.h > c.w ? c.h / 320.f : c.w / 480.f;
+        glm::vec4 r = rt->findAny("t")->getComponent<eng::ScreenTexture>()->pixelInset();
+        EXPECT_NEAR(r.z, 155.f * f, 1e-2f) << c.w;
+        EXPECT_NEAR(r.w, 190.f * f, 1e-2f) << c.w;
+        EXPECT_TRUE(rt->log().contains("Failed to find a GUI Texture to use for MultiResGameObject!"));
+    }
+}
+
+} // namespace
