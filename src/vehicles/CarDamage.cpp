@@ -10,6 +10,7 @@
 #include "platform/render/MeshHolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -115,42 +116,47 @@ template <class F> void CarDamage::rebuildColliders(F&& makeMesh) {
 
 void CarDamage::deformColliders(const std::vector<eng::ContactPoint>& contacts, const glm::vec3& force) {
     rebuildColliders([&](eng::Mesh& mesh, size_t i, eng::MeshCollider& c) {
-        DeformMesh(mesh, m_colliderData[i], c.transform(), contacts, force);
+        dent(mesh.positions, m_colliderData[i], c.transform(), contacts, force);
     });
 }
 
 void CarDamage::RestoreColliders() {
-    rebuildColliders([&](eng::Mesh& mesh, size_t i, eng::MeshCollider&) {
-        mesh.positions = m_colliderData[i].permaVerts;
-        recomputeNormals(mesh);
-    });
+    rebuildColliders(
+        [&](eng::Mesh& mesh, size_t i, eng::MeshCollider&) { mesh.positions = m_colliderData[i].permaVerts; });
 }
 
 void CarDamage::DeformMesh(eng::Mesh& mesh, const VertexData& originalMesh, const eng::Transform& localTransform,
                            const std::vector<eng::ContactPoint>& contactPoints, const glm::vec3& contactForce) {
-    std::vector<glm::vec3> verts = mesh.positions;
-    if (verts.size() != originalMesh.permaVerts.size()) return;
+    if (!dent(mesh.positions, originalMesh, localTransform, contactPoints, contactForce)) return;
+    recomputeNormals(mesh);
+    mesh.touch();
+}
+
+bool CarDamage::dent(std::vector<glm::vec3>& verts, const VertexData& originalMesh,
+                     const eng::Transform& localTransform, const std::vector<eng::ContactPoint>& contactPoints,
+                     const glm::vec3& contactForce) {
+    if (verts.size() != originalMesh.permaVerts.size()) return false;
+    if (deformRadius <= 0.f) return true; // nothing is near enough to move
     // The push is given in the vehicle's frame; the mesh may sit turned within it.
     const glm::vec3 push = localTransform.inverseTransformDirection(transform().transformDirection(contactForce));
     eng::Random& rnd = random();
-    std::vector<glm::vec3> noise(verts.size());
-    std::vector<bool> drawn(verts.size(), false);
+    noise_.resize(verts.size());
     for (const eng::ContactPoint& c : contactPoints) {
         if (fromWheel(c)) continue;
         const glm::vec3 p = localTransform.inverseTransformPoint(c.point);
-        std::fill(drawn.begin(), drawn.end(), false);
+        const float reach = deformRadius * deformRadius;
         for (size_t k = 0; k < verts.size(); ++k) {
-            const float d = glm::distance(p, verts[k]);
-            if (d >= deformRadius) continue;
+            const glm::vec3 off = verts[k] - p;
+            if (glm::dot(off, off) >= reach) continue;
+            const float d = std::sqrt(glm::dot(off, off));
+            // Welded vertices stand together, so the first of them has just drawn the noise they share.
             const uint32_t w = originalMesh.weld[k];
-            if (!drawn[w]) noise[w] = rnd.onUnitSphere() * deformNoise, drawn[w] = true;
-            verts[k] += push * (deformRadius - d) / deformRadius + noise[w];
+            if (w == k) noise_[k] = rnd.onUnitSphere() * deformNoise;
+            verts[k] += push * (deformRadius - d) / deformRadius + noise_[w];
             verts[k] = clampedTo(originalMesh.permaVerts[k], verts[k], maxDeform);
         }
     }
-    mesh.positions = std::move(verts);
-    recomputeNormals(mesh);
-    mesh.touch();
+    return true;
 }
 
 bool CarDamage::DeformNode(eng::Transform& T, const glm::vec3& originalLocalPos, const glm::vec3& originalLocalRot,

@@ -68,6 +68,11 @@ public:
     static void describe(eng::TypeBuilder<CarDamage>& t);
 
 private:
+    // Moves the vertices near the contacts in place (the dent of DeformMesh
+    // without normals, which collision meshes do without); false when the
+    // vertex count no longer matches the rest vertices.
+    bool dent(std::vector<glm::vec3>& verts, const VertexData& originalMesh, const eng::Transform& localTransform,
+              const std::vector<eng::ContactPoint>& contactPoints, const glm::vec3& contactForce);
     void deformColliders(const std::vector<eng::ContactPoint>& contacts, const glm::vec3& force);
     // Swaps in new collision meshes without moving the centre of mass.
     template <class F> void rebuildColliders(F&& makeMesh);
@@ -79,4 +84,5 @@ private:
     std::vector<bool> m_nodeModified;
     bool m_sleep = true;
     bool m_doBounce = false;
+    std::vector<glm::vec3> noise_; // per vertex, drawn anew for each contact
 };
