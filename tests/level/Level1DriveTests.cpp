@@ -1,3 +1,4 @@
+#include "level/ArrowCollider.h"
 #include "state/GameKeys.h"
 #include "support/LevelDriver.h"
 
@@ -60,6 +61,33 @@ TEST(Level1, DrivingToTheFinishCompletesTheLevel) {
     int time = d.store().get(key::TimeInt);
     EXPECT_TRUE(time == int(runTimer) || time == int(runTimer - kFrame)) << time << " vs " << runTimer;
     EXPECT_GT(time, 0);
+}
+
+// The arrow above the cab points at one target after another along the road,
+// and every target the truck drives through is hidden.
+TEST(Level1, TheArrowPointsFromTargetToTargetUpToTheFinish) {
+    Driver d;
+    ASSERT_TRUE(d.loaded) << d.rt->lastError();
+    auto* sensor = d.truck->transform().find("Objective Sensor");
+    auto* arrow = d.truck->transform().find("Objective Arrow");
+    ASSERT_TRUE(sensor && arrow);
+    auto* list = sensor->object().getComponent<ArrowCollider>();
+    ASSERT_EQ(list->waypoints.size(), 5u);
+    ASSERT_TRUE(list->waypoints[0]) << "the targets did not resolve";
+    d.frame(); // the chosen truck's parts start with its first frame
+    ASSERT_TRUE(list->waypoint);
+    std::vector<int> order{list->index()};
+    float worstAim = 1.f;
+    d.beforeFrame = [&] {
+        if (list->index() != order.back()) order.push_back(list->index());
+        glm::vec3 to = list->waypoint->transform().position() - arrow->position();
+        worstAim = std::min(worstAim, glm::dot(arrow->forward(), glm::normalize(to)));
+    };
+    ASSERT_TRUE(driveToFinish(d, 228 * 60)) << "stopped at road point " << d.lineIndex;
+    EXPECT_GT(worstAim, 0.999f) << "the arrow turned away from its target";
+    // All five reached in order; after the last the list points at the first again.
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 0}));
+    for (auto& target : list->waypoints) EXPECT_FALSE(target->activeSelf()) << target->name();
 }
 
 TEST(Level1, EveryTruckModelDrivesTheRoadUprightWithinItsTopSpeed) {
@@ -282,7 +310,7 @@ uint64_t scriptedRun(uint64_t seed) {
 // The end state of the seeded run below, pinned so that a build whose
 // simulation drifts is caught. After a change that moves the run on purpose,
 // run this test with TRUNDLO_PRINT_RUN_HASH=1: it prints the new value to put here.
-constexpr uint64_t kPinnedRunHash = 0x573a68ddcda9a344ull;
+constexpr uint64_t kPinnedRunHash = 0xc3adc110e6c73b54ull;
 
 TEST(Level1, SeededRunsWithTheSameInputGiveTheSameState) {
     uint64_t first = scriptedRun(7);

@@ -109,9 +109,51 @@ TEST(Levelgen, MarkersAndRoutesArePlacedAlongTheRoad) {
     }
 }
 
+json withVehicles() {
+    json level = fixture();
+    level["objectives"] = {{"size", {10, 6, 3}},
+                           {"reach", {2, 2, 5}},
+                           {"arrowHeight", 4},
+                           {"marker",
+                            {{"height", 4},
+                             {"radius", 1},
+                             {"color", {0, 1, 0, 1}},
+                             {"pin", {{"radius", 0.1}, {"length", 1}, {"below", 1}}}}},
+                           {"targets", {{{"at", 40}}, {{"at", "bend+10"}, {"offset", 1}}}}};
+    level["trucks"]["trailer"] = {{"load", {{"ahead", 0.5}}}};
+    level["autoTrucks"] = {{{"at", 30}, {"offset", -2}, {"set", {{"", {{"driveAuto", {{"topSpeed", 20}}}}}}}}};
+    return level;
+}
+
+TEST(Levelgen, ObjectivesTrailerAndAutoTrucksArePlacedFromTheStart) {
+    json scene = expand(withVehicles());
+    const json& targets = object(scene, "Objectives")["children"];
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0]["name"], "Target 1");
+    EXPECT_EQ(targets[0]["layer"], "Objective");
+    EXPECT_EQ(targets[0]["position"], json({0.0, 4.0, 40.0}));
+    // The volume stands on the road below the marker ball.
+    EXPECT_EQ(targets[0]["components"][2]["center"], json({0, -1.0, 0}));
+    EXPECT_EQ(targets[0]["components"][2]["isTrigger"], true);
+
+    const json& truck = object(scene, "Truck1");
+    const json& sensor = truck["children"][0];
+    EXPECT_EQ(sensor["layer"], "Objective");
+    EXPECT_EQ(sensor["components"][1]["waypoints"], json({"/Objectives/Target 1", "/Objectives/Target 2"}));
+    EXPECT_EQ(truck["children"][1]["set"][""]["Arrow"]["arrowCollider"], "/Truck1/Objective Sensor");
+
+    // The start is 5 m in: the trailer stands 8 m behind it, its load on the bed.
+    EXPECT_EQ(object(scene, "Trailer")["position"], json({0.0, 1.0, -3.0}));
+    EXPECT_EQ(object(scene, "Trailer Load")["position"], json({0.0, 1.25, -2.5}));
+    const json& autoTruck = object(scene, "Auto Truck");
+    EXPECT_EQ(autoTruck["prefab"], "AutoTruck");
+    EXPECT_EQ(autoTruck["position"], json({-2.0, 1.0, 30.0}));
+    EXPECT_EQ(autoTruck["set"][""]["driveAuto"]["topSpeed"], 20);
+}
+
 TEST(Levelgen, ExpandedFixtureLoadsWithoutErrors) {
     auto rt = testing_support::makeTestRuntime();
-    ASSERT_TRUE(rt->loadFromText("Fixture.json", expand(fixture()).dump()));
+    ASSERT_TRUE(rt->loadFromText("Fixture.json", expand(withVehicles()).dump()));
     for (const auto& line : rt->log().recent()) EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
     EXPECT_NE(rt->find("Route A"), nullptr);
     EXPECT_NE(rt->find("Start Line"), nullptr);

@@ -85,9 +85,11 @@ json LevelExpander::scene() {
     }
     for (const auto& z : level_.list("zones")) addZone(z);
     for (const auto& r : level_.list("routes")) addRoute(r);
+    addObjectives();
     for (const auto& rule : level_.list("along")) add(PlacementRule(rule, *path_, *props_, width_, keepOut_).expand());
     for (const auto& p : level_.list("place")) addPlaced(p);
     addTrucks();
+    for (const auto& a : level_.list("autoTrucks")) addAutoTruck(a);
     json extra = level_.raw("objects", json::array());
     if (!extra.is_array()) level_.fail("objects", "an array of scene objects");
     for (const auto& o : extra) add(o);
@@ -218,7 +220,7 @@ void LevelExpander::addStart() {
     double depth = start.number("depth");
     json o = scene::meshObject("Start Line", meshRecipe("box", "size", {width_, 0.04, depth}), json({1, 1, 1, 1}),
                                scene::position(p.x, kPaintY, p.z), p.heading, false);
-    o["layer"] = "Objective";
+    o["layer"] = "Marker";
     o["tag"] = "startPosition";
     o["components"].push_back(scene::groundBox({width_, 0.5, depth}));
     add(std::move(o));
@@ -345,7 +347,31 @@ void LevelExpander::addRoute(const FieldReader& route) {
         points.push_back(std::move(o));
     }
     if (points.empty()) route.fail("points", "an array of at least one {\"at\": metres, \"offset\": metres}");
-    add({{"name", route.string("name")}, {"children", points}});
+    const std::string name = route.string("name");
+    add({{"name", name}, {"children", points}});
+    addRouteCars(route, name, points);
+}
+
+void LevelExpander::addRouteCars(const FieldReader& route, const std::string& name, const json& points) {
+    // Each car stands on a marker of the route, faces the next and heads for it.
+    json targets = json::array();
+    for (const auto& p : points) targets.push_back("/" + name + "/" + p["name"].get<std::string>());
+    for (const auto& car : route.list("cars")) {
+        double index = car.number("point", 0);
+        if (index < 0 || index >= double(points.size()) || index != std::floor(index))
+            car.fail("point", "the number of a point of the route, from 0");
+        size_t i = size_t(index), next = (i + 1) % points.size();
+        const json& from = points[i]["position"];
+        const json& to = points[next]["position"];
+        double dx = to[0].get<double>() - from[0].get<double>(), dz = to[2].get<double>() - from[2].get<double>();
+        double heading = std::atan2(dx, dz) * 180.0 / M_PI;
+        add({{"prefab", car.string("prefab", "Traffic")},
+             {"name", car.string("name", "Traffic Car")},
+             {"position", from},
+             {"rotation", scene::yaw(heading)},
+             {"set",
+              {{"", {{"waypoints", {{"target", targets}, {"waypoint", next}, {"speed", car.number("speed")}}}}}}}});
+    }
 }
 
 void LevelExpander::addPlaced(const FieldReader& place) {
@@ -360,6 +386,7 @@ void LevelExpander::addTrucks() {
     if (!level_.has("trucks")) return;
     FieldReader trucks = level_.child("trucks");
     RoadPose p = startPose();
+    json targets = objectiveTargets();
     for (const auto& name : trucks.strings("prefabs")) {
         json o = {{"prefab", name},
                   {"name", name},
@@ -368,8 +395,85 @@ void LevelExpander::addTrucks() {
                   {"rotation", scene::yaw(p.heading)}};
         // Per-level values for every truck, such as its brake force.
         if (trucks.has("set")) o["set"] = trucks.raw("set");
+        if (!targets.empty()) o["children"] = objectivePointer(name, targets);
         add(std::move(o));
     }
+    if (trucks.has("trailer")) addTrailer(trucks.child("trailer"), trucks.number("height"));
+}
+
+json LevelExpander::objectiveTargets() const {
+    json targets = json::array();
+    if (!level_.has("objectives")) return targets;
+    size_t count = level_.child("objectives").list("targets").size();
+    for (size_t i = 1; i <= count; ++i) targets.push_back("/Objectives/Target " + std::to_string(i));
+    return targets;
+}
+
+json LevelExpander::objectivePointer(const std::string& truck, const json& targets) const {
+    // A volume on the objective layer that meets the targets, holding the
+    // list, and the arrow above the cab that points at the current one.
+    FieldReader goals = level_.child("objectives");
+    json sensor = {
+        {"name", "Objective Sensor"},
+        {"layer", "Objective"},
+        {"components", json::array({scene::boxCollider(json(goals.numbers("reach", 3)), json::array({0, 0.8, 0}), true),
+                                    {{"type", "ArrowCollider"}, {"waypoints", targets}}})}};
+    json arrow = {{"prefab", "ObjectiveArrow"},
+                  {"position", scene::position(0, goals.number("arrowHeight"), 0)},
+                  {"set", {{"", {{"Arrow", {{"arrowCollider", "/" + truck + "/Objective Sensor"}}}}}}}};
+    return json::array({sensor, arrow});
+}
+
+void LevelExpander::addObjectives() {
+    // The targets the arrow points at in turn: a marker ball over a trigger
+    // volume across the road on the objective layer, hidden once reached.
+    if (!level_.has("objectives")) return;
+    FieldReader goals = level_.child("objectives");
+    if (!level_.has("trucks")) goals.fail("targets", "trucks to point the way for (a trucks section)");
+    auto size = goals.numbers("size", 3);
+    FieldReader look = goals.child("marker");
+    double height = look.number("height");
+    json targets = json::array();
+    for (const auto& t : goals.list("targets")) {
+        RoadPose p = path_->at(path_->distance(t, "at"), t.number("offset", 0));
+        json o = marker(look, scene::position(p.x, height, p.z));
+        o["name"] = "Target " + std::to_string(targets.size() + 1);
+        o["layer"] = "Objective";
+        o["rotation"] = scene::yaw(p.heading);
+        o["components"].push_back(scene::boxCollider(size, json::array({0, size[1] / 2 - height, 0}), true));
+        targets.push_back(std::move(o));
+    }
+    if (targets.empty()) goals.fail("targets", "an array of at least one {\"at\": metres, \"offset\": metres}");
+    add({{"name", "Objectives"}, {"children", targets}});
+}
+
+void LevelExpander::addTrailer(const FieldReader& trailer, double height) {
+    // One trailer behind the start couples to whichever truck the player
+    // chose (every truck is as long); its load stands on the bed.
+    RoadPose p = startPose().moved(-trailer.number("behind", 8), 0);
+    add({{"prefab", trailer.string("prefab", "Trailer")},
+         {"name", "Trailer"},
+         {"position", scene::position(p.x, height, p.z)},
+         {"rotation", scene::yaw(p.heading)}});
+    if (!trailer.has("load")) return;
+    FieldReader load = trailer.child("load");
+    RoadPose at = p.moved(load.number("ahead", 0), 0);
+    add({{"prefab", load.string("prefab", "TrailerLoad")},
+         {"name", load.string("name", "Trailer Load")},
+         {"position", scene::position(at.x, height + load.number("height", 0.25), at.z)},
+         {"rotation", scene::yaw(at.heading)}});
+}
+
+void LevelExpander::addAutoTruck(const FieldReader& truck) {
+    // A truck that drives itself along its heading to the first object
+    // tagged "endPosition" below or in front of it, such as the finish line.
+    RoadPose p = path_->at(path_->distance(truck, "at"), truck.number("offset", 0));
+    json o = {{"prefab", truck.string("prefab", "AutoTruck")},
+              {"name", truck.string("name", "Auto Truck")},
+              {"position", scene::position(p.x, truck.number("height", 1.0), p.z)},
+              {"rotation", scene::yaw(p.heading)}};
+    if (truck.has("set")) o["set"] = truck.raw("set");
+    add(std::move(o));
 }
 
 } // namespace levelgen

@@ -44,8 +44,15 @@ private:
                   nlohmann::json& children);
     void addZone(const FieldReader& zone);
     void addRoute(const FieldReader& route);
+    void addRouteCars(const FieldReader& route, const std::string& name, const nlohmann::json& points);
     void addPlaced(const FieldReader& place);
     void addTrucks();
+    void addObjectives();
+    // Paths of the objective targets, in visiting order (none without objectives).
+    nlohmann::json objectiveTargets() const;
+    nlohmann::json objectivePointer(const std::string& truck, const nlohmann::json& targets) const;
+    void addTrailer(const FieldReader& trailer, double height);
+    void addAutoTruck(const FieldReader& truck);
     nlohmann::json marker(const FieldReader& m, const nlohmann::json& position) const;
     nlohmann::json roadLine(double offset) const;
     // A flat strip along points: the road itself, or paint on it.
