@@ -1,6 +1,7 @@
 #include "platform/physics/MeshCollider.h"
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/physics/HullCandidates.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshHolder.h"
 
@@ -48,10 +49,12 @@ public:
 };
 
 btCollisionShape* hullOf(const Mesh& m, const glm::vec3& scale) {
+    // Scaling keeps corners corners, so the candidates of the unscaled mesh serve.
     auto* hull = new btConvexHullShape();
-    for (auto& p : m.positions) hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
-    hull->recalcLocalAabb();
+    for (auto& p : hullCandidates(m.positions))
+        hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
     hull->optimizeConvexHull();
+    hull->recalcLocalAabb();
     return hull;
 }
 

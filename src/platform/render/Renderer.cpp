@@ -194,7 +194,7 @@ void Renderer::setRenderScale(float scale) {
 }
 
 void Renderer::render(Runtime&) {
-    if (!impl_) return;
+    if (!impl_ || !drawing_) return;
     // One frame in flight at most: the software rasteriser would otherwise queue frames without limit.
     if (impl_->fence) {
         gl::waitFence(impl_->fence);
@@ -208,7 +208,7 @@ void Renderer::render(Runtime&) {
 }
 
 void Renderer::present(Runtime& rt) {
-    if (!impl_) return;
+    if (!impl_ || !drawing_) return;
     auto t0 = Clock::now();
     const Letterbox& box = rt.service<Device>().letterbox();
     std::vector<ScreenDrawCommand> cmds;

@@ -43,6 +43,10 @@ public:
     // Writes the next presented frame to a PNG (the screenshot key).
     void requestScreenshot(const std::string& pngPath) { pendingShot_ = pngPath; }
 
+    // Off: frames are simulated but not drawn (a screenshot run going on to
+    // its last frames).
+    void setDrawing(bool on) { drawing_ = on; }
+
     // The frame-time overlay (F3).
     void setOverlay(bool on) { overlay_ = on; }
     bool overlay() const { return overlay_; }
@@ -66,6 +70,7 @@ private:
     std::string pendingShot_;
     bool overlay_ = false;
     float renderScale_ = 1.f;
+    bool drawing_ = true;
     bool keepFrames_ = false;
     Image lastFrame_;
 };
