@@ -50,8 +50,12 @@ bool near(const glm::vec3& a, const glm::vec3& b) {
     return d.x < 1e-5f && d.y < 1e-5f && d.z < 1e-5f;
 }
 
+// Component by component, as q and -q are the same turn: a test on their dot product
+// would need a margin under a float's precision near 1.
 bool near(const glm::quat& a, const glm::quat& b) {
-    return std::abs(glm::dot(a, b)) > 1.f - 1e-9f;
+    auto close = [](const glm::vec4& d) { return glm::all(glm::lessThan(glm::abs(d), glm::vec4(1e-6f))); };
+    glm::vec4 va(a.x, a.y, a.z, a.w), vb(b.x, b.y, b.z, b.w);
+    return close(va - vb) || close(va + vb);
 }
 
 // Bounds of the solid parts other than wheels, in the entity object's frame.

@@ -53,6 +53,13 @@ public:
 
     const RendererStats& stats() const { return stats_; }
 
+    // The share of the screen's width and height the 3D cameras draw at, 0.25 to 1;
+    // the screen's UI and the cameras after the first orthographic one stay at full size.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    // Texels along a side of the sun's shadow map, 256 to 4096 (1024 unless set).
+    void setShadowMapSize(int size);
+
     struct Impl;
 
 private:
@@ -63,6 +70,7 @@ private:
     std::string pendingShot_;
     bool overlay_ = false;
     bool drawing_ = true;
+    float renderScale_ = 1.f;
     bool keepFrames_ = false;
     Image lastFrame_;
 };

@@ -438,6 +438,38 @@ TEST(PhysicsWorld, ChildCollidersMakeOneCompoundBody) {
     EXPECT_EQ(hit.rigidBody.get(), cart.getComponent<eng::RigidBody>());
 }
 
+// Scenery under a parent, as levels group it, is static until something moves it.
+TEST(PhysicsWorld, CollidersBecomeKinematicOnlyOnceTheyMove) {
+    struct Case {
+        const char* what;
+        bool child, moveParent, moveSelf, kinematic;
+    } cases[] = {
+        {"a still root", false, false, false, false}, {"a moved root", false, false, true, true},
+        {"a still child", true, false, false, false}, {"a child of a moved parent", true, true, false, true},
+        {"a moved child", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        PhysicsScene s;
+        s.ground();
+        auto& group = s.rt->createObject("Scenery");
+        group.transform().setPosition({3, 0, 7});
+        group.transform().setRotation(glm::quat(glm::vec3(0.f, 0.7f, 0.f)));
+        auto& house = s.box("House", {2, 1, 3}, {2, 2, 2});
+        if (c.child) house.transform().setParent(&group.transform(), false);
+        s.step(3);
+        const eng::Collider& collider = *house.getComponent<eng::Collider>();
+        EXPECT_FALSE(s.world.movedWithoutBody(collider)) << c.what;
+        if (c.moveParent) group.transform().setPosition({3, 0, 8});
+        if (c.moveSelf) house.transform().setLocalPosition(house.transform().localPosition() + glm::vec3(0, 0, 1));
+        s.step(3);
+        EXPECT_EQ(s.world.movedWithoutBody(collider), c.kinematic) << c.what;
+        eng::RaycastHit hit;
+        const glm::vec3 top = house.transform().position() + glm::vec3(0, 5, 0);
+        ASSERT_TRUE(s.world.raycast(top, {0, -1, 0}, hit)) << c.what;
+        EXPECT_EQ(hit.object->name(), "House") << c.what << ": the collider is where its object is";
+    }
+}
+
 TEST(PhysicsWorld, NoStepsAtTimeScaleZero) {
     PhysicsScene s;
     auto& crate = s.box("Crate", {0, 3, 0}, {1, 1, 1});
