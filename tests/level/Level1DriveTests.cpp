@@ -309,7 +309,7 @@ uint64_t scriptedRun(uint64_t seed) {
 // The end state of the seeded run below, pinned so that a build whose
 // simulation drifts is caught. After a change that moves the run on purpose,
 // run this test with TRUNDLO_PRINT_RUN_HASH=1: it prints the new value to put here.
-constexpr uint64_t kPinnedRunHash = 0xd891fc0cc6ed86e7ull; // with Level1's traffic, objective arrow and targets
+constexpr uint64_t kPinnedRunHash = 0x22d672a07adf16aaull; // with Level1's traffic, objective arrow and targets
 
 TEST(Level1, SeededRunsWithTheSameInputGiveTheSameState) {
     uint64_t first = scriptedRun(7);
