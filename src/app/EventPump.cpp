@@ -24,7 +24,7 @@ bool EventPump::pump() {
 
 void EventPump::screenSizeChanged() {
     glm::ivec2 d = window_.drawableSize();
-    if (d.x > 0 && d.y > 0) runtime_.service<eng::Device>().setScreenSize(glm::vec2(d));
+    if (d.x > 0 && d.y > 0) runtime_.service<eng::Device>().setWindowPixels(glm::vec2(d));
 }
 
 void EventPump::onKey(const SDL_KeyboardEvent& k, bool down) {
@@ -57,7 +57,8 @@ void EventPump::handle(const SDL_Event& e) {
     // Keys, mouse, fingers and gamepads become the game's input.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.handle(), &ww, &wh);
-    eng::feedSdlEvent(runtime_.service<eng::Input>(), e, glm::vec2(ww, wh), glm::vec2(window_.drawableSize()));
+    eng::feedSdlEvent(runtime_.service<eng::Input>(), e, glm::vec2(ww, wh),
+                      runtime_.service<eng::Device>().letterbox());
 }
 
 } // namespace app

@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
 #include "app/EventPump.h"
+#include "state/SoundSetting.h"
+
 #include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
@@ -46,10 +48,11 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     auto& input = runtime->service<eng::Input>();
     input.setProfile(options.profile == "touch" ? eng::InputProfile::Touch : eng::InputProfile::DesktopHost);
     auto& device = runtime->service<eng::Device>();
-    device.setScreenSize({float(options.width), float(options.height)});
+    device.setWindowPixels({float(options.width), float(options.height)});
     bool touch = options.profile == "touch";
     device.setPlatformCode(touch ? eng::platform::Android : eng::platform::DesktopHost);
     runtime->service<eng::Store>().setFile(data + "/save.json");
+    SoundSetting::apply(*runtime);
     eng::DesktopNative::install(*runtime, data + "/sdk.json");
     return runtime;
 }
@@ -143,6 +146,8 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             last = now;
             // A screenshot shows the same moment on every machine: fixed frame time.
             if (shot) dt = 1.f / 60.f;
+            // Only the last second is drawn: the frames before it need no pictures.
+            if (shot) renderer.setDrawing(i + 60 >= frames);
             if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
             runtime.frame(dt);
         }

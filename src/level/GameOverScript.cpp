@@ -53,9 +53,26 @@ void GameOverScript::start() {
         showLoss(crash);
     }
     // Any other ending, a lost level included, changes no key.
-    if (how != "LevelComplete") return;
-    log().info("LevelComplete");
-    completeLevel();
+    if (how == "LevelComplete") {
+        log().info("LevelComplete");
+        completeLevel();
+    }
+    centreButtons();
+}
+
+// The shown buttons of the row, at their spacing in the scene, centred as a
+// group: two of them sit either side of the middle when "next" is hidden.
+void GameOverScript::centreButtons() {
+    if (!restartButton || !mainMenuButton) return;
+    const float spacing = mainMenuButton->transform().position().x - restartButton->transform().position().x;
+    std::vector<eng::SceneObject*> shown;
+    for (eng::ObjectRef* b : {&restartButton, &mainMenuButton, &nextButton})
+        if (*b && (*b)->activeSelf()) shown.push_back(b->get());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        glm::vec3 p = shown[i]->transform().position();
+        p.x = (float(i) - float(shown.size() - 1) / 2.f) * spacing;
+        shown[i]->transform().setPosition(p);
+    }
 }
 
 void GameOverScript::requestAds() {

@@ -48,6 +48,7 @@ private:
     void requestAds();
     void showLoss(eng::ObjectRef& panel);
     void completeLevel();
+    void centreButtons();
     void buttonHandler();
     void leave(const std::string& scene);
     void slideDialog(bool open);

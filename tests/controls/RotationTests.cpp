@@ -17,11 +17,11 @@ namespace {
 struct Wheel {
     std::unique_ptr<eng::Runtime> rt;
     Rotation* wheel = nullptr;
-    explicit Wheel(int truck = 1, int platform = eng::platform::Android) {
+    explicit Wheel(int truck = 1, int platform = eng::platform::Android, glm::vec2 screen = {1280.f, 720.f}) {
         rt = testing_support::makeTestRuntime();
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
         rt->service<eng::Device>().setPlatformCode(platform);
-        rt->service<eng::Device>().setScreenSize({1280.f, 720.f});
+        rt->service<eng::Device>().setScreenSize(screen);
         rt->service<eng::Store>().set(key::Truck, truck);
         rt->loadNow("ControlsWheel");
         rt->frame(1.f / 60.f);
@@ -40,14 +40,31 @@ TEST(SteeringWheel, LayoutFollowsTheScreen) {
     Wheel w;
     EXPECT_FLOAT_EQ(w.wheel->stx, 16.f);
     EXPECT_FLOAT_EQ(w.wheel->sty, 390.f);
-    EXPECT_FLOAT_EQ(w.wheel->steeringRect.width, 352.f);
+    EXPECT_FLOAT_EQ(w.wheel->steeringRect.width, 330.f); // down to the bottom edge
     EXPECT_FLOAT_EQ(w.wheel->steeringRect2.x, -128.f);
     EXPECT_NEAR(w.wheel->steeringRect2.y, 255.f, 1e-3f);
     EXPECT_FLOAT_EQ(w.wheel->steeringRect2.width, 640.f);
-    EXPECT_EQ(w.wheel->centre(), glm::vec2(192.f, 154.f));
+    EXPECT_EQ(w.wheel->centre(), glm::vec2(181.f, 165.f));
     EXPECT_TRUE(w.wheel->isInBounds({511.f, 10.f}));
     EXPECT_FALSE(w.wheel->isInBounds({513.f, 10.f}));
     EXPECT_FALSE(w.wheel->isInBounds({100.f, 466.f})) << "above the touch area";
+}
+
+// The wheel is whole on any landscape screen: the reference screen's share
+// of the width, but no taller than the room below its top.
+TEST(SteeringWheel, StaysWhollyOnScreen) {
+    struct Case {
+        glm::vec2 screen;
+        float side;
+    };
+    for (Case c : {Case{{800.f, 480.f}, 220.f}, Case{{1280.f, 720.f}, 330.f}, Case{{2400.f, 1080.f}, 495.f},
+                   Case{{1024.f, 768.f}, 281.6f}}) {
+        Wheel w(1, eng::platform::Android, c.screen);
+        const auto& r = w.wheel->steeringRect;
+        EXPECT_NEAR(r.width, c.side, 1e-3f) << c.screen.x;
+        EXPECT_GE(r.x, 0.f);
+        EXPECT_LE(r.y + r.height, c.screen.y + 1e-3f) << c.screen.x;
+    }
 }
 
 TEST(SteeringWheel, ClockwiseDragTurnsTheTruckRightOneDragLate) {
@@ -148,7 +165,7 @@ TEST(SteeringWheel, PausedWheelNeitherTurnsNorReturns) {
     EXPECT_EQ(w.wheel->total, 60.f);
 }
 
-TEST(SteeringWheel, DesktopHostSteersWithTheAxisAndAClickAnywhere) {
+TEST(SteeringWheel, DesktopHostSteersWithTheKeysAndTheWheelSpinsBackWhenTheyAreReleased) {
     Wheel w(1, eng::platform::DesktopHost);
     eng::Input& in = w.rt->service<eng::Input>();
     in.setProfile(eng::InputProfile::DesktopHost);
@@ -157,10 +174,35 @@ TEST(SteeringWheel, DesktopHostSteersWithTheAxisAndAClickAnywhere) {
     EXPECT_GT(w.wheel->total, 0.f);
     EXPECT_FLOAT_EQ(w.truck(1)->steer, w.wheel->total / 10.f);
     in.feedKey(eng::keys::Right, false);
-    in.feedPointerDown(-1, {1200.f, 700.f}); // far outside the touch area
+    testing_support::runFrames(*w.rt, 60); // the axis falls back, then the wheel returns
+    EXPECT_EQ(w.wheel->total, 0.f) << "back at the centre on a straight";
+    EXPECT_EQ(w.truck(1)->steer, 0.f);
+}
+
+TEST(SteeringWheel, DesktopMouseTurnsTheWheelOnlyFromItsOwnArea) {
+    Wheel w(1, eng::platform::DesktopHost);
+    eng::Input& in = w.rt->service<eng::Input>();
+    in.setProfile(eng::InputProfile::DesktopHost);
+    glm::vec2 c = w.wheel->centre();
+    // A click on a pedal far to the right leaves the wheel alone.
+    in.feedPointerDown(-1, {1200.f, 100.f});
     w.rt->frame(1.f / 60.f);
-    EXPECT_FALSE(w.wheel->isMouseUp);
-    in.feedPointerUp(-1, {1200.f, 700.f});
+    in.feedPointerMove(-1, {1150.f, 60.f});
+    testing_support::runFrames(*w.rt, 2);
+    in.feedPointerUp(-1, {1150.f, 60.f});
+    w.rt->frame(1.f / 60.f);
+    EXPECT_EQ(w.wheel->total, 0.f);
+    // A drag on the wheel turns it clockwise.
+    in.feedPointerDown(-1, c + glm::vec2(0.f, 120.f));
+    w.rt->frame(1.f / 60.f);
+    for (int i = 1; i <= 4; ++i) {
+        float a = (90.5f - 15.f * float(i)) / 57.295776f;
+        in.feedPointerMove(-1, c + 120.f * glm::vec2(std::cos(a), std::sin(a)));
+        w.rt->frame(1.f / 60.f);
+    }
+    EXPECT_GT(w.wheel->total, 0.f);
+    EXPECT_GT(w.truck(1)->steer, 0.f);
+    in.feedPointerUp(-1, c);
     w.rt->frame(1.f / 60.f);
     EXPECT_TRUE(w.wheel->isMouseUp || w.wheel->total == 0.f);
 }
@@ -174,7 +216,7 @@ TEST(SteeringWheel, DrawsThePictureTurnedAboutItsCentre) {
     const eng::ScreenDrawCommand& c = draw.commands().front();
     EXPECT_EQ(c.texture, "2D/GamePlay/SteeringWheel");
     EXPECT_FLOAT_EQ(c.degrees, 270.f);
-    EXPECT_EQ(c.pivot, glm::vec2(192.f, 566.f));
+    EXPECT_EQ(c.pivot, glm::vec2(181.f, 555.f));
     EXPECT_FLOAT_EQ(c.depth, 2.f);
 }
 

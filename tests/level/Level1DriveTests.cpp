@@ -1,6 +1,6 @@
 #include "level/ArrowCollider.h"
 #include "state/GameKeys.h"
-#include "support/Level1Driver.h"
+#include "support/LevelDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,16 @@
 
 namespace {
 
-using level1::Driver;
-using level1::kFrame;
+using levelbot::Driver;
+using levelbot::kFrame;
 
-// A fair player's lap: forward gear, race pedal held, the wheel turned along the road.
-bool driveToFinish(Driver& d, int budget, const std::function<float(size_t)>& offset = {}) {
+// A fair player's lap: forward gear, race pedal held, the wheel turned along
+// the road and round the obstacles standing on it.
+bool driveToFinish(Driver& d, int budget) {
     d.startDriving();
     for (int i = 0; i < budget && d.inLevel(); ++i) {
         if (d.store().get(key::selectionOn) == 1 && d.frames > 10) return true; // at the finish
-        if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer(offset));
+        if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer());
         d.frame();
     }
     return false;
@@ -167,9 +168,9 @@ void pause(Driver& d) {
 
 void pressMenuButton(Driver& d, const eng::ObjectRef& button) {
     glm::vec2 p = d.screenPointOf(button);
-    d.input().feedPointerDown(level1::kTapFinger, p);
+    d.input().feedPointerDown(levelbot::kTapFinger, p);
     d.frame();
-    d.input().feedPointerUp(level1::kTapFinger, p);
+    d.input().feedPointerUp(levelbot::kTapFinger, p);
     d.frame();
 }
 
@@ -309,7 +310,8 @@ uint64_t scriptedRun(uint64_t seed) {
 // The end state of the seeded run below, pinned so that a build whose
 // simulation drifts is caught. After a change that moves the run on purpose,
 // run this test with TRUNDLO_PRINT_RUN_HASH=1: it prints the new value to put here.
-constexpr uint64_t kPinnedRunHash = 0x22d672a07adf16aaull; // with Level1's traffic, objective arrow and targets
+constexpr uint64_t kPinnedRunHash =
+    0xc3adc110e6c73b54ull; // main's Level1 with the traffic, objective arrow and targets
 
 TEST(Level1, SeededRunsWithTheSameInputGiveTheSameState) {
     uint64_t first = scriptedRun(7);

@@ -24,6 +24,19 @@ std::string textOf(eng::Runtime& rt, const std::string& path) {
 float yOf(eng::Runtime& rt, const std::string& path) {
     return rt.findAny(path)->transform().position().y;
 }
+float xOf(eng::Runtime& rt, const std::string& path) {
+    return rt.findAny(path)->transform().position().x;
+}
+
+// A runtime whose store says how the level ended, before "Game Over" is loaded.
+std::unique_ptr<eng::Runtime> endedLevel(const char* ending, int level, int unlocked) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    s.set(key::GameOver, ending);
+    s.set(key::Level, level);
+    s.set(key::UnlockedLevel, unlocked);
+    return rt;
+}
 
 struct Result {
     const char* name;
@@ -38,11 +51,8 @@ class GameOverResult : public testing::TestWithParam<Result> {};
 // highest open level opens the next; every completion pays "Earning".
 TEST_P(GameOverResult, OpensAndPaysAsTheEndingSays) {
     const Result c = GetParam();
-    auto rt = testing_support::makeTestRuntime();
+    auto rt = endedLevel(c.gameOver, c.level, c.unlockedBefore);
     auto& s = rt->service<eng::Store>();
-    s.set(key::GameOver, c.gameOver);
-    s.set(key::Level, c.level);
-    s.set(key::UnlockedLevel, c.unlockedBefore);
     s.set(key::TotalEarning, 1000);
     s.set(key::Earning, 120);
     s.set(key::TimeInt, 37);
@@ -52,6 +62,16 @@ TEST_P(GameOverResult, OpensAndPaysAsTheEndingSays) {
     EXPECT_EQ(s.get(key::TotalEarning), c.cashAfter);
     EXPECT_EQ(s.get(key::Level), c.level);
     EXPECT_EQ(rt->findAny("Buttons/nextButton")->activeSelf(), c.nextShown);
+    // The row of shown buttons is centred: the menu button in the middle of
+    // three, or restart and menu either side of it.
+    const float restart = xOf(*rt, "Buttons/restartButton"), menu = xOf(*rt, "Buttons/mainMenuButton");
+    if (c.nextShown) {
+        EXPECT_NEAR(menu, 0.f, 1e-4f);
+        EXPECT_NEAR(xOf(*rt, "Buttons/nextButton"), -restart, 1e-4f);
+    } else {
+        EXPECT_NEAR(restart, -menu, 1e-4f);
+        EXPECT_LT(restart, menu);
+    }
     EXPECT_EQ(yOf(*rt, "Rate Dialog") > -1.f, c.rateDialog);
     if (std::string(c.gameOver) == "LevelComplete") {
         EXPECT_EQ(textOf(*rt, "Level Complete/earningTxt"), " $ 120");
@@ -78,11 +98,8 @@ TEST(GameOver, RestartNextAndMenuLeadWhereTheyShould) {
     };
     for (Case c : {Case{"Buttons/restartButton", "Level1", 1}, Case{"Buttons/nextButton", "Level2", 2},
                    Case{"Buttons/mainMenuButton", "Main Menu", 1}}) {
-        auto rt = testing_support::makeTestRuntime();
+        auto rt = endedLevel("LevelComplete", 1, 9);
         auto& s = rt->service<eng::Store>();
-        s.set(key::GameOver, "LevelComplete");
-        s.set(key::Level, 1);
-        s.set(key::UnlockedLevel, 9);
         ASSERT_TRUE(rt->loadNow("Game Over"));
         runFrames(*rt, 2);
         click(*rt, c.button);
@@ -116,11 +133,8 @@ TEST(GameOver, RatingDialogIsDismissedAndYesRemembersIt) {
         int rateUs;
     };
     for (Case c : {Case{"Rate Dialog/No", 0}, Case{"Rate Dialog/Close", 0}, Case{"Rate Dialog/Yes", 1}}) {
-        auto rt = testing_support::makeTestRuntime();
+        auto rt = endedLevel("LevelComplete", 2, 2);
         auto& s = rt->service<eng::Store>();
-        s.set(key::GameOver, "LevelComplete");
-        s.set(key::Level, 2);
-        s.set(key::UnlockedLevel, 2);
         ASSERT_TRUE(rt->loadNow("Game Over"));
         runFrames(*rt, 75);
         ASSERT_NEAR(yOf(*rt, "Rate Dialog"), 0.f, 1e-3f);

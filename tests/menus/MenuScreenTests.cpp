@@ -4,10 +4,14 @@
 #include "menus/TruckSelectionScript.h"
 #include "platform/device/Device.h"
 #include "platform/input/MenuFocus.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/ScreenTexture.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using testing_support::click;
@@ -106,6 +110,85 @@ TEST(VehicleBrowser, BackKeyHeldAndSelectFollowTheMode) {
         if (std::string(c.press) == "select") {
             EXPECT_EQ(s.get(key::Truck), 2);
         }
+    }
+}
+
+// The browser's back key acts on the held state: a key (or a pad's B)
+// held down since the scene before, with no press in this scene, still
+// leads back in the first frame; a press let go before it does not.
+TEST(VehicleBrowser, BackKeyActsOnTheHeldStateNotThePress) {
+    SDL_Event padB{};
+    padB.type = SDL_CONTROLLERBUTTONDOWN;
+    padB.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    struct Case {
+        const char* name;
+        std::function<void(eng::Input&)> before; // in the scene before the browser
+        bool back;
+    };
+    const Case cases[] = {
+        {"escape held", [](eng::Input& in) { in.feedKey(eng::keys::Escape, true); }, true},
+        {"pad B held",
+         [&](eng::Input& in) {
+             eng::feedSdlEvent(in, padB, {800, 480});
+         },
+         true},
+        {"escape let go",
+         [](eng::Input& in) {
+             in.feedKey(eng::keys::Escape, true);
+             in.feedKey(eng::keys::Escape, false);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rt = testing_support::makeTestRuntime();
+        auto& in = rt->service<eng::Input>();
+        ASSERT_TRUE(rt->loadFromText("before.json", R"({"objects":[]})"));
+        c.before(in);
+        runFrames(*rt, 3);
+        ASSERT_TRUE(rt->loadNow("MenuVehicleBrowser"));
+        rt->frame(1.f / 60.f);
+        EXPECT_FALSE(in.keyDown(eng::keys::Escape));
+        EXPECT_EQ(testing_support::wentTo(*rt, "Mode Selection"), c.back);
+        if (!c.back) {
+            // Held again, now in the browser, it leads back too.
+            in.feedKey(eng::keys::Escape, true);
+            rt->frame(1.f / 60.f);
+            EXPECT_TRUE(testing_support::wentTo(*rt, "Mode Selection"));
+        }
+    }
+}
+
+// A dialog's buttons and texts draw over its panel, or they cannot be seen or pressed.
+TEST(MenuDialogs, ContentsDrawOverThePanel) {
+    struct Case {
+        const char* scene;
+        const char* dialog;
+    };
+    const Case cases[] = {{"Truck Selection", "Cash Dialog"},
+                          {"Truck Selection", "Unlock Dialog"},
+                          {"Truck Selection", "Free Cash Dialog"},
+                          {"Main Menu", "Exit Dialog"},
+                          {"Game Over", "Rate Dialog"},
+                          {"Level Selection", "Lock Dialog"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " / " + c.dialog);
+        auto rt = testing_support::makeTestRuntime();
+        ASSERT_TRUE(rt->loadNow(c.scene));
+        eng::SceneObject* dialog = rt->findAny(c.dialog);
+        ASSERT_TRUE(dialog);
+        const int panel = dialog->getComponent<eng::SpriteRenderer>()->sortingOrder;
+        int contents = 0;
+        for (auto* sprite : dialog->getComponentsInChildren<eng::SpriteRenderer>(true))
+            if (&sprite->object() != dialog) {
+                EXPECT_GT(sprite->sortingOrder, panel) << sprite->object().name();
+                ++contents;
+            }
+        for (auto* text : dialog->getComponentsInChildren<eng::TextMesh>(true)) {
+            EXPECT_GT(text->sortingOrder, panel) << text->object().name();
+            ++contents;
+        }
+        EXPECT_GT(contents, 0);
     }
 }
 

@@ -17,6 +17,11 @@ namespace {
 
 // Heights above the ground: the road surface, and the paint and markers on it.
 constexpr double kRoadY = 0.02, kPaintY = 0.03;
+// Drawn over the road and paint: a river, and a bridge's deck over that.
+// The wheels roll on the ground below all of them.
+constexpr double kRiverY = 0.05, kDeckY = 0.03;
+// A bridge rail and a river's walled bank: higher than a truck's wheel can climb.
+constexpr double kRailHeight = 1.0, kBankHeight = 1.2;
 
 json parse(const std::string& text, const std::string& fileName) {
     json doc;
@@ -30,14 +35,34 @@ json parse(const std::string& text, const std::string& fileName) {
     return doc;
 }
 
+// A level may name a base description whose sections it takes, its own
+// values replacing the base's field by field (arrays as a whole, null
+// removes a field), except that its scene objects follow the base's.
+json withBase(json level, const std::string& fileName, const LevelExpander::BaseReader& readBase) {
+    if (!level.contains("base")) return level;
+    if (!level["base"].is_string() || !readBase)
+        throw LevelError(fileName + ": base: expected the name of a description in base/");
+    std::string name = level["base"].get<std::string>();
+    json merged = parse(readBase(name), "base/" + name + ".json");
+    level.erase("base");
+    json objects = merged.value("objects", json::array());
+    if (level.contains("objects") && level["objects"].is_array() && objects.is_array()) {
+        objects.insert(objects.end(), level["objects"].begin(), level["objects"].end());
+        level["objects"] = objects;
+    }
+    merged.merge_patch(level);
+    return merged;
+}
+
 json meshRecipe(const char* shape, const char* key, json value) {
     return {{"shape", shape}, {key, std::move(value)}};
 }
 
 } // namespace
 
-LevelExpander::LevelExpander(const std::string& text, const std::string& fileName)
-    : document_(parse(text, fileName)), level_(document_, fileName), road_(level_.child("road")) {
+LevelExpander::LevelExpander(const std::string& text, const std::string& fileName, const BaseReader& readBase)
+    : document_(withBase(parse(text, fileName), fileName, readBase)), level_(document_, fileName),
+      road_(level_.child("road")) {
     path_ = std::make_unique<RoadPath>(road_);
     props_ = std::make_unique<PropLibrary>(level_, *path_);
     width_ = road_.number("width");
@@ -61,7 +86,7 @@ json LevelExpander::scene() {
     for (const auto& z : level_.list("zones")) addZone(z);
     for (const auto& r : level_.list("routes")) addRoute(r);
     addObjectives();
-    for (const auto& rule : level_.list("along")) add(PlacementRule(rule, *path_, *props_, width_).expand());
+    for (const auto& rule : level_.list("along")) add(PlacementRule(rule, *path_, *props_, width_, keepOut_).expand());
     for (const auto& p : level_.list("place")) addPlaced(p);
     addTrucks();
     for (const auto& a : level_.list("autoTrucks")) addAutoTruck(a);
@@ -240,25 +265,27 @@ json LevelExpander::finishGate(const FieldReader& finish) const {
 void LevelExpander::addBridge(const FieldReader& bridge) {
     RoadPose p = path_->at(path_->distance(bridge, "at"));
     double length = bridge.number("length");
+    // A bridge may be narrower than the road that leads onto it.
+    double width = bridge.number("width", width_);
+    if (width <= 0 || width > width_) bridge.fail("width", "a width in metres, not wider than the road");
     json children = json::array();
-    if (bridge.has("river")) {
-        // The river lies just above the ground, which is what the wheels roll on.
-        FieldReader river = bridge.child("river");
-        children.push_back(
-            scene::meshObject("River", meshRecipe("plane", "size", {river.number("length"), river.number("width")}),
-                              json(river.numbers("color", 4)), scene::position(0, 0.01, 0), 0, false));
-    }
-    children.push_back(scene::meshObject("Deck", meshRecipe("box", "size", {width_ + 1, 0.1, length}),
-                                         json(bridge.numbers("color", 4)), scene::position(0, 0, 0), 0, false));
+    // The rails stand just outside the deck and hold a truck that runs into them.
+    const double railX = width / 2 + 0.3, rail[3] = {0.3, kRailHeight, length};
+    if (bridge.has("river")) addRiver(bridge.child("river"), p, railX + rail[0] / 2, length, children);
+    children.push_back(scene::meshObject("Deck", meshRecipe("box", "size", {width + 1, 0.1, length}),
+                                         json(bridge.numbers("color", 4)), scene::position(0, kDeckY, 0), 0, false));
     json railColor = bridge.numbers("railColor", 4);
-    for (double side : {-1.0, 1.0})
-        children.push_back(scene::meshObject("Rail", meshRecipe("box", "size", {0.3, 1.0, length}), railColor,
-                                             scene::position(side * (width_ / 2 + 0.3), 0.5, 0)));
+    for (double side : {-1.0, 1.0}) {
+        json o = scene::meshObject("Rail", meshRecipe("box", "size", rail), railColor,
+                                   scene::position(side * railX, kRailHeight / 2, 0));
+        o["components"].push_back(scene::boxCollider(rail, json::array({0, 0, 0})));
+        children.push_back(std::move(o));
+    }
     if (bridge.has("slowZone")) {
         // Inside this volume the game runs in slow motion and the event view shows.
         json zone = {{"name", "Bridge Zone"},
                      {"position", scene::position(0, 2, 0)},
-                     {"components", json::array({scene::boxCollider({width_ + 2, 4, bridge.number("slowZone")},
+                     {"components", json::array({scene::boxCollider({width + 2, 4, bridge.number("slowZone")},
                                                                     json::array({0, 0, 0}), true)})}};
         children.push_back(std::move(zone));
     }
@@ -266,6 +293,31 @@ void LevelExpander::addBridge(const FieldReader& bridge) {
          {"position", scene::position(p.x, 0, p.z)},
          {"rotation", scene::yaw(p.heading)},
          {"children", children}});
+}
+
+void LevelExpander::addRiver(const FieldReader& river, const RoadPose& at, double railOuter, double bridgeLength,
+                             json& children) {
+    // The water covers the road and its paint where they pass under the deck.
+    double across = river.number("length"), width = river.number("width");
+    if (width >= bridgeLength) river.fail("width", "a width narrower than the bridge's length");
+    if (across / 2 <= railOuter) river.fail("length", "a length across the road wider than the bridge");
+    children.push_back(scene::meshObject("River", meshRecipe("plane", "size", {across, width}),
+                                         json(river.numbers("color", 4)), scene::position(0, kRiverY, 0), 0, false));
+    // Walled banks on either side of the bridge: the water cannot be driven
+    // into, and the bridge is the one way across it.
+    json bankColor = river.numbers("bankColor", 4);
+    double bankLength = across / 2 - railOuter, bankX = railOuter + bankLength / 2;
+    json bank = {0.6, kBankHeight, bankLength};
+    for (double side : {-1.0, 1.0})
+        for (double shore : {-1.0, 1.0}) {
+            json o = scene::meshObject("Bank", meshRecipe("box", "size", bank), bankColor,
+                                       scene::position(side * bankX, kBankHeight / 2, shore * (width / 2 + 0.3)), 90);
+            // Turned so the wall runs along the shore, across the road.
+            o["components"].push_back(scene::boxCollider(bank, json::array({0, 0, 0})));
+            children.push_back(std::move(o));
+        }
+    // Nothing placed beside the road stands in the water.
+    keepOut_.push_back({at.x, at.z, at.heading, across / 2, width / 2 + 1.0});
 }
 
 void LevelExpander::addZone(const FieldReader& zone) {
@@ -359,13 +411,15 @@ json LevelExpander::objectiveTargets() const {
 
 json LevelExpander::objectivePointer(const std::string& truck, const json& targets) const {
     // A volume on the objective layer that meets the targets, holding the
-    // list, and the arrow above the cab that points at the current one.
+    // list, and the arrow above the cab that points at the current one. The
+    // volume rides on a body of its own, so that the truck's scripts do not
+    // take the targets for the trigger volumes they react to.
     FieldReader goals = level_.child("objectives");
-    json sensor = {
-        {"name", "Objective Sensor"},
-        {"layer", "Objective"},
-        {"components", json::array({scene::boxCollider(json(goals.numbers("reach", 3)), json::array({0, 0.8, 0}), true),
-                                    {{"type", "ArrowCollider"}, {"waypoints", targets}}})}};
+    json body = {{"type", "RigidBody"}, {"isKinematic", true}, {"useGravity", false}};
+    json volume = scene::boxCollider(json(goals.numbers("reach", 3)), json::array({0, 0.8, 0}), true);
+    json sensor = {{"name", "Objective Sensor"},
+                   {"layer", "Objective"},
+                   {"components", json::array({body, volume, {{"type", "ArrowCollider"}, {"waypoints", targets}}})}};
     json arrow = {{"prefab", "ObjectiveArrow"},
                   {"position", scene::position(0, goals.number("arrowHeight"), 0)},
                   {"set", {{"", {{"Arrow", {{"arrowCollider", "/" + truck + "/Objective Sensor"}}}}}}}};

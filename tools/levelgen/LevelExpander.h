@@ -1,5 +1,6 @@
 #pragma once
 #include "FieldReader.h"
+#include "KeepOut.h"
 #include "PropLibrary.h"
 #include "RoadPath.h"
 
@@ -16,7 +17,10 @@ namespace levelgen {
 // into the scene the game loads. Throws LevelError on a bad description.
 class LevelExpander {
 public:
-    LevelExpander(const std::string& text, const std::string& fileName);
+    // The text of a shared description by name, for levels that name a "base".
+    using BaseReader = std::function<std::string(const std::string& name)>;
+
+    LevelExpander(const std::string& text, const std::string& fileName, const BaseReader& readBase = {});
     // The readers point into the parsed document it holds.
     LevelExpander(const LevelExpander&) = delete;
     LevelExpander& operator=(const LevelExpander&) = delete;
@@ -36,6 +40,8 @@ private:
     void addStart();
     void addFinish();
     void addBridge(const FieldReader& bridge);
+    void addRiver(const FieldReader& river, const RoadPose& at, double railOuter, double bridgeLength,
+                  nlohmann::json& children);
     void addZone(const FieldReader& zone);
     void addRoute(const FieldReader& route);
     void addRouteCars(const FieldReader& route, const std::string& name, const nlohmann::json& points);
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<RoadPath> path_;
     std::unique_ptr<PropLibrary> props_;
     double width_;
+    KeepOuts keepOut_;
     nlohmann::json objects_ = nlohmann::json::array();
 };
 

@@ -57,13 +57,23 @@ void DesktopNative::afterRoutines(Runtime& runtime, float) {
 }
 
 void DesktopNative::sampleInput(Runtime& runtime) {
-    // Runs after the input has been sampled and before any script reads it,
-    // so a press that lands on the SDK's cards never reaches the game too.
+    // Runs after the input has been sampled and before any script reads it.
+    // A press that lands on the SDK (or anywhere while a dialog or a
+    // full-screen card is up) is the SDK's up to its release, so closing a
+    // card never also presses what lies beneath it.
     Input* input = runtime.findService<Input>();
     if (!input) return;
-    bool modal = sdk_->modal();
-    bool taken = input->mouseButtonDown(0) && sdk_->press(input->mousePosition(), device_.screenSize());
-    if (modal || taken) input->blockPointers();
+    const bool modal = sdk_->modal();
+    const glm::vec2 screen = device_.screenSize();
+    const std::vector<Touch> touches = input->touches();
+    for (const Touch& t : touches)
+        if (t.phase == TouchPhase::Began && (sdk_->press(t.position, screen) || modal)) input->claimPointer(t.fingerId);
+    // A finger driving the primary pointer was pressed above: its claim hid the pointer's press.
+    if (input->mouseButtonDown(0) && input->primaryFinger() < 0 &&
+        (sdk_->press(input->mousePosition(), screen) || modal))
+        input->claimPointer(Input::kPrimary);
+    if (input->keyDown(keys::Escape) && sdk_->back()) input->claimKey(keys::Escape);
+    if (modal) input->blockPointers();
 }
 
 void DesktopNative::present(Runtime& runtime) {

@@ -232,10 +232,20 @@ bool DesktopSdk::press(glm::vec2 position, glm::vec2 screen) {
     return pressDialog(position, screen) || pressCard(position, screen);
 }
 
+bool DesktopSdk::fullScreen(const Card& card) {
+    return card.shown && (card.kind == CardKind::Interstitial || card.kind == CardKind::Reward);
+}
+
 bool DesktopSdk::modal() const {
-    if (!dialogs_.empty()) return true;
-    for (const Card& c : cards_)
-        if (c.shown && (c.kind == CardKind::Interstitial || c.kind == CardKind::Reward)) return true;
+    return !dialogs_.empty() || std::any_of(cards_.begin(), cards_.end(), fullScreen);
+}
+
+bool DesktopSdk::back() {
+    for (size_t n = cards_.size(); n-- > 0;) {
+        if (!fullScreen(cards_[n])) continue;
+        if (closeable(cards_[n])) closeAt(n);
+        return true;
+    }
     return false;
 }
 
@@ -260,8 +270,7 @@ bool DesktopSdk::pressCard(glm::vec2 position, glm::vec2 screen) {
     for (size_t n = cards_.size(); n-- > 0;) {
         const Card& c = cards_[n];
         if (!c.shown) continue;
-        bool hasClose = c.kind == CardKind::Interstitial || c.kind == CardKind::Reward;
-        if (hasClose && closeRect(c.kind, screen).contains(position)) {
+        if (fullScreen(c) && closeRect(c.kind, screen).contains(position)) {
             // Before the moment the corner shows a countdown and takes no press.
             if (closeable(c)) closeAt(n);
             return true;

@@ -57,6 +57,10 @@ public:
     // A press of the player at a screen position; true when it landed on
     // something of the SDK's (the game should not see it then).
     bool press(glm::vec2 position, glm::vec2 screen);
+    // The back key: closes the topmost full-screen card once its close
+    // button shows. True while such a card is up (the game should not see
+    // the key then), whether or not it could close.
+    bool back();
     // A dialog or a full-screen card is up: the game under it gets no pointer input.
     bool modal() const;
 
@@ -87,6 +91,7 @@ private:
     void openDialog(Dialog d);
     bool pressDialog(glm::vec2 position, glm::vec2 screen);
     bool pressCard(glm::vec2 position, glm::vec2 screen);
+    static bool fullScreen(const Card& card);
 
     SdkSettings settings_;
     Log& log_;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Service.h"
+#include "platform/device/Letterbox.h"
 
 #include <chrono>
 #include <functional>
@@ -28,14 +29,18 @@ public:
     int platformCode() const { return platformCode_; }
     void setPlatformCode(int code) { platformCode_ = code; }
 
-    // Screen size in pixels; the window layer keeps it current.
-    float screenWidth() const { return screen_.x; }
-    float screenHeight() const { return screen_.y; }
-    glm::vec2 screenSize() const { return screen_; }
-    void setScreenSize(glm::vec2 s) { screen_ = s; }
+    // The game's screen size in pixels; the window layer keeps it current.
+    float screenWidth() const { return letterbox_.size.x; }
+    float screenHeight() const { return letterbox_.size.y; }
+    glm::vec2 screenSize() const { return letterbox_.size; }
+    // A screen that fills its window.
+    void setScreenSize(glm::vec2 s) { letterbox_ = Letterbox::whole(s); }
+    // The window's drawable: the screen is the part of it the game fits into.
+    void setWindowPixels(glm::vec2 drawable) { letterbox_ = Letterbox::fit(drawable); }
+    const Letterbox& letterbox() const { return letterbox_; }
 
     // The resolution of the whole display (the screen size when the window layer does not say).
-    glm::vec2 displayResolution() const { return display_.x > 0.f ? display_ : screen_; }
+    glm::vec2 displayResolution() const { return display_.x > 0.f ? display_ : letterbox_.size; }
     void setDisplayResolution(glm::vec2 r) { display_ = r; }
 
     // The orientation the game asked for; a desktop window keeps landscape
@@ -61,7 +66,7 @@ public:
 private:
     Runtime& runtime_;
     int platformCode_ = platform::DesktopHost;
-    glm::vec2 screen_{1280.f, 720.f};
+    Letterbox letterbox_ = Letterbox::whole({1280.f, 720.f});
     glm::vec2 display_{0.f};
     Orientation orientation_ = Orientation::LandscapeLeft;
     int vibrations_ = 0;

@@ -205,11 +205,10 @@ void Input::applyPointer(const Event& e) {
         applyFinger(e.id, e);
         return;
     }
-    if (profile_ == InputProfile::DesktopHost) {
-        applyMouseButton(e);
-        return;
-    }
-    // Touch profile: without a touch screen the mouse is the first finger.
+    // Without a touch screen the mouse is the first finger, so that it
+    // reaches the on-screen controls; on the desktop host it is also the
+    // primary pointer by itself.
+    if (profile_ == InputProfile::DesktopHost) applyMouseButton(e);
     if (!touchScreen_) applyFinger(0, e);
 }
 
@@ -232,6 +231,8 @@ void Input::apply(const Event& e) {
 }
 
 void Input::startFrame() {
+    // A claimed key stays hidden up to the frame of its release.
+    std::erase_if(claimedKeys_, [&](Key k) { return !held_.count(k); });
     pressed_.clear();
     released_.clear();
     mouseDown_ = mouseUp_ = false;
@@ -317,8 +318,34 @@ void Input::sample(float dt) {
     for (const Event& e : events) apply(e);
     buildTouches();
     drivePrimaryFromFingers();
+    hideClaimed();
     horizontal_ = rampAxis(horizontal_, keysAxisRaw("Horizontal"), dt);
     vertical_ = rampAxis(vertical_, keysAxisRaw("Vertical"), dt);
+}
+
+void Input::claimPointer(int id) {
+    if (id == kPrimary || id == primaryFinger_) primaryClaimed_ = true;
+    if (id != kPrimary) claimedFingers_.insert(id);
+    hideClaimed();
+}
+
+void Input::claimKey(Key k) {
+    if (held_.count(k)) claimedKeys_.insert(k);
+}
+
+void Input::hideClaimed() {
+    // Claims end with the frame in which their pointer lifts.
+    std::erase_if(touches_, [&](const Touch& t) {
+        if (!claimedFingers_.count(t.fingerId)) return false;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) claimedFingers_.erase(t.fingerId);
+        return true;
+    });
+    std::erase_if(claimedFingers_, [&](int id) {
+        return !std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; });
+    });
+    if (!primaryClaimed_) return;
+    if (!mouseHeld_) primaryClaimed_ = false;
+    mouseDown_ = mouseUp_ = mouseHeld_ = false;
 }
 
 void Input::blockPointers() {

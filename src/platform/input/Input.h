@@ -20,7 +20,7 @@ namespace keys {
 constexpr Key Escape = 27, Space = 32, Return = 13, Backspace = 8, Tab = 9;
 constexpr Key Right = 79 | (1 << 30), Left = 80 | (1 << 30), Down = 81 | (1 << 30), Up = 82 | (1 << 30);
 constexpr Key F3 = 60 | (1 << 30), F12 = 69 | (1 << 30);
-constexpr Key A = 'a', D = 'd', S = 's', W = 'w', H = 'h', C = 'c', P = 'p', V = 'v';
+constexpr Key A = 'a', D = 'd', S = 's', W = 'w', H = 'h', C = 'c', P = 'p', V = 'v', L = 'l';
 // "space", "escape", "left", "a", "7", "f3", ...; empty for an unknown name.
 std::optional<Key> fromName(std::string_view name);
 } // namespace keys
@@ -34,8 +34,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// How the player's devices map onto the game: a phone (touches; the mouse is
-// the first finger) or the desktop host (keyboard axes drive the truck).
+// How the player's devices map onto the game: a phone (touches) or the
+// desktop host (keyboard axes drive the truck). In both the mouse is the
+// first finger while no touch screen has reported one.
 enum class InputProfile { Touch, DesktopHost };
 
 // Input as the game sees it, sampled once at the start of every frame from
@@ -63,10 +64,12 @@ public:
     bool mouseButton(int button) const;
     bool mouseButtonDown(int button) const;
     bool mouseButtonUp(int button) const;
+    // The finger driving the primary pointer, or -1 (the mouse, or nothing).
+    int primaryFinger() const { return primaryFinger_; }
 
-    bool key(Key k) const { return held_.count(k) != 0; }
-    bool keyDown(Key k) const { return pressed_.count(k) != 0; }
-    bool keyUp(Key k) const { return released_.count(k) != 0; }
+    bool key(Key k) const { return held_.count(k) != 0 && !claimedKeys_.count(k); }
+    bool keyDown(Key k) const { return pressed_.count(k) != 0 && !claimedKeys_.count(k); }
+    bool keyUp(Key k) const { return released_.count(k) != 0 && !claimedKeys_.count(k); }
     bool backKeyDown() const { return keyDown(keys::Escape); }
 
     // "Horizontal" and "Vertical": -1 to 1. Keys ramp toward their value and
@@ -97,6 +100,12 @@ public:
     // Hides this frame's touches and pointer edges from the game: something
     // drawn over it (a dialog, a full-screen card) took them.
     void blockPointers();
+    // Something drawn over the game took this press: the game sees nothing
+    // more of it, held or released, until it has been let go. A finger id,
+    // or kPrimary for the primary pointer (the finger driving it included).
+    static constexpr int kPrimary = -1;
+    void claimPointer(int id);
+    void claimKey(Key k);
 
     // Small finger ids for a touch device's own finger ids, as phones number
     // them: the lowest id not in use. release frees the id for reuse.
@@ -140,6 +149,7 @@ private:
     float rampAxis(float current, float target, float dt) const;
     float padAxis(const std::string& name) const;
     float keysAxisRaw(const std::string& name) const;
+    void hideClaimed();
 
     std::vector<Event> queue_;
     std::vector<Source> sources_;
@@ -154,6 +164,9 @@ private:
     glm::vec2 mouse_{0.f};
     InputProfile profile_ = InputProfile::DesktopHost;
     bool touchScreen_ = false;
+    std::unordered_set<int> claimedFingers_;
+    std::unordered_set<Key> claimedKeys_;
+    bool primaryClaimed_ = false;
     float horizontal_ = 0.f, vertical_ = 0.f;
     float stickX_ = 0.f, stickY_ = 0.f, triggerLeft_ = 0.f, triggerRight_ = 0.f;
 };

@@ -48,10 +48,12 @@ int64_t deviceFingerKey(const SDL_TouchFingerEvent& e) {
     return int64_t(e.fingerId) * 1000003 + int64_t(e.touchId);
 }
 
-void feedFinger(Input& input, const SDL_TouchFingerEvent& e, glm::vec2 window) {
+void feedFinger(Input& input, const SDL_TouchFingerEvent& e, const Letterbox& screen) {
     // Touches that SDL makes up from the mouse: the mouse is fed as itself.
     if (e.touchId == SDL_MOUSE_TOUCHID) return;
-    glm::vec2 pos(std::clamp(e.x, 0.f, 1.f) * window.x, (1.f - std::clamp(e.y, 0.f, 1.f)) * window.y);
+    glm::vec2 window = screen.window;
+    glm::vec2 pos =
+        screen.toScreen({std::clamp(e.x, 0.f, 1.f) * window.x, (1.f - std::clamp(e.y, 0.f, 1.f)) * window.y});
     int64_t key = deviceFingerKey(e);
     switch (e.type) {
     case SDL_FINGERDOWN: input.feedPointerDown(input.fingerIdFor(key), pos); break;
@@ -68,12 +70,13 @@ void feedFinger(Input& input, const SDL_TouchFingerEvent& e, glm::vec2 window) {
 } // namespace
 
 void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 window) {
-    feedSdlEvent(input, ev, window, window);
+    feedSdlEvent(input, ev, window, Letterbox::whole(window));
 }
 
-void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 windowSize, glm::vec2 window) {
+void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 windowSize, const Letterbox& screen) {
+    const glm::vec2 window = screen.window;
     glm::vec2 scale(windowSize.x > 0 ? window.x / windowSize.x : 1.f, windowSize.y > 0 ? window.y / windowSize.y : 1.f);
-    auto flip = [&](int x, int y) { return glm::vec2(float(x) * scale.x, window.y - float(y) * scale.y); };
+    auto flip = [&](int x, int y) { return screen.toScreen({float(x) * scale.x, window.y - float(y) * scale.y}); };
     switch (ev.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -92,7 +95,7 @@ void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 windowSize, glm::
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: feedFinger(input, ev.tfinger, window); break;
+    case SDL_FINGERUP: feedFinger(input, ev.tfinger, screen); break;
     case SDL_CONTROLLERAXISMOTION: feedControllerAxis(input, ev.caxis); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:

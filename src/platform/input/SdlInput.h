@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/device/Letterbox.h"
+
 #include <SDL.h>
 #include <glm/vec2.hpp>
 
@@ -15,9 +17,10 @@ class Input;
 // that a finger is not counted twice. The caller initialises
 // SDL_INIT_GAMECONTROLLER for pads to arrive.
 void feedSdlEvent(Input& input, const SDL_Event& event, glm::vec2 windowPixels);
-// The same for a high-density display, whose drawable has more pixels than
-// the window has coordinates: positions are given in drawable pixels.
-void feedSdlEvent(Input& input, const SDL_Event& event, glm::vec2 windowSize, glm::vec2 drawablePixels);
+// The same for a window whose drawable (its letterbox's window) may have
+// more pixels than the window has coordinates (a high-density display) and
+// may show the game in a band: positions are given in the band's pixels.
+void feedSdlEvent(Input& input, const SDL_Event& event, glm::vec2 windowSize, const Letterbox& screen);
 
 // Rumbles every open game controller briefly; false when none could. Meant
 // for Device::rumble.

@@ -137,6 +137,7 @@ struct ContactTracker::Events {
 
 void ContactTracker::afterStep(PhysicsWorld::Impl& world) {
     Scan s = scan(world);
+    forgetTriggerPoints(world);
     Events events = diff(s);
     deliver(world.runtime, events);
 }
@@ -174,6 +175,17 @@ void ContactTracker::scanManifold(const PhysicsWorld::Impl& world, const btPersi
         p.b = aFirst ? eb : ea;
         p.forA.push_back(aFirst ? contactFor(cp, pa, pb, true) : contactFor(cp, pb, pa, false));
         if (cp.getDistance() <= kTouch) p.touching = true;
+    }
+}
+
+// A manifold keeps old points while a body slides on through a volume,
+// reporting it inside metres after it left: a volume's points are found
+// afresh every step.
+void ContactTracker::forgetTriggerPoints(PhysicsWorld::Impl& world) {
+    auto isTrigger = [](const btCollisionObject* o) { return o->getUserIndex() == int(BtKind::Trigger); };
+    for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = world.dispatcher.getManifoldByIndexInternal(i);
+        if (isTrigger(m->getBody0()) || isTrigger(m->getBody1())) m->clearManifold();
     }
 }
 

@@ -38,7 +38,8 @@ ConvexPlanes::ConvexPlanes(const btConvexHullComputer& hull) {
 
 float ConvexPlanes::outside(const glm::vec3& p) const {
     float worst = -std::numeric_limits<float>::infinity();
-    for (size_t i = 0; i < x_.size(); ++i) worst = std::max(worst, x_[i] * p.x + y_[i] * p.y + z_[i] * p.z - offset_[i]);
+    for (size_t i = 0; i < x_.size(); ++i)
+        worst = std::max(worst, x_[i] * p.x + y_[i] * p.y + z_[i] * p.z - offset_[i]);
     return worst;
 }
 

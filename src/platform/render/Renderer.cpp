@@ -4,6 +4,7 @@
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Image.h"
 #include "platform/render/InstanceQueue.h"
 #include "platform/render/MeshCache.h"
@@ -20,7 +21,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <epoxy/gl.h>
 
 namespace eng {
 
@@ -80,14 +80,15 @@ struct Renderer::Impl {
         batcher.update(list, frame);
     }
 
-    // Black where no camera clears; skipped when the first camera clears the whole screen anyway.
-    void clearScreen(glm::vec2 size) {
+    // Black where no camera clears (the letterbox's bars too); skipped when
+    // the first camera clears the whole window anyway.
+    void clearScreen(const Letterbox& box) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+        glViewport(0, 0, GLsizei(box.window.x), GLsizei(box.window.y));
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         const auto& cams = list.cameras;
-        bool firstClearsAll = !cams.empty() && cams.front()->clearFlags == ClearFlags::Color &&
+        bool firstClearsAll = !box.bars() && !cams.empty() && cams.front()->clearFlags == ClearFlags::Color &&
                               cams.front()->rect == glm::vec4(0.f, 0.f, 1.f, 1.f);
         if (firstClearsAll) return;
         glClearColor(0.f, 0.f, 0.f, 1.f);
@@ -114,8 +115,8 @@ struct Renderer::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void drawCamera(const Camera& cam) {
-        glm::vec4 px = cam.pixelRect();
+    void drawCamera(const Camera& cam, glm::vec2 origin) {
+        glm::vec4 px = cam.pixelRect() + glm::vec4(origin, 0.f, 0.f);
         if (px.z < 1.f || px.w < 1.f) return;
         glViewport(GLint(px.x), GLint(px.y), GLsizei(px.z), GLsizei(px.w));
         clearViewport(cam, px);
@@ -124,14 +125,18 @@ struct Renderer::Impl {
         spritePass.draw(cam, vp, list);
     }
 
+    static void screenViewport(const Letterbox& box) {
+        glViewport(GLint(box.origin.x), GLint(box.origin.y), GLsizei(box.size.x), GLsizei(box.size.y));
+    }
+
     void renderFrame() {
         beginFrame();
-        glm::vec2 size = rt.service<Device>().screenSize();
-        clearScreen(size);
+        const Letterbox& box = rt.service<Device>().letterbox();
+        clearScreen(box);
         shadows.render(shadowView(), list, batcher);
-        for (const Camera* cam : list.cameras) drawCamera(*cam);
-        glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
-        screenPass.drawUi(list, size);
+        for (const Camera* cam : list.cameras) drawCamera(*cam, box.origin);
+        screenViewport(box);
+        screenPass.drawUi(list, box.size);
         if (frame % 60 == 0) meshCache.sweep(frame);
     }
 };
@@ -149,10 +154,10 @@ Renderer::Renderer(Runtime& runtime, std::function<void()> swap) : runtime_(runt
 Renderer::~Renderer() = default;
 
 void Renderer::render(Runtime&) {
-    if (!impl_) return;
+    if (!impl_ || !drawing_) return;
     // One frame in flight at most: the software rasteriser would otherwise queue frames without limit.
     if (impl_->fence) {
-        glClientWaitSync(impl_->fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        gl::waitFence(impl_->fence);
         glDeleteSync(impl_->fence);
         impl_->fence = nullptr;
     }
@@ -163,9 +168,9 @@ void Renderer::render(Runtime&) {
 }
 
 void Renderer::present(Runtime& rt) {
-    if (!impl_) return;
+    if (!impl_ || !drawing_) return;
     auto t0 = Clock::now();
-    glm::vec2 size = rt.service<Device>().screenSize();
+    const Letterbox& box = rt.service<Device>().letterbox();
     std::vector<ScreenDrawCommand> cmds;
     if (auto* sd = rt.findService<ScreenDraw>()) cmds = sd->sorted();
     if (overlay_) {
@@ -180,14 +185,15 @@ void Renderer::present(Runtime& rt) {
         c.tint = {1.f, 1.f, 0.3f, 1.f};
         cmds.push_back(c);
     }
-    impl_->screenPass.drawCommands(cmds, size);
+    Impl::screenViewport(box);
+    impl_->screenPass.drawCommands(cmds, box.size);
     stats_.drawCalls = impl_->counters.stats.drawCalls;
     stats_.ownMilliseconds = impl_->counters.ownNs / 1e6;
     stats_.cpuMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     if (keepFrames_ || !pendingShot_.empty()) {
         Image img;
-        img.width = int(size.x);
-        img.height = int(size.y);
+        img.width = int(box.window.x);
+        img.height = int(box.window.y);
         img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());

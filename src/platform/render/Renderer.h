@@ -43,6 +43,10 @@ public:
     // Writes the next presented frame to a PNG (the screenshot key).
     void requestScreenshot(const std::string& pngPath) { pendingShot_ = pngPath; }
 
+    // Off: frames are simulated but not drawn (a screenshot run going on to
+    // its last frames).
+    void setDrawing(bool on) { drawing_ = on; }
+
     // The frame-time overlay (F3).
     void setOverlay(bool on) { overlay_ = on; }
     bool overlay() const { return overlay_; }
@@ -58,6 +62,7 @@ private:
     RendererStats stats_;
     std::string pendingShot_;
     bool overlay_ = false;
+    bool drawing_ = true;
     bool keepFrames_ = false;
     Image lastFrame_;
 };

@@ -117,7 +117,7 @@ TEST(InputPointer, FirstFingerDrivesThePrimaryPointerUntilItLifts) {
     EXPECT_FALSE(in.mouseButton(0));
 }
 
-TEST(InputPointer, MouseIsTheFirstFingerInTheTouchProfileOnly) {
+TEST(InputPointer, MouseIsTheFirstFingerInBothProfiles) {
     Input touch, desk;
     touch.setProfile(eng::InputProfile::Touch);
     for (Input* in : {&touch, &desk}) {
@@ -125,19 +125,27 @@ TEST(InputPointer, MouseIsTheFirstFingerInTheTouchProfileOnly) {
         in->sample(kFrame);
         EXPECT_TRUE(in->mouseButtonDown(0));
         EXPECT_EQ(in->mousePosition(), glm::vec2(300, 200));
+        ASSERT_EQ(in->touchCount(), 1);
+        EXPECT_EQ(in->touch(0).fingerId, 0);
+        EXPECT_EQ(in->touch(0).phase, TouchPhase::Began);
     }
-    ASSERT_EQ(touch.touchCount(), 1);
-    EXPECT_EQ(touch.touch(0).fingerId, 0);
-    EXPECT_EQ(touch.touch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(desk.touchCount(), 0);
     for (Input* in : {&touch, &desk}) {
         in->feedPointerMove(-1, {320, 200});
         in->feedPointerUp(-1, {320, 210});
         in->sample(kFrame);
         EXPECT_TRUE(in->mouseButtonUp(0));
         EXPECT_EQ(in->mousePosition(), glm::vec2(320, 210));
+        EXPECT_EQ(in->touch(0).phase, TouchPhase::Ended);
+        in->sample(kFrame);
+        EXPECT_FALSE(in->mouseButtonDown(0)) << "the finger's end is no new press";
     }
-    EXPECT_EQ(touch.touch(0).phase, TouchPhase::Ended);
+    // Once a touch screen reports a finger, the mouse is no finger any more.
+    desk.feedPointerDown(3, {10, 10});
+    desk.sample(kFrame);
+    desk.feedPointerDown(-1, {50, 50});
+    desk.sample(kFrame);
+    ASSERT_EQ(desk.touchCount(), 1);
+    EXPECT_EQ(desk.touch(0).fingerId, 3);
 }
 
 TEST(InputPointer, ClickWithinOneFramePressesThenReleases) {
@@ -173,6 +181,34 @@ TEST(InputKeys, EdgesAndATapWithinOneFrame) {
     EXPECT_TRUE(in.backKeyDown());
     in.sample(kFrame);
     EXPECT_TRUE(in.keyUp(eng::keys::Escape));
+}
+
+// A claim hides a press up to and including its release, then ends: a
+// finger id given out again and the next key press are seen as usual.
+TEST(InputClaims, AClaimedPressIsHiddenUntilItHasBeenLetGo) {
+    Input in;
+    in.setProfile(eng::InputProfile::Touch);
+    in.feedPointerDown(0, {10, 10});
+    in.feedPointerDown(1, {50, 50});
+    in.feedKey(eng::keys::Escape, true);
+    in.feedKey(eng::keys::Escape, false); // a tap within the frame
+    in.sample(kFrame);
+    ASSERT_TRUE(in.mouseButtonDown(0)); // finger 0 drives the primary pointer
+    in.claimPointer(0);
+    in.claimKey(eng::keys::Escape);
+    EXPECT_EQ(ids(in), (std::vector<int>{1}));
+    EXPECT_FALSE(in.mouseButtonDown(0));
+    EXPECT_FALSE(in.keyDown(eng::keys::Escape));
+    in.feedPointerUp(0, {10, 10});
+    in.sample(kFrame);
+    EXPECT_EQ(ids(in), (std::vector<int>{1}));
+    EXPECT_FALSE(in.mouseButtonUp(0));
+    EXPECT_FALSE(in.keyUp(eng::keys::Escape));
+    in.feedPointerDown(0, {20, 20});
+    in.feedKey(eng::keys::Escape, true);
+    in.sample(kFrame);
+    EXPECT_EQ(ids(in), (std::vector<int>{1, 0}));
+    EXPECT_TRUE(in.keyDown(eng::keys::Escape));
 }
 
 TEST(InputAxes, KeysRampToFullAndSnapBack) {
@@ -262,9 +298,64 @@ TEST(SdlInput, MouseIsFlippedAndTouchMadeMouseEventsAreDropped) {
 
     // On a display with twice the pixels the same click lands on drawable pixels.
     Input hidpi;
-    eng::feedSdlEvent(hidpi, down, {800, 600}, {1600, 1200});
+    eng::feedSdlEvent(hidpi, down, {800, 600}, eng::Letterbox::whole({1600, 1200}));
     hidpi.sample(kFrame);
     EXPECT_EQ(hidpi.mousePosition(), glm::vec2(200, 1160));
+}
+
+TEST(Letterbox, PortraitAndNarrowWindowsShowALandscapeBand) {
+    struct Case {
+        glm::vec2 window, origin, size;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {0, 0}, {1280, 720}},    {{800, 480}, {0, 0}, {800, 480}}, // the reference shape
+        {{800, 600}, {0, 60}, {800, 480}},     {{720, 1280}, {0, 424}, {720, 432}},
+        {{1000, 1000}, {0, 200}, {1000, 600}}, {{721, 1281}, {0, 424}, {721, 433}}, // whole pixels
+    };
+    for (const Case& c : cases) {
+        eng::Letterbox box = eng::Letterbox::fit(c.window);
+        EXPECT_EQ(box.origin, c.origin) << c.window.x << "x" << c.window.y;
+        EXPECT_EQ(box.size, c.size) << c.window.x << "x" << c.window.y;
+        EXPECT_EQ(box.bars(), c.size != c.window);
+    }
+}
+
+// In a letterboxed window the mouse and fingers land on the game's screen:
+// the band's corners are its corners, the bars lie outside it, and a
+// high-density drawable scales first.
+TEST(SdlInput, PointersMapIntoTheLetterboxBand) {
+    const eng::Letterbox box = eng::Letterbox::fit({720, 1280}); // band 720x432 from y 424
+    auto click = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    struct Case {
+        glm::vec2 windowSize; // in mouse coordinates
+        int x, y;             // top-left origin, as the window reports
+        glm::vec2 want;
+    };
+    const Case cases[] = {
+        {{720, 1280}, 360, 640, {360, 216}}, // the middle
+        {{720, 1280}, 0, 856, {0, 0}},       // the band's bottom-left corner
+        {{720, 1280}, 720, 424, {720, 432}}, // its top-right corner
+        {{720, 1280}, 100, 100, {100, 756}}, // on the top bar: above the screen
+        {{360, 640}, 180, 320, {360, 216}},  // twice the pixels
+    };
+    for (const Case& c : cases) {
+        Input in;
+        eng::feedSdlEvent(in, click(c.x, c.y), c.windowSize, box);
+        in.sample(kFrame);
+        EXPECT_EQ(in.mousePosition(), c.want) << c.x << "," << c.y;
+    }
+    Input in;
+    eng::feedSdlEvent(in, fingerEvent(SDL_FINGERDOWN, 1, 0.25f, 0.5f), {720, 1280}, box);
+    in.sample(kFrame);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).position, glm::vec2(180, 216));
 }
 
 TEST(SdlInput, KeysIgnoreRepeatsAndFocusLossReleases) {

@@ -36,6 +36,31 @@ TEST(PhysicsEvents, DrivingThroughATriggerGivesOneEnterAndOneExit) {
     EXPECT_TRUE(truckProbe.collisions.empty());
 }
 
+// Old contact points must not keep a body inside a thin volume once it has
+// passed through it, whichever way the two are turned in the world.
+TEST(PhysicsEvents, ABodyLeavesAThinTriggerWhereItsTailPassesIt) {
+    for (float heading : {0.f, -30.f, 45.f}) {
+        PhysicsScene s;
+        s.ground();
+        const glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0));
+        s.spawnTruck({0, 1.35f, 0}, heading);
+        auto& gate = s.box("Gate", turn * glm::vec3(0, 0, 15) + glm::vec3(0, 1.5f, 0), {12, 3, 0.4f}, true);
+        gate.transform().setRotation(turn);
+        s.step(kPerSecond);
+        auto& probe = s.probe(*s.truck);
+        glm::vec3 enteredAt{0.f}, leftAt{0.f};
+        for (int i = 0; i < 10 * kPerSecond && probe.exits.empty(); ++i) {
+            size_t entered = probe.enters.size();
+            s.cruise(30.f / 3.6f, 0.f, 1);
+            if (probe.enters.size() > entered) enteredAt = s.truck->transform().position();
+            leftAt = s.truck->transform().position();
+        }
+        ASSERT_EQ(probe.exits.size(), 1u) << heading;
+        const float length = s.truck->getComponent<eng::BoxCollider>()->size().z;
+        EXPECT_NEAR(glm::distance(leftAt, enteredAt), length + 0.4f, 0.5f) << heading;
+    }
+}
+
 TEST(PhysicsEvents, DrivingIntoAStaticBoxGivesOneCollisionWithWheelContactsMarked) {
     PhysicsScene s;
     s.ground();

@@ -1,0 +1,91 @@
+// Both helicopter levels flown start to end with the player's controls: the
+// pad on a phone, the keys on the desktop. Prints the share of time left.
+#include "helicopter/Joint.h"
+#include "level/HudCameraScript.h"
+#include "support/HeliPilot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using heli_test::Flight;
+using heli_test::HeliPilot;
+
+namespace {
+
+// The hook hangs this far below the helicopter; the load hangs from it by the
+// height at which the hook first touched its volume.
+constexpr float kHookDrop = 3.4f;
+
+struct Case {
+    int level;
+    eng::InputProfile profile;
+};
+
+class HelicopterLevel : public testing::TestWithParam<Case> {};
+
+TEST_P(HelicopterLevel, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesTheLevel) {
+    const Case c = GetParam();
+    const std::string scene = "Level" + std::to_string(c.level);
+    Flight f(scene, c.profile, c.level);
+    ASSERT_NE(f.heli, nullptr);
+    HeliPilot pilot(f);
+    pilot.touch = c.profile == eng::InputProfile::Touch;
+    f.run(1); // the HUD places its buttons
+    auto* hud = f.rt->find("Hud Camera")->getComponent<HudCameraScript>();
+    const float limit = hud->totalTime;
+    eng::ObjectRef load(f.rt->find("Load"));
+    Joint* joint = load->getComponent<Joint>();
+    const glm::vec3 pickUp = load->transform().position();
+    const glm::vec3 zone = f.rt->find("Drop Zone/Cube2")->transform().position();
+    const int kMaxFrames = 60 * 300;
+
+    // Take off and fly over the load, then let the hook down into its volume.
+    const glm::vec3 over = pickUp + glm::vec3(0.f, 14.f, 0.f);
+    while (pilot.frame < kMaxFrames && pilot.flying() && !(pilot.distanceTo(over) < 1.f && pilot.speed() < 0.02f))
+        pilot.toward(over, true);
+    // Just into the top of the load's volume, so that the hook-up comes at the end of a slow descent.
+    const glm::vec3 reach = pickUp + glm::vec3(0.f, kHookDrop + 4.8f, 0.f);
+    while (pilot.frame < kMaxFrames && pilot.flying() && !joint->hooked()) pilot.toward(reach, true);
+    ASSERT_TRUE(joint->hooked()) << "frame " << pilot.frame;
+    EXPECT_EQ(f.store().get(key::attached), 1);
+
+    // Carry it over the drop zone high enough to clear everything.
+    const float hang = f.position().y - load->transform().position().y;
+    const glm::vec3 above = zone + glm::vec3(0.f, hang + 8.f, 0.f);
+    while (pilot.frame < kMaxFrames && pilot.flying() && !(pilot.distanceTo(above) < 1.5f && pilot.speed() < 0.02f)) {
+        pilot.toward(above, true);
+        ASSERT_TRUE(joint->hooked()) << "lost the load at frame " << pilot.frame;
+    }
+    // Let the load down into the zone.
+    const glm::vec3 low = zone + glm::vec3(0.f, hang, 0.f);
+    while (pilot.frame < kMaxFrames && pilot.flying() && f.rt->findAny("Helicopter/hook")) pilot.toward(low, true);
+    ASSERT_EQ(f.rt->findAny("Helicopter/hook"), nullptr) << "never dropped";
+
+    // Climb away while the level counts the drop.
+    float left = hud->totalTime;
+    for (int i = 0; i < 200 && f.rt->sceneName() == scene; ++i) {
+        left = hud->totalTime;
+        pilot.toward(low + glm::vec3(0, 10, 0), true);
+    }
+    EXPECT_EQ(f.store().get(key::GameOver), "LevelComplete");
+    EXPECT_EQ(f.rt->sceneName(), "Game Over");
+    std::printf("%s %s: %.0f of %.0f s left (%.0f %%)\n", scene.c_str(), pilot.touch ? "pad" : "keys", left, limit,
+                100.f * left / limit);
+}
+
+std::vector<Case> helicopterLevels() {
+    std::vector<Case> cases;
+    for (int level : {7, 10})
+        for (auto p : {eng::InputProfile::DesktopHost, eng::InputProfile::Touch}) cases.push_back({level, p});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HelicopterLevel, testing::ValuesIn(helicopterLevels()), [](const auto& info) {
+    return "Level" + std::to_string(info.param.level) +
+           (info.param.profile == eng::InputProfile::Touch ? "PadOnAPhone" : "KeysOnTheDesktop");
+});
+
+} // namespace
