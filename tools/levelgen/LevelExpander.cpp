@@ -220,7 +220,7 @@ void LevelExpander::addStart() {
     double depth = start.number("depth");
     json o = scene::meshObject("Start Line", meshRecipe("box", "size", {width_, 0.04, depth}), json({1, 1, 1, 1}),
                                scene::position(p.x, kPaintY, p.z), p.heading, false);
-    o["layer"] = "Objective";
+    o["layer"] = "Marker";
     o["tag"] = "startPosition";
     o["components"].push_back(scene::groundBox({width_, 0.5, depth}));
     add(std::move(o));

@@ -125,13 +125,18 @@ struct ContactTracker::Events {
     std::vector<TriggerEvent> triggers;
     std::vector<CollisionEvent> collisions;
 
-    // The trigger's side hears about the other collider, the other side about the trigger.
+    // The trigger's side hears about the other collider, the other side about
+    // the trigger. Two volumes that meet are heard only by their own objects:
+    // a sensor volume on a body is not that body passing through a volume.
     void queueTrigger(const TriggerPair& t, bool enter) {
         Collider* trig = t.trigger.get();
         Collider* other = t.otherCollider.get();
+        bool volumes = other && other->isTrigger();
         if (trig && other)
-            triggers.push_back({Ref<SceneObject>(&trig->object()), bodyObjectOf(*trig), t.otherCollider, enter});
-        if (trig && t.other) triggers.push_back({t.other, other ? &other->object() : nullptr, t.trigger, enter});
+            triggers.push_back(
+                {Ref<SceneObject>(&trig->object()), volumes ? nullptr : bodyObjectOf(*trig), t.otherCollider, enter});
+        if (trig && t.other && !volumes)
+            triggers.push_back({t.other, other ? &other->object() : nullptr, t.trigger, enter});
     }
 };
 

@@ -94,6 +94,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), runtime(o.runtime()) {
     only(layers::Hud, 0);
     only(layers::Route, 1u << layers::Traffic);
     only(layers::Objective, 1u << layers::Objective);
+    only(layers::Marker, 0);
 
     filter = std::make_unique<PairFilter>();
     world.getPairCache()->setOverlapFilterCallback(filter.get());

@@ -153,6 +153,25 @@ TEST(PhysicsEvents, ATriggerOnALayerTheTruckDoesNotMeetGivesNoEvent) {
     EXPECT_EQ(markerProbe.exits, std::vector<std::string>{"Car"});
 }
 
+// A sensor volume carried by a body meets other volumes for itself: the body
+// does not hear of them, as it would of a volume it drives through.
+TEST(PhysicsEvents, TwoVolumesThatMeetAreHeardOnlyByTheirOwnObjects) {
+    PhysicsScene s;
+    s.ground();
+    s.spawnTruck();
+    auto& sensor = s.box("Sensor", {0, 1.5f, 0}, {2, 2, 2}, true, eng::layers::Objective);
+    sensor.transform().setParent(&s.truck->transform(), true);
+    auto& target = s.box("Target", {0, 1.5f, 15}, {6, 3, 2}, true, eng::layers::Objective);
+    auto& sensorProbe = s.probe(sensor);
+    auto& targetProbe = s.probe(target);
+    s.step(kPerSecond);
+    s.cruise(20.f / 3.6f, 0.f, 6 * kPerSecond);
+    ASSERT_GT(s.truck->transform().position().z, 18.f);
+    EXPECT_EQ(sensorProbe.enters, std::vector<std::string>{"Target"});
+    EXPECT_EQ(targetProbe.enters, std::vector<std::string>{"Sensor"});
+    EXPECT_TRUE(s.probe(*s.truck).enters.empty());
+}
+
 TEST(PhysicsEvents, ATriggerThatGoesAwayEndsTheOverlapOnce) {
     PhysicsScene s;
     s.ground();
