@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -85,11 +86,11 @@ void BM_DentFiveThousandVertices(benchmark::State& state) {
 }
 BENCHMARK(BM_DentFiveThousandVertices)->Unit(benchmark::kMicrosecond);
 
-void BM_FortyWaypointCars(benchmark::State& state) {
-    auto rt = makeRuntime();
+// Forty cars driving a square route of four markers; returns their scripts.
+std::vector<waypoints*> fortyCars(eng::Runtime& rt) {
     std::vector<eng::ObjectRef> markers;
     for (int i = 0; i < 4; ++i) {
-        eng::SceneObject& m = rt->createObject("Point");
+        eng::SceneObject& m = rt.createObject("Point");
         m.setLayer(11);
         m.transform().setPosition({i < 2 ? -200.f : 200.f, 1.5f, i % 3 == 0 ? -200.f : 200.f});
         auto* c = m.addComponent<eng::BoxCollider>();
@@ -97,15 +98,37 @@ void BM_FortyWaypointCars(benchmark::State& state) {
         c->setTrigger(true);
         markers.emplace_back(&m);
     }
+    std::vector<waypoints*> cars;
     for (int i = 0; i < 40; ++i) {
-        eng::SceneObject* car = rt->instantiatePrefab("Traffic");
+        eng::SceneObject* car = rt.instantiatePrefab("Traffic");
         car->transform().setPosition({float(i % 8) * 12.f - 48.f, 0, float(i / 8) * 12.f});
-        car->getComponent<waypoints>()->target = markers;
+        cars.push_back(car->getComponent<waypoints>());
+        cars.back()->target = markers;
     }
-    for (int i = 0; i < 30; ++i) rt->frame(kFrame);
+    for (int i = 0; i < 30; ++i) rt.frame(kFrame);
+    return cars;
+}
+
+// A whole frame: the cars' scripts, then the physics step that carries their bodies.
+void BM_FortyWaypointCars(benchmark::State& state) {
+    auto rt = makeRuntime();
+    fortyCars(*rt);
     for (auto _ : state) rt->frame(kFrame);
 }
 BENCHMARK(BM_FortyWaypointCars)->Unit(benchmark::kMicrosecond);
+
+// The cars' own share of a frame: their updates alone (look-ahead ray and move).
+void BM_FortyWaypointCarsScriptsOnly(benchmark::State& state) {
+    auto rt = makeRuntime();
+    std::vector<waypoints*> cars = fortyCars(*rt);
+    for (auto _ : state) {
+        for (waypoints* car : cars) car->update();
+        state.PauseTiming();
+        rt->frame(kFrame);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FortyWaypointCarsScriptsOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
     auto rt = makeRuntime();

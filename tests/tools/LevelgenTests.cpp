@@ -139,7 +139,7 @@ TEST(Levelgen, ObjectivesTrailerAndAutoTrucksArePlacedFromTheStart) {
     const json& truck = object(scene, "Truck1");
     const json& sensor = truck["children"][0];
     EXPECT_EQ(sensor["layer"], "Objective");
-    EXPECT_EQ(sensor["components"][1]["waypoints"], json({"/Objectives/Target 1", "/Objectives/Target 2"}));
+    EXPECT_EQ(sensor["components"][2]["waypoints"], json({"/Objectives/Target 1", "/Objectives/Target 2"}));
     EXPECT_EQ(truck["children"][1]["set"][""]["Arrow"]["arrowCollider"], "/Truck1/Objective Sensor");
 
     // The start is 5 m in: the trailer stands 8 m behind it, its load on the bed.

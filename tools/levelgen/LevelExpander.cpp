@@ -411,13 +411,15 @@ json LevelExpander::objectiveTargets() const {
 
 json LevelExpander::objectivePointer(const std::string& truck, const json& targets) const {
     // A volume on the objective layer that meets the targets, holding the
-    // list, and the arrow above the cab that points at the current one.
+    // list, and the arrow above the cab that points at the current one. The
+    // volume rides on a body of its own, so that the truck's scripts do not
+    // take the targets for the trigger volumes they react to.
     FieldReader goals = level_.child("objectives");
-    json sensor = {
-        {"name", "Objective Sensor"},
-        {"layer", "Objective"},
-        {"components", json::array({scene::boxCollider(json(goals.numbers("reach", 3)), json::array({0, 0.8, 0}), true),
-                                    {{"type", "ArrowCollider"}, {"waypoints", targets}}})}};
+    json body = {{"type", "RigidBody"}, {"isKinematic", true}, {"useGravity", false}};
+    json volume = scene::boxCollider(json(goals.numbers("reach", 3)), json::array({0, 0.8, 0}), true);
+    json sensor = {{"name", "Objective Sensor"},
+                   {"layer", "Objective"},
+                   {"components", json::array({body, volume, {{"type", "ArrowCollider"}, {"waypoints", targets}}})}};
     json arrow = {{"prefab", "ObjectiveArrow"},
                   {"position", scene::position(0, goals.number("arrowHeight"), 0)},
                   {"set", {{"", {{"Arrow", {{"arrowCollider", "/" + truck + "/Objective Sensor"}}}}}}}};

@@ -69,8 +69,8 @@ private:
     RendererStats stats_;
     std::string pendingShot_;
     bool overlay_ = false;
-    float renderScale_ = 1.f;
     bool drawing_ = true;
+    float renderScale_ = 1.f;
     bool keepFrames_ = false;
     Image lastFrame_;
 };

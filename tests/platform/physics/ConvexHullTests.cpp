@@ -1,4 +1,5 @@
 #include "platform/physics/HullCandidates.h"
+#include "platform/physics/HullShape.h"
 #include "platform/render/MeshBuilder.h"
 
 #include <glm/geometric.hpp>
@@ -54,6 +55,36 @@ TEST(HullCandidates, TheHullOfTheCandidatesIsTheHullOfAll) {
             EXPECT_NEAR(reach(kept, dir), reach(c.points, dir), 1e-4f) << c.what;
         }
     }
+}
+
+// Rays meet a hull at its faces, from any side, and pass out of one they start in.
+TEST(HullShape, RaysEnterAtTheFacesAndStartingInsideMisses) {
+    const eng::HullShape hull(eng::MeshBuilder::box({2, 2, 2}, glm::vec3(0.f), 4).positions, {1, 1, 2});
+    struct Ray {
+        const char* what;
+        btVector3 from, to;
+        bool hits;
+        float fraction;
+        btVector3 normal;
+    };
+    const Ray rays[] = {
+        {"along x", {-5, 0, 0}, {5, 0, 0}, true, 0.4f, {-1, 0, 0}},
+        {"down onto the top", {0.3f, 4, 0.5f}, {0.3f, 0, 0.5f}, true, 0.75f, {0, 1, 0}},
+        {"into the stretched end", {0, 0, 6}, {0, 0, 0}, true, 4.f / 6.f, {0, 0, 1}},
+        {"past a corner", {-5, 1.2f, 0}, {5, 1.2f, 0}, false, 0, {}},
+        {"too short", {-5, 0, 0}, {-2, 0, 0}, false, 0, {}},
+        {"from inside", {0, 0, 0}, {5, 0, 0}, false, 0, {}},
+    };
+    for (const Ray& r : rays) {
+        float fraction = -1;
+        btVector3 normal;
+        ASSERT_EQ(hull.rayEntry(r.from, r.to, fraction, normal), r.hits) << r.what;
+        if (!r.hits) continue;
+        EXPECT_NEAR(fraction, r.fraction, 1e-5f) << r.what;
+        EXPECT_NEAR((normal - r.normal).length(), 0.f, 1e-5f) << r.what;
+    }
+    EXPECT_TRUE(hull.contains({0.9f, -0.9f, 1.9f}));
+    EXPECT_FALSE(hull.contains({0.9f, -0.9f, 2.1f}));
 }
 
 } // namespace
