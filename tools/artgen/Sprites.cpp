@@ -338,7 +338,7 @@ void panels(Output& out, const Text& text) {
         {"Panel", 640, 420, "", "", orange},
         {"Dialog", 640, 380, "NOTICE", "", orange},
         {"PauseMenu", 560, 520, "PAUSED", "", blue},
-        {"LockDialog", 640, 360, "LOCKED", "Finish the level before to open this one", red},
+        {"LockDialog", 640, 360, "LOCKED", "Finish the previous level to open this one", red},
         {"Objective", 720, 200, "OBJECTIVE", "", orange},
         {"LevelComplete", 720, 520, "LEVEL COMPLETE", "", green},
         {"TimeUp", 720, 520, "TIME UP", "You ran out of time", red},
