@@ -8,7 +8,8 @@ namespace app {
 const char* usage() {
     return "usage: trundlo [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
            "               [--fullscreen] [--size WxH] [--screenshot FILE.png] [--profile touch|desktop]\n"
-           "               [--script FILE] [--asset-dir DIR]\n";
+           "               [--script FILE] [--asset-dir DIR] [--fps-cap N] [--bench-report FILE]\n"
+           "               [--render-scale 0.25..1]\n";
 }
 
 namespace {
@@ -67,6 +68,24 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             const char* v = value("--script");
             if (!v) return std::nullopt;
             o.script = v;
+        } else if (a == "--bench-report") {
+            const char* v = value("--bench-report");
+            if (!v) return std::nullopt;
+            o.benchReport = v;
+        } else if (a == "--fps-cap") {
+            const char* v = value("--fps-cap");
+            if (!v) return std::nullopt;
+            if (!parseNumber(v, o.fpsCap) || o.fpsCap < 0 || o.fpsCap > 1000) {
+                error = "--fps-cap takes frames a second from 0 (no cap) to 1000";
+                return std::nullopt;
+            }
+        } else if (a == "--render-scale") {
+            const char* v = value("--render-scale");
+            if (!v) return std::nullopt;
+            if (!parseNumber(v, o.renderScale) || !(o.renderScale >= 0.25f && o.renderScale <= 1.f)) {
+                error = "--render-scale takes a share of the view's size from 0.25 to 1";
+                return std::nullopt;
+            }
         } else if (a == "--profile") {
             const char* v = value("--profile");
             if (!v) return std::nullopt;

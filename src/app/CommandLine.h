@@ -17,6 +17,9 @@ struct Options {
     std::string profile;                // "touch" or "desktop"
     std::string script;                 // scripted input file
     std::vector<std::string> assetDirs; // searched before the game's own assets
+    std::string benchReport;            // measure the run and write the figures here
+    int fpsCap = 60;                    // frames a second where vsync is missing; 0: no cap
+    float renderScale = 0.f;            // of the 3D view's size; 0: chosen for the machine
     bool help = false;
 };
 

@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
+#include "app/BenchReport.h"
 #include "app/EventPump.h"
+#include "app/FramePacer.h"
 #include "state/SoundSetting.h"
 
 #include "platform/audio/Audio.h"
@@ -17,11 +19,15 @@
 #include "state/GameKeys.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sched.h>
+#include <thread>
 
 namespace app {
 
@@ -84,6 +90,29 @@ bool loadFirstScene(eng::Runtime& runtime, const Options& options) {
     }
     return runtime.loadNow(scene);
 }
+// The cores this process may run on: a narrowed affinity (taskset, a container) counts.
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The command line's render scale, else the saved setting, else full size; a machine of
+// few cores, whose rasteriser has few threads, gets a smaller shadow map.
+void applyGraphicsSettings(eng::Runtime& runtime, eng::Renderer& renderer, const Options& options) {
+    constexpr int kSmallMachineCores = 4;
+    float saved = runtime.service<eng::Store>().get(key::RenderScale);
+    renderer.setRenderScale(options.renderScale > 0.f ? options.renderScale : saved > 0.f ? saved : 1.f);
+    if (usableCores() <= kSmallMachineCores) renderer.setShadowMapSize(512);
+}
+
+// Writes the figures of a --bench-report run; a report that cannot be written fails the run.
+int finishReport(const std::optional<BenchReport>& report, int status) {
+    if (!report || report->write()) return status;
+    std::fprintf(stderr, "trundlo: bench report not written\n");
+    return status == 0 ? 1 : status;
+}
 } // namespace
 
 int runHeadless(eng::Runtime& runtime, const Options& options) {
@@ -93,15 +122,18 @@ int runHeadless(eng::Runtime& runtime, const Options& options) {
     // A headless run is a check: a later scene that fails to load fails it too.
     const std::string loadErrorBefore = runtime.lastError();
     int status = 0;
+    std::optional<BenchReport> report;
+    if (!options.benchReport.empty()) report.emplace(options.benchReport);
     for (long long i = 0; (options.frames < 0 || i < options.frames) && !runtime.quitRequested(); ++i) {
         runtime.frame(kFrame);
+        if (report) report->frameDone(0);
         if (runtime.lastError() != loadErrorBefore) {
             status = 1;
             break;
         }
     }
     runtime.shutdown();
-    return status;
+    return finishReport(report, status);
 }
 
 int runWindowed(eng::Runtime& runtime, const Options& options) {
@@ -112,11 +144,15 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
         return 1;
     }
     const bool shot = !options.screenshot.empty();
+    std::optional<BenchReport> report;
+    if (!options.benchReport.empty()) report.emplace(options.benchReport);
+    // Screenshot and benchmark runs go as fast as they can, at a fixed frame time.
+    const bool fixedTime = shot || report;
     eng::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
-    wo.vsync = !shot; // screenshot runs go as fast as they can
+    wo.vsync = !fixedTime;
     std::string error;
     std::unique_ptr<eng::Window> window = eng::Window::open(wo, error);
     if (!window) {
@@ -133,8 +169,11 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
         if (!shot && !runtime.service<eng::Audio>().openDevice())
             runtime.log().warning("no sound device: playing silently");
         auto& renderer = runtime.addService(std::make_unique<eng::Renderer>(runtime, [&] { window->swap(); }));
+        applyGraphicsSettings(runtime, renderer, options);
         EventPump events(runtime, *window, renderer, dataDirectory(options));
         if (!loadFirstScene(runtime, options)) status = 1;
+        // Without vsync a frame cap keeps the game from running every core flat out.
+        FramePacer pacer(fixedTime || window->vsync() ? 0 : options.fpsCap);
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         // A screenshot without a frame count is of the first frame.
@@ -145,9 +184,13 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             // A screenshot shows the same moment on every machine: fixed frame time.
-            if (shot) dt = 1.f / 60.f;
+            if (fixedTime) dt = 1.f / 60.f;
+            // Only the last second is drawn: the frames before it need no pictures.
+            if (shot) renderer.setDrawing(i + 60 >= frames);
             if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
             runtime.frame(dt);
+            if (report) report->frameDone(renderer.stats().drawCalls);
+            pacer.wait();
         }
         runtime.shutdown();
         if (shot && !std::filesystem::exists(options.screenshot)) {
@@ -157,7 +200,7 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
     }
     window.reset();
     SDL_QuitSubSystem(kSubsystems);
-    return status;
+    return finishReport(report, status);
 }
 
 int runGame(const Options& options) {

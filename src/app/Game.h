@@ -23,8 +23,9 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options);
 int runGame(const Options& options);
 // Fixed frame time, no window, nothing drawn.
 int runHeadless(eng::Runtime& runtime, const Options& options);
-// A window with vsync and real frame time; with --screenshot, fixed frame
-// time and the last of --frames frames written to the PNG.
+// A window with vsync (else held to --fps-cap) and real frame time; with
+// --screenshot, fixed frame time and the last of --frames frames written to
+// the PNG; with --bench-report, fixed frame time, no vsync and no cap.
 int runWindowed(eng::Runtime& runtime, const Options& options);
 
 } // namespace app

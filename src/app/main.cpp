@@ -1,9 +1,11 @@
+#include "app/BenchReport.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    app::BenchReport::markProcessStart();
     std::string error;
     auto options = app::parseCommandLine(argc, argv, error);
     if (!options) {

@@ -23,6 +23,7 @@ void DesktopHudKeys::update() {
     }
     if (paused) return;
     if (in.keyDown(eng::keys::C)) hud->CameraFun();
+    if (in.keyDown(eng::keys::V)) hud->switchOutsideCameraFunction();
     if (in.keyDown(eng::keys::L)) hud->lightFunction();
     showKeyGear(*hud);
 }

@@ -153,6 +153,8 @@ void HudCameraScript::start() {
     eng::Store& s = store();
     setActive(Attached, false);
     s.set(key::cam, 0);
+    // A traffic crash leaves this set; a restarted level must not begin with idle traffic frozen.
+    s.set(key::pausetouch, 0);
 
     setLevelValues();
 

@@ -28,6 +28,9 @@ inline constexpr Int Truck4{"Truck4"};
 inline constexpr Int ButtonEnabled{"ButtonEnabled"}; // 1 while the free-cash countdown runs
 inline constexpr Text TimeText{"Time"};              // free-cash timer start, encoded date-time in digits
 
+// Settings, kept for good.
+inline constexpr Float RenderScale{"RenderScale"}; // share of the 3D view's size, 0.25..1; 0: chosen for the machine
+
 // The result of the level just played, for the results screen.
 inline constexpr Int Earning{"Earning"};
 inline constexpr Int TimeInt{"Time"};       // whole seconds left when the level was completed

@@ -1,5 +1,6 @@
+#include "level/ArrowCollider.h"
 #include "state/GameKeys.h"
-#include "support/Level1Driver.h"
+#include "support/LevelDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,16 @@
 
 namespace {
 
-using level1::Driver;
-using level1::kFrame;
+using levelbot::Driver;
+using levelbot::kFrame;
 
-// A fair player's lap: forward gear, race pedal held, the wheel turned along the road.
-bool driveToFinish(Driver& d, int budget, const std::function<float(size_t)>& offset = {}) {
+// A fair player's lap: forward gear, race pedal held, the wheel turned along
+// the road and round the obstacles standing on it.
+bool driveToFinish(Driver& d, int budget) {
     d.startDriving();
     for (int i = 0; i < budget && d.inLevel(); ++i) {
         if (d.store().get(key::selectionOn) == 1 && d.frames > 10) return true; // at the finish
-        if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer(offset));
+        if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer());
         d.frame();
     }
     return false;
@@ -59,6 +61,33 @@ TEST(Level1, DrivingToTheFinishCompletesTheLevel) {
     int time = d.store().get(key::TimeInt);
     EXPECT_TRUE(time == int(runTimer) || time == int(runTimer - kFrame)) << time << " vs " << runTimer;
     EXPECT_GT(time, 0);
+}
+
+// The arrow above the cab points at one target after another along the road,
+// and every target the truck drives through is hidden.
+TEST(Level1, TheArrowPointsFromTargetToTargetUpToTheFinish) {
+    Driver d;
+    ASSERT_TRUE(d.loaded) << d.rt->lastError();
+    auto* sensor = d.truck->transform().find("Objective Sensor");
+    auto* arrow = d.truck->transform().find("Objective Arrow");
+    ASSERT_TRUE(sensor && arrow);
+    auto* list = sensor->object().getComponent<ArrowCollider>();
+    ASSERT_EQ(list->waypoints.size(), 5u);
+    ASSERT_TRUE(list->waypoints[0]) << "the targets did not resolve";
+    d.frame(); // the chosen truck's parts start with its first frame
+    ASSERT_TRUE(list->waypoint);
+    std::vector<int> order{list->index()};
+    float worstAim = 1.f;
+    d.beforeFrame = [&] {
+        if (list->index() != order.back()) order.push_back(list->index());
+        glm::vec3 to = list->waypoint->transform().position() - arrow->position();
+        worstAim = std::min(worstAim, glm::dot(arrow->forward(), glm::normalize(to)));
+    };
+    ASSERT_TRUE(driveToFinish(d, 228 * 60)) << "stopped at road point " << d.lineIndex;
+    EXPECT_GT(worstAim, 0.999f) << "the arrow turned away from its target";
+    // All five reached in order; after the last the list points at the first again.
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 0}));
+    for (auto& target : list->waypoints) EXPECT_FALSE(target->activeSelf()) << target->name();
 }
 
 TEST(Level1, EveryTruckModelDrivesTheRoadUprightWithinItsTopSpeed) {
@@ -139,9 +168,9 @@ void pause(Driver& d) {
 
 void pressMenuButton(Driver& d, const eng::ObjectRef& button) {
     glm::vec2 p = d.screenPointOf(button);
-    d.input().feedPointerDown(level1::kTapFinger, p);
+    d.input().feedPointerDown(levelbot::kTapFinger, p);
     d.frame();
-    d.input().feedPointerUp(level1::kTapFinger, p);
+    d.input().feedPointerUp(levelbot::kTapFinger, p);
     d.frame();
 }
 
@@ -281,7 +310,7 @@ uint64_t scriptedRun(uint64_t seed) {
 // The end state of the seeded run below, pinned so that a build whose
 // simulation drifts is caught. After a change that moves the run on purpose,
 // run this test with TRUNDLO_PRINT_RUN_HASH=1: it prints the new value to put here.
-constexpr uint64_t kPinnedRunHash = 0x3aac56948d85d023ull;
+constexpr uint64_t kPinnedRunHash = 0x7a1861ba2d139532ull;
 
 TEST(Level1, SeededRunsWithTheSameInputGiveTheSameState) {
     uint64_t first = scriptedRun(7);

@@ -109,9 +109,51 @@ TEST(Levelgen, MarkersAndRoutesArePlacedAlongTheRoad) {
     }
 }
 
+json withVehicles() {
+    json level = fixture();
+    level["objectives"] = {{"size", {10, 6, 3}},
+                           {"reach", {2, 2, 5}},
+                           {"arrowHeight", 4},
+                           {"marker",
+                            {{"height", 4},
+                             {"radius", 1},
+                             {"color", {0, 1, 0, 1}},
+                             {"pin", {{"radius", 0.1}, {"length", 1}, {"below", 1}}}}},
+                           {"targets", {{{"at", 40}}, {{"at", "bend+10"}, {"offset", 1}}}}};
+    level["trucks"]["trailer"] = {{"load", {{"ahead", 0.5}}}};
+    level["autoTrucks"] = {{{"at", 30}, {"offset", -2}, {"set", {{"", {{"driveAuto", {{"topSpeed", 20}}}}}}}}};
+    return level;
+}
+
+TEST(Levelgen, ObjectivesTrailerAndAutoTrucksArePlacedFromTheStart) {
+    json scene = expand(withVehicles());
+    const json& targets = object(scene, "Objectives")["children"];
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0]["name"], "Target 1");
+    EXPECT_EQ(targets[0]["layer"], "Objective");
+    EXPECT_EQ(targets[0]["position"], json({0.0, 4.0, 40.0}));
+    // The volume stands on the road below the marker ball.
+    EXPECT_EQ(targets[0]["components"][2]["center"], json({0, -1.0, 0}));
+    EXPECT_EQ(targets[0]["components"][2]["isTrigger"], true);
+
+    const json& truck = object(scene, "Truck1");
+    const json& sensor = truck["children"][0];
+    EXPECT_EQ(sensor["layer"], "Objective");
+    EXPECT_EQ(sensor["components"][2]["waypoints"], json({"/Objectives/Target 1", "/Objectives/Target 2"}));
+    EXPECT_EQ(truck["children"][1]["set"][""]["Arrow"]["arrowCollider"], "/Truck1/Objective Sensor");
+
+    // The start is 5 m in: the trailer stands 8 m behind it, its load on the bed.
+    EXPECT_EQ(object(scene, "Trailer")["position"], json({0.0, 1.0, -3.0}));
+    EXPECT_EQ(object(scene, "Trailer Load")["position"], json({0.0, 1.25, -2.5}));
+    const json& autoTruck = object(scene, "Auto Truck");
+    EXPECT_EQ(autoTruck["prefab"], "AutoTruck");
+    EXPECT_EQ(autoTruck["position"], json({-2.0, 1.0, 30.0}));
+    EXPECT_EQ(autoTruck["set"][""]["driveAuto"]["topSpeed"], 20);
+}
+
 TEST(Levelgen, ExpandedFixtureLoadsWithoutErrors) {
     auto rt = testing_support::makeTestRuntime();
-    ASSERT_TRUE(rt->loadFromText("Fixture.json", expand(fixture()).dump()));
+    ASSERT_TRUE(rt->loadFromText("Fixture.json", expand(withVehicles()).dump()));
     for (const auto& line : rt->log().recent()) EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
     EXPECT_NE(rt->find("Route A"), nullptr);
     EXPECT_NE(rt->find("Start Line"), nullptr);
@@ -119,6 +161,81 @@ TEST(Levelgen, ExpandedFixtureLoadsWithoutErrors) {
     ASSERT_NE(truck, nullptr);
     EXPECT_FALSE(truck->activeSelf()) << "trucks wait for the level to choose one";
     EXPECT_EQ(truck->getComponent<DriveScript>()->brake, 1234.f) << "the level's truck values apply";
+}
+
+// A narrow bridge over a river half-way along the first straight, and trees
+// right up to the road.
+json withRiver() {
+    json level = fixture();
+    level["bridges"] = json::parse(R"([{"at": 50, "length": 30, "width": 6, "color": [1, 1, 1, 1],
+        "railColor": [1, 0, 0, 1], "river": {"width": 20, "length": 200, "color": [0, 0, 1, 1],
+        "bankColor": [0.5, 0.5, 0.5, 1]}}])");
+    level["along"][0]["offset"] = json::parse(R"({"min": 0.5, "max": 30})");
+    return level;
+}
+
+TEST(Levelgen, ARiverIsWalledOnBothSidesOfItsBridgeWhoseRailsHoldATruck) {
+    const json scene = expand(withRiver());
+    const json& bridge = object(scene, "Bridge")["children"];
+    int banks = 0, rails = 0;
+    for (const auto& c : bridge) {
+        const json& collider = c["components"].back();
+        if (c["name"] == "Rail") {
+            ++rails;
+            EXPECT_EQ(collider["type"], "BoxCollider");
+            EXPECT_EQ(collider.value("isTrigger", false), false);
+            EXPECT_EQ(std::abs(c["position"][0].get<double>()), 3.3) << "rails stand at the narrow deck's sides";
+        }
+        if (c["name"] == "Bank") {
+            ++banks;
+            EXPECT_EQ(collider["type"], "BoxCollider");
+            // From the rail's outer face to the river's end, on the shore.
+            EXPECT_NEAR(std::abs(c["position"][0].get<double>()) - collider["size"][2].get<double>() / 2, 3.45, 1e-3);
+            EXPECT_NEAR(std::abs(c["position"][2].get<double>()), 10.3, 1e-3);
+        }
+    }
+    EXPECT_EQ(rails, 2);
+    EXPECT_EQ(banks, 4) << "two walls on each shore, one either side of the bridge";
+}
+
+TEST(Levelgen, NothingAlongTheRoadStandsInTheRiverOrOnTheAsphalt) {
+    json plain = fixture(), river = withRiver();
+    plain["along"][0]["offset"] = river["along"][0]["offset"];
+    const json all = object(expand(plain), "Trees")["children"];
+    const json kept = object(expand(river), "Trees")["children"];
+    size_t wet = 0;
+    for (const auto& t : all) {
+        double x = t["position"][0], z = t["position"][2];
+        EXPECT_GE(std::abs(x), 4.5) << "a tree on the road at z " << z;
+        if (std::abs(z - 50) <= 11 && std::abs(x) <= 100) ++wet;
+    }
+    ASSERT_GT(wet, 0u) << "the fixture puts no tree where the river goes";
+    EXPECT_EQ(kept.size(), all.size() - wet);
+    for (const auto& t : kept) EXPECT_GT(std::abs(t["position"][2].get<double>() - 50), 11) << t["position"];
+}
+
+TEST(Levelgen, ALevelTakesItsBaseFieldByFieldAndAddsItsObjects) {
+    const std::string base = R"({"settings": {"sky": [0, 0, 0, 1], "sun": {"rotation": [1, 2, 3], "intensity": 1,
+        "ambient": [0, 0, 0]}, "ground": {"size": 100, "color": [0, 1, 0, 1]}},
+        "objects": [{"name": "From Base"}]})";
+    json level = fixture();
+    level.erase("settings");
+    level["base"] = "Shared";
+    level["settings"] = {{"ground", {{"size", 500}}}};
+    level["objects"] = json::array({{{"name", "From Level"}}});
+    level.erase("finish");
+    std::string asked;
+    json scene = levelgen::LevelExpander(level.dump(), "Fixture.json", [&](const std::string& name) {
+                     asked = name;
+                     return base;
+                 }).scene();
+    EXPECT_EQ(asked, "Shared");
+    EXPECT_EQ(object(scene, "Ground")["components"][0]["mesh"]["size"][0], 500.0);
+    EXPECT_EQ(object(scene, "Sun")["rotation"], json({1, 2, 3}));
+    const json& objects = scene["objects"];
+    EXPECT_EQ(objects[objects.size() - 2]["name"], "From Base");
+    EXPECT_EQ(objects.back()["name"], "From Level");
+    for (const auto& o : objects) EXPECT_NE(o.value("tag", ""), "endPosition") << "a level may go without a finish";
 }
 
 struct BadLevel {
@@ -162,6 +279,19 @@ TEST(Levelgen, BadDescriptionsNameFileFieldAndExpectation) {
          "Fixture.json: props.Bush.tga: not a field of the level format"},
         {"route point not an object", [](json& l) { l["routes"][0]["points"][0] = 3; },
          "Fixture.json: routes[0].points[0]: expected an object"},
+        {"river wider than its bridge",
+         [](json& l) {
+             l = withRiver();
+             l["bridges"][0]["river"]["width"] = 40;
+         },
+         "Fixture.json: bridges[0].river.width: expected a width narrower than the bridge's length"},
+        {"bridge wider than the road",
+         [](json& l) {
+             l = withRiver();
+             l["bridges"][0]["width"] = 12;
+         },
+         "Fixture.json: bridges[0].width: expected a width in metres, not wider than the road"},
+        {"base without a reader", [](json& l) { l["base"] = "Truck"; }, "Fixture.json: base: expected the name"},
     };
     for (const auto& c : cases) {
         json level = fixture();

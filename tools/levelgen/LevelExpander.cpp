@@ -17,6 +17,11 @@ namespace {
 
 // Heights above the ground: the road surface, and the paint and markers on it.
 constexpr double kRoadY = 0.02, kPaintY = 0.03;
+// Drawn over the road and paint: a river, and a bridge's deck over that.
+// The wheels roll on the ground below all of them.
+constexpr double kRiverY = 0.05, kDeckY = 0.03;
+// A bridge rail and a river's walled bank: higher than a truck's wheel can climb.
+constexpr double kRailHeight = 1.0, kBankHeight = 1.2;
 
 json parse(const std::string& text, const std::string& fileName) {
     json doc;
@@ -30,14 +35,34 @@ json parse(const std::string& text, const std::string& fileName) {
     return doc;
 }
 
+// A level may name a base description whose sections it takes, its own
+// values replacing the base's field by field (arrays as a whole, null
+// removes a field), except that its scene objects follow the base's.
+json withBase(json level, const std::string& fileName, const LevelExpander::BaseReader& readBase) {
+    if (!level.contains("base")) return level;
+    if (!level["base"].is_string() || !readBase)
+        throw LevelError(fileName + ": base: expected the name of a description in base/");
+    std::string name = level["base"].get<std::string>();
+    json merged = parse(readBase(name), "base/" + name + ".json");
+    level.erase("base");
+    json objects = merged.value("objects", json::array());
+    if (level.contains("objects") && level["objects"].is_array() && objects.is_array()) {
+        objects.insert(objects.end(), level["objects"].begin(), level["objects"].end());
+        level["objects"] = objects;
+    }
+    merged.merge_patch(level);
+    return merged;
+}
+
 json meshRecipe(const char* shape, const char* key, json value) {
     return {{"shape", shape}, {key, std::move(value)}};
 }
 
 } // namespace
 
-LevelExpander::LevelExpander(const std::string& text, const std::string& fileName)
-    : document_(parse(text, fileName)), level_(document_, fileName), road_(level_.child("road")) {
+LevelExpander::LevelExpander(const std::string& text, const std::string& fileName, const BaseReader& readBase)
+    : document_(withBase(parse(text, fileName), fileName, readBase)), level_(document_, fileName),
+      road_(level_.child("road")) {
     path_ = std::make_unique<RoadPath>(road_);
     props_ = std::make_unique<PropLibrary>(level_, *path_);
     width_ = road_.number("width");
@@ -60,9 +85,11 @@ json LevelExpander::scene() {
     }
     for (const auto& z : level_.list("zones")) addZone(z);
     for (const auto& r : level_.list("routes")) addRoute(r);
-    for (const auto& rule : level_.list("along")) add(PlacementRule(rule, *path_, *props_, width_).expand());
+    addObjectives();
+    for (const auto& rule : level_.list("along")) add(PlacementRule(rule, *path_, *props_, width_, keepOut_).expand());
     for (const auto& p : level_.list("place")) addPlaced(p);
     addTrucks();
+    for (const auto& a : level_.list("autoTrucks")) addAutoTruck(a);
     json extra = level_.raw("objects", json::array());
     if (!extra.is_array()) level_.fail("objects", "an array of scene objects");
     for (const auto& o : extra) add(o);
@@ -193,7 +220,7 @@ void LevelExpander::addStart() {
     double depth = start.number("depth");
     json o = scene::meshObject("Start Line", meshRecipe("box", "size", {width_, 0.04, depth}), json({1, 1, 1, 1}),
                                scene::position(p.x, kPaintY, p.z), p.heading, false);
-    o["layer"] = "Objective";
+    o["layer"] = "Marker";
     o["tag"] = "startPosition";
     o["components"].push_back(scene::groundBox({width_, 0.5, depth}));
     add(std::move(o));
@@ -238,25 +265,27 @@ json LevelExpander::finishGate(const FieldReader& finish) const {
 void LevelExpander::addBridge(const FieldReader& bridge) {
     RoadPose p = path_->at(path_->distance(bridge, "at"));
     double length = bridge.number("length");
+    // A bridge may be narrower than the road that leads onto it.
+    double width = bridge.number("width", width_);
+    if (width <= 0 || width > width_) bridge.fail("width", "a width in metres, not wider than the road");
     json children = json::array();
-    if (bridge.has("river")) {
-        // The river lies just above the ground, which is what the wheels roll on.
-        FieldReader river = bridge.child("river");
-        children.push_back(
-            scene::meshObject("River", meshRecipe("plane", "size", {river.number("length"), river.number("width")}),
-                              json(river.numbers("color", 4)), scene::position(0, 0.01, 0), 0, false));
-    }
-    children.push_back(scene::meshObject("Deck", meshRecipe("box", "size", {width_ + 1, 0.1, length}),
-                                         json(bridge.numbers("color", 4)), scene::position(0, 0, 0), 0, false));
+    // The rails stand just outside the deck and hold a truck that runs into them.
+    const double railX = width / 2 + 0.3, rail[3] = {0.3, kRailHeight, length};
+    if (bridge.has("river")) addRiver(bridge.child("river"), p, railX + rail[0] / 2, length, children);
+    children.push_back(scene::meshObject("Deck", meshRecipe("box", "size", {width + 1, 0.1, length}),
+                                         json(bridge.numbers("color", 4)), scene::position(0, kDeckY, 0), 0, false));
     json railColor = bridge.numbers("railColor", 4);
-    for (double side : {-1.0, 1.0})
-        children.push_back(scene::meshObject("Rail", meshRecipe("box", "size", {0.3, 1.0, length}), railColor,
-                                             scene::position(side * (width_ / 2 + 0.3), 0.5, 0)));
+    for (double side : {-1.0, 1.0}) {
+        json o = scene::meshObject("Rail", meshRecipe("box", "size", rail), railColor,
+                                   scene::position(side * railX, kRailHeight / 2, 0));
+        o["components"].push_back(scene::boxCollider(rail, json::array({0, 0, 0})));
+        children.push_back(std::move(o));
+    }
     if (bridge.has("slowZone")) {
         // Inside this volume the game runs in slow motion and the event view shows.
         json zone = {{"name", "Bridge Zone"},
                      {"position", scene::position(0, 2, 0)},
-                     {"components", json::array({scene::boxCollider({width_ + 2, 4, bridge.number("slowZone")},
+                     {"components", json::array({scene::boxCollider({width + 2, 4, bridge.number("slowZone")},
                                                                     json::array({0, 0, 0}), true)})}};
         children.push_back(std::move(zone));
     }
@@ -264,6 +293,31 @@ void LevelExpander::addBridge(const FieldReader& bridge) {
          {"position", scene::position(p.x, 0, p.z)},
          {"rotation", scene::yaw(p.heading)},
          {"children", children}});
+}
+
+void LevelExpander::addRiver(const FieldReader& river, const RoadPose& at, double railOuter, double bridgeLength,
+                             json& children) {
+    // The water covers the road and its paint where they pass under the deck.
+    double across = river.number("length"), width = river.number("width");
+    if (width >= bridgeLength) river.fail("width", "a width narrower than the bridge's length");
+    if (across / 2 <= railOuter) river.fail("length", "a length across the road wider than the bridge");
+    children.push_back(scene::meshObject("River", meshRecipe("plane", "size", {across, width}),
+                                         json(river.numbers("color", 4)), scene::position(0, kRiverY, 0), 0, false));
+    // Walled banks on either side of the bridge: the water cannot be driven
+    // into, and the bridge is the one way across it.
+    json bankColor = river.numbers("bankColor", 4);
+    double bankLength = across / 2 - railOuter, bankX = railOuter + bankLength / 2;
+    json bank = {0.6, kBankHeight, bankLength};
+    for (double side : {-1.0, 1.0})
+        for (double shore : {-1.0, 1.0}) {
+            json o = scene::meshObject("Bank", meshRecipe("box", "size", bank), bankColor,
+                                       scene::position(side * bankX, kBankHeight / 2, shore * (width / 2 + 0.3)), 90);
+            // Turned so the wall runs along the shore, across the road.
+            o["components"].push_back(scene::boxCollider(bank, json::array({0, 0, 0})));
+            children.push_back(std::move(o));
+        }
+    // Nothing placed beside the road stands in the water.
+    keepOut_.push_back({at.x, at.z, at.heading, across / 2, width / 2 + 1.0});
 }
 
 void LevelExpander::addZone(const FieldReader& zone) {
@@ -293,7 +347,31 @@ void LevelExpander::addRoute(const FieldReader& route) {
         points.push_back(std::move(o));
     }
     if (points.empty()) route.fail("points", "an array of at least one {\"at\": metres, \"offset\": metres}");
-    add({{"name", route.string("name")}, {"children", points}});
+    const std::string name = route.string("name");
+    add({{"name", name}, {"children", points}});
+    addRouteCars(route, name, points);
+}
+
+void LevelExpander::addRouteCars(const FieldReader& route, const std::string& name, const json& points) {
+    // Each car stands on a marker of the route, faces the next and heads for it.
+    json targets = json::array();
+    for (const auto& p : points) targets.push_back("/" + name + "/" + p["name"].get<std::string>());
+    for (const auto& car : route.list("cars")) {
+        double index = car.number("point", 0);
+        if (index < 0 || index >= double(points.size()) || index != std::floor(index))
+            car.fail("point", "the number of a point of the route, from 0");
+        size_t i = size_t(index), next = (i + 1) % points.size();
+        const json& from = points[i]["position"];
+        const json& to = points[next]["position"];
+        double dx = to[0].get<double>() - from[0].get<double>(), dz = to[2].get<double>() - from[2].get<double>();
+        double heading = std::atan2(dx, dz) * 180.0 / M_PI;
+        add({{"prefab", car.string("prefab", "Traffic")},
+             {"name", car.string("name", "Traffic Car")},
+             {"position", from},
+             {"rotation", scene::yaw(heading)},
+             {"set",
+              {{"", {{"waypoints", {{"target", targets}, {"waypoint", next}, {"speed", car.number("speed")}}}}}}}});
+    }
 }
 
 void LevelExpander::addPlaced(const FieldReader& place) {
@@ -308,6 +386,7 @@ void LevelExpander::addTrucks() {
     if (!level_.has("trucks")) return;
     FieldReader trucks = level_.child("trucks");
     RoadPose p = startPose();
+    json targets = objectiveTargets();
     for (const auto& name : trucks.strings("prefabs")) {
         json o = {{"prefab", name},
                   {"name", name},
@@ -316,8 +395,87 @@ void LevelExpander::addTrucks() {
                   {"rotation", scene::yaw(p.heading)}};
         // Per-level values for every truck, such as its brake force.
         if (trucks.has("set")) o["set"] = trucks.raw("set");
+        if (!targets.empty()) o["children"] = objectivePointer(name, targets);
         add(std::move(o));
     }
+    if (trucks.has("trailer")) addTrailer(trucks.child("trailer"), trucks.number("height"));
+}
+
+json LevelExpander::objectiveTargets() const {
+    json targets = json::array();
+    if (!level_.has("objectives")) return targets;
+    size_t count = level_.child("objectives").list("targets").size();
+    for (size_t i = 1; i <= count; ++i) targets.push_back("/Objectives/Target " + std::to_string(i));
+    return targets;
+}
+
+json LevelExpander::objectivePointer(const std::string& truck, const json& targets) const {
+    // A volume on the objective layer that meets the targets, holding the
+    // list, and the arrow above the cab that points at the current one. The
+    // volume rides on a body of its own, so that the truck's scripts do not
+    // take the targets for the trigger volumes they react to.
+    FieldReader goals = level_.child("objectives");
+    json body = {{"type", "RigidBody"}, {"isKinematic", true}, {"useGravity", false}};
+    json volume = scene::boxCollider(json(goals.numbers("reach", 3)), json::array({0, 0.8, 0}), true);
+    json sensor = {{"name", "Objective Sensor"},
+                   {"layer", "Objective"},
+                   {"components", json::array({body, volume, {{"type", "ArrowCollider"}, {"waypoints", targets}}})}};
+    json arrow = {{"prefab", "ObjectiveArrow"},
+                  {"position", scene::position(0, goals.number("arrowHeight"), 0)},
+                  {"set", {{"", {{"Arrow", {{"arrowCollider", "/" + truck + "/Objective Sensor"}}}}}}}};
+    return json::array({sensor, arrow});
+}
+
+void LevelExpander::addObjectives() {
+    // The targets the arrow points at in turn: a marker ball over a trigger
+    // volume across the road on the objective layer, hidden once reached.
+    if (!level_.has("objectives")) return;
+    FieldReader goals = level_.child("objectives");
+    if (!level_.has("trucks")) goals.fail("targets", "trucks to point the way for (a trucks section)");
+    auto size = goals.numbers("size", 3);
+    FieldReader look = goals.child("marker");
+    double height = look.number("height");
+    json targets = json::array();
+    for (const auto& t : goals.list("targets")) {
+        RoadPose p = path_->at(path_->distance(t, "at"), t.number("offset", 0));
+        json o = marker(look, scene::position(p.x, height, p.z));
+        o["name"] = "Target " + std::to_string(targets.size() + 1);
+        o["layer"] = "Objective";
+        o["rotation"] = scene::yaw(p.heading);
+        o["components"].push_back(scene::boxCollider(size, json::array({0, size[1] / 2 - height, 0}), true));
+        targets.push_back(std::move(o));
+    }
+    if (targets.empty()) goals.fail("targets", "an array of at least one {\"at\": metres, \"offset\": metres}");
+    add({{"name", "Objectives"}, {"children", targets}});
+}
+
+void LevelExpander::addTrailer(const FieldReader& trailer, double height) {
+    // One trailer behind the start couples to whichever truck the player
+    // chose (every truck is as long); its load stands on the bed.
+    RoadPose p = startPose().moved(-trailer.number("behind", 8), 0);
+    add({{"prefab", trailer.string("prefab", "Trailer")},
+         {"name", "Trailer"},
+         {"position", scene::position(p.x, height, p.z)},
+         {"rotation", scene::yaw(p.heading)}});
+    if (!trailer.has("load")) return;
+    FieldReader load = trailer.child("load");
+    RoadPose at = p.moved(load.number("ahead", 0), 0);
+    add({{"prefab", load.string("prefab", "TrailerLoad")},
+         {"name", load.string("name", "Trailer Load")},
+         {"position", scene::position(at.x, height + load.number("height", 0.25), at.z)},
+         {"rotation", scene::yaw(at.heading)}});
+}
+
+void LevelExpander::addAutoTruck(const FieldReader& truck) {
+    // A truck that drives itself along its heading to the first object
+    // tagged "endPosition" below or in front of it, such as the finish line.
+    RoadPose p = path_->at(path_->distance(truck, "at"), truck.number("offset", 0));
+    json o = {{"prefab", truck.string("prefab", "AutoTruck")},
+              {"name", truck.string("name", "Auto Truck")},
+              {"position", scene::position(p.x, truck.number("height", 1.0), p.z)},
+              {"rotation", scene::yaw(p.heading)}};
+    if (truck.has("set")) o["set"] = truck.raw("set");
+    add(std::move(o));
 }
 
 } // namespace levelgen

@@ -1,5 +1,6 @@
 #pragma once
 #include "FieldReader.h"
+#include "KeepOut.h"
 #include "PropLibrary.h"
 #include "RoadPath.h"
 
@@ -16,7 +17,10 @@ namespace levelgen {
 // into the scene the game loads. Throws LevelError on a bad description.
 class LevelExpander {
 public:
-    LevelExpander(const std::string& text, const std::string& fileName);
+    // The text of a shared description by name, for levels that name a "base".
+    using BaseReader = std::function<std::string(const std::string& name)>;
+
+    LevelExpander(const std::string& text, const std::string& fileName, const BaseReader& readBase = {});
     // The readers point into the parsed document it holds.
     LevelExpander(const LevelExpander&) = delete;
     LevelExpander& operator=(const LevelExpander&) = delete;
@@ -36,10 +40,19 @@ private:
     void addStart();
     void addFinish();
     void addBridge(const FieldReader& bridge);
+    void addRiver(const FieldReader& river, const RoadPose& at, double railOuter, double bridgeLength,
+                  nlohmann::json& children);
     void addZone(const FieldReader& zone);
     void addRoute(const FieldReader& route);
+    void addRouteCars(const FieldReader& route, const std::string& name, const nlohmann::json& points);
     void addPlaced(const FieldReader& place);
     void addTrucks();
+    void addObjectives();
+    // Paths of the objective targets, in visiting order (none without objectives).
+    nlohmann::json objectiveTargets() const;
+    nlohmann::json objectivePointer(const std::string& truck, const nlohmann::json& targets) const;
+    void addTrailer(const FieldReader& trailer, double height);
+    void addAutoTruck(const FieldReader& truck);
     nlohmann::json marker(const FieldReader& m, const nlohmann::json& position) const;
     nlohmann::json roadLine(double offset) const;
     // A flat strip along points: the road itself, or paint on it.
@@ -54,6 +67,7 @@ private:
     std::unique_ptr<RoadPath> path_;
     std::unique_ptr<PropLibrary> props_;
     double width_;
+    KeepOuts keepOut_;
     nlohmann::json objects_ = nlohmann::json::array();
 };
 

@@ -1,5 +1,6 @@
 #include "PlacementRule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace levelgen {
@@ -12,6 +13,9 @@ template <class T> const T& cycled(const std::vector<T>& v, int i) {
     return v[size_t(i) % v.size()];
 }
 
+// How far off the asphalt a rule's props keep at the least, m.
+constexpr double kRoadMargin = 0.5;
+
 std::uint64_t seedOf(const FieldReader& rule) {
     double seed = rule.number("seed", 1);
     if (seed < 0 || seed > 1e15 || seed != std::floor(seed)) rule.fail("seed", "a whole number, 0 or more");
@@ -20,8 +24,9 @@ std::uint64_t seedOf(const FieldReader& rule) {
 
 } // namespace
 
-PlacementRule::PlacementRule(const FieldReader& rule, const RoadPath& road, const PropLibrary& props, double roadWidth)
-    : rule_(rule), road_(road), props_(props), halfWidth_(roadWidth / 2), random_(seedOf(rule)) {
+PlacementRule::PlacementRule(const FieldReader& rule, const RoadPath& road, const PropLibrary& props, double roadWidth,
+                             const KeepOuts& keepOut)
+    : rule_(rule), road_(road), props_(props), keepOut_(keepOut), halfWidth_(roadWidth / 2), random_(seedOf(rule)) {
     rule.string("name");
     kinds_ = rule.strings("kinds");
     for (const auto& k : kinds_)
@@ -67,6 +72,14 @@ double PlacementRule::edgeOffset(const std::string& kind, int index) {
     return props_.edgeOffset(kind, fallback);
 }
 
+bool PlacementRule::keptOut(const json& position) const {
+    double x = position[0].get<double>(), z = position[2].get<double>();
+    // A rule's props stand beside the road, also where it passes another
+    // stretch of itself, and never in a keep-out area such as a river.
+    if (road_.distanceFrom(x, z) < halfWidth_ + kRoadMargin) return true;
+    return std::any_of(keepOut_.begin(), keepOut_.end(), [&](const KeepOut& k) { return k.contains(x, z); });
+}
+
 json PlacementRule::expand() {
     json children = json::array();
     double until = road_.distance(rule_, "until", road_.length());
@@ -75,7 +88,8 @@ json PlacementRule::expand() {
         for (double side : sidesAt(stop)) {
             const std::string& kind = cycled(kinds_, index);
             double offset = side * (halfWidth_ + edgeOffset(kind, index));
-            for (auto& o : props_.place(kind, d, offset, side, index)) children.push_back(std::move(o));
+            for (auto& o : props_.place(kind, d, offset, side, index))
+                if (!keptOut(o["position"])) children.push_back(std::move(o));
             ++index;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "FieldReader.h"
+#include "KeepOut.h"
 #include "PropLibrary.h"
 #include "RoadPath.h"
 #include "SeededRandom.h"
@@ -18,9 +19,11 @@ namespace levelgen {
 // in turn (or, for the distances, drawn from a seeded range).
 class PlacementRule {
 public:
-    PlacementRule(const FieldReader& rule, const RoadPath& road, const PropLibrary& props, double roadWidth);
+    PlacementRule(const FieldReader& rule, const RoadPath& road, const PropLibrary& props, double roadWidth,
+                  const KeepOuts& keepOut);
 
-    // One object named after the rule holding every prop it placed.
+    // One object named after the rule holding every prop it placed, none of
+    // them in a keep-out area.
     nlohmann::json expand();
 
 private:
@@ -28,10 +31,12 @@ private:
     void readSides();
     std::vector<double> sidesAt(int stop) const;
     double edgeOffset(const std::string& kind, int index);
+    bool keptOut(const nlohmann::json& position) const;
 
     const FieldReader& rule_;
     const RoadPath& road_;
     const PropLibrary& props_;
+    const KeepOuts& keepOut_;
     double halfWidth_;
     std::vector<std::string> kinds_;
     std::vector<double> gaps_;

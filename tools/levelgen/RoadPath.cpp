@@ -118,6 +118,17 @@ double RoadPath::parseDistance(const FieldReader& r, const std::string& key) con
     return text[sign] == '+' ? base + metres : base - metres;
 }
 
+double RoadPath::distanceFrom(double x, double z) const {
+    double best = 1e300;
+    for (size_t i = 1; i < points_.size(); ++i) {
+        const RoadPose &a = points_[i - 1], &b = points_[i];
+        double dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+        double t = len2 > 0 ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(x - (a.x + dx * t), z - (a.z + dz * t)));
+    }
+    return best;
+}
+
 double RoadPath::distance(const FieldReader& r, const std::string& key, double fallback) const {
     return r.has(key) ? distance(r, key) : fallback;
 }

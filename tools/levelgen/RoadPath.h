@@ -31,6 +31,8 @@ public:
     // A distance written as metres, "end", "end-12", "<label>" or "<label>+20".
     double distance(const FieldReader& r, const std::string& key) const;
     double distance(const FieldReader& r, const std::string& key, double fallback) const;
+    // The distance from (x, z) to the nearest point of the centre line.
+    double distanceFrom(double x, double z) const;
 
 private:
     void addStraight(const FieldReader& piece, double step);

@@ -26,8 +26,18 @@ bool expandFile(const fs::path& in, const fs::path& outDir) {
     }
     std::stringstream text;
     text << source.rdbuf();
+    // Shared descriptions live in base/ beside the levels.
+    auto readBase = [&](const std::string& name) {
+        fs::path path = in.parent_path() / "base" / (name + ".json");
+        std::ifstream file(path);
+        if (!file) throw levelgen::LevelError(in.filename().string() + ": base: no " + path.string());
+        std::stringstream base;
+        base << file.rdbuf();
+        return base.str();
+    };
     try {
-        std::string scene = levelgen::LevelExpander(text.str(), in.filename().string()).scene().dump(1) + "\n";
+        std::string scene =
+            levelgen::LevelExpander(text.str(), in.filename().string(), readBase).scene().dump(1) + "\n";
         // Written aside and renamed, so a failed run never leaves half a scene.
         fs::path part = out;
         part += ".part";

@@ -19,6 +19,7 @@ constexpr Named kLayers[] = {
     {"Traffic", layers::Traffic},
     {"Route", layers::Route},
     {"Objective", layers::Objective},
+    {"Marker", layers::Marker},
 };
 } // namespace
 

@@ -16,6 +16,7 @@ constexpr int Vehicle = 9;    // the player's truck and other driven bodies
 constexpr int Traffic = 10;   // traffic cars
 constexpr int Route = 11;     // traffic route markers: met only by traffic
 constexpr int Objective = 12; // objective targets: met only by what must reach them
+constexpr int Marker = 13;    // ground markers that only rays find, such as the start line
 constexpr int Count = 32;
 } // namespace layers
 

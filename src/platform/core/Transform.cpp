@@ -137,14 +137,19 @@ void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, floa
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     glm::vec3 dir = target - position();
     if (glm::length(dir) < 1e-6f) return;
-    dir = glm::normalize(dir);
+    setRotation(lookRotation(dir, worldUp));
+}
+
+glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& worldUp) {
+    if (glm::length(direction) < 1e-6f) return glm::quat(1.f, 0.f, 0.f, 0.f);
+    glm::vec3 dir = glm::normalize(direction);
     glm::vec3 upv = glm::normalize(worldUp);
     if (std::abs(glm::dot(dir, upv)) > 0.9999f) upv = std::abs(dir.z) < 0.9f ? kZ : kX;
     // Rotation whose +z is dir and whose +y is as close to up as possible.
     glm::vec3 right = glm::normalize(glm::cross(upv, dir));
     glm::vec3 up = glm::cross(dir, right);
     glm::mat3 m(right, up, dir);
-    setRotation(glm::normalize(glm::quat_cast(m)));
+    return glm::normalize(glm::quat_cast(m));
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {

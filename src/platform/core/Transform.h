@@ -81,5 +81,7 @@ private:
 // Euler helpers shared by transforms, cameras and the scene loader.
 glm::quat quatFromEuler(const glm::vec3& degrees);
 glm::vec3 eulerFromQuat(const glm::quat& q);
+// The rotation whose +z points along direction with +y toward up; identity for a zero direction.
+glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& worldUp = {0, 1, 0});
 
 } // namespace eng

@@ -125,18 +125,24 @@ struct ContactTracker::Events {
     std::vector<TriggerEvent> triggers;
     std::vector<CollisionEvent> collisions;
 
-    // The trigger's side hears about the other collider, the other side about the trigger.
+    // The trigger's side hears about the other collider, the other side about
+    // the trigger. Two volumes that meet are heard only by their own objects:
+    // a sensor volume on a body is not that body passing through a volume.
     void queueTrigger(const TriggerPair& t, bool enter) {
         Collider* trig = t.trigger.get();
         Collider* other = t.otherCollider.get();
+        bool volumes = other && other->isTrigger();
         if (trig && other)
-            triggers.push_back({Ref<SceneObject>(&trig->object()), bodyObjectOf(*trig), t.otherCollider, enter});
-        if (trig && t.other) triggers.push_back({t.other, other ? &other->object() : nullptr, t.trigger, enter});
+            triggers.push_back(
+                {Ref<SceneObject>(&trig->object()), volumes ? nullptr : bodyObjectOf(*trig), t.otherCollider, enter});
+        if (trig && t.other && !volumes)
+            triggers.push_back({t.other, other ? &other->object() : nullptr, t.trigger, enter});
     }
 };
 
 void ContactTracker::afterStep(PhysicsWorld::Impl& world) {
     Scan s = scan(world);
+    forgetTriggerPoints(world);
     Events events = diff(s);
     deliver(world.runtime, events);
 }
@@ -174,6 +180,17 @@ void ContactTracker::scanManifold(const PhysicsWorld::Impl& world, const btPersi
         p.b = aFirst ? eb : ea;
         p.forA.push_back(aFirst ? contactFor(cp, pa, pb, true) : contactFor(cp, pb, pa, false));
         if (cp.getDistance() <= kTouch) p.touching = true;
+    }
+}
+
+// A manifold keeps old points while a body slides on through a volume,
+// reporting it inside metres after it left: a volume's points are found
+// afresh every step.
+void ContactTracker::forgetTriggerPoints(PhysicsWorld::Impl& world) {
+    auto isTrigger = [](const btCollisionObject* o) { return o->getUserIndex() == int(BtKind::Trigger); };
+    for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = world.dispatcher.getManifoldByIndexInternal(i);
+        if (isTrigger(m->getBody0()) || isTrigger(m->getBody1())) m->clearManifold();
     }
 }
 

@@ -43,6 +43,7 @@ private:
 
     static Scan scan(const PhysicsWorld::Impl& world);
     static void scanManifold(const PhysicsWorld::Impl& world, const btPersistentManifold& m, Scan& s);
+    static void forgetTriggerPoints(PhysicsWorld::Impl& world);
     Events diff(Scan& s);
     void diffTriggers(std::map<Key, TriggerPair>& overlaps, Events& events) const;
     void diffCollisions(const Scan& s, Events& events);

@@ -33,7 +33,7 @@ void FixedJoint::onDestroy() {
 }
 
 void FixedJoint::describe(TypeBuilder<FixedJoint>& t) {
-    t.field("connectedBody", &FixedJoint::connectedBody_);
+    t.field("connectedBody", &FixedJoint::connectedBody_).field("angularLimits", &FixedJoint::angularLimits_);
 }
 
 ENG_REGISTER_COMPONENT(FixedJoint, "FixedJoint");

@@ -3,6 +3,8 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/PhysicsHandle.h"
 
+#include <glm/vec3.hpp>
+
 namespace eng {
 template <class T> class TypeBuilder;
 class RigidBody;
@@ -11,7 +13,12 @@ class RigidBody;
 // pose they have when the joint is made (on enable or when the partner is
 // set). Without a partner the joint holds nothing: the body moves freely.
 // When the partner is destroyed or disabled the joint lets go for good.
-// Scene field: "connectedBody" (path of an object with a RigidBody).
+// The joint may sit on a child of the body's object: that child is the pivot.
+// With "angularLimits" (degrees, about the pivot's x, y and z axes) the
+// bodies may turn that far either way about the pivot while it holds them
+// together there: a coupling such as a trailer's hitch (the y limit must stay
+// below 90). Scene fields: "connectedBody" (path of an object with a
+// RigidBody), "angularLimits" ([0, 0, 0]: rigid).
 class FixedJoint : public Component {
 public:
     FixedJoint() = default;
@@ -21,6 +28,8 @@ public:
     void setConnectedBody(RigidBody* partner);
     // Lets go of the partner for good (the partner left the world).
     void release() { connectedBody_.reset(); }
+    const glm::vec3& angularLimits() const { return angularLimits_; }
+    void setAngularLimits(const glm::vec3& degrees) { angularLimits_ = degrees; }
     // True while the joint holds the two bodies together.
     bool connected() const;
 
@@ -36,6 +45,7 @@ public:
 
 private:
     Ref<RigidBody> connectedBody_;
+    glm::vec3 angularLimits_{0.f};
     PhysicsHandle handle_;
 };
 

@@ -1,10 +1,10 @@
 #include "platform/physics/MeshCollider.h"
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/physics/HullShape.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshHolder.h"
 
-#include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace eng {
@@ -47,14 +47,6 @@ public:
         : TriangleData(m, scale), btBvhTriangleMeshShape(&array, true) {}
 };
 
-btCollisionShape* hullOf(const Mesh& m, const glm::vec3& scale) {
-    auto* hull = new btConvexHullShape();
-    for (auto& p : m.positions) hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
-    hull->recalcLocalAabb();
-    hull->optimizeConvexHull();
-    return hull;
-}
-
 bool usable(const Mesh* m) {
     if (!m) return false;
     size_t n = m->positions.size();
@@ -91,7 +83,7 @@ btCollisionShape* MeshCollider::createShape(const glm::vec3& scale) const {
     builtMesh_ = m.get();
     builtVersion_ = m ? m->version : 0;
     if (!usable(m.get())) return nullptr;
-    if (convex_ || needsHull_) return hullOf(*m, scale);
+    if (convex_ || needsHull_) return new HullShape(m->positions, scale);
     return new OwnedTriangleMesh(*m, scale);
 }
 

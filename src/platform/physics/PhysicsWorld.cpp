@@ -145,4 +145,9 @@ void PhysicsWorld::sync() {
     impl_->sync();
 }
 
+bool PhysicsWorld::movedWithoutBody(const Collider& collider) const {
+    auto* p = static_cast<const Part*>(collider.physicsHandle().entry);
+    return p && !p->entity->body && p->entity->scriptMoved;
+}
+
 } // namespace eng

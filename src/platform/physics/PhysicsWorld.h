@@ -77,6 +77,9 @@ public:
     void fixedStep(Runtime&, float dt) override;
     void objectDestroyed(Runtime&, SceneObject& object) override;
     long long stepCount() const { return steps_; }
+    // Whether a collider without a body of its own moves, so that it is a kinematic body
+    // rather than a static one: only once something actually moved it.
+    bool movedWithoutBody(const Collider& collider) const;
 
     // --- used by the physics components ---
     void bodyChanged(RigidBody& body); // added, enabled, a setting changed

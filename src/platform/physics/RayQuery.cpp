@@ -1,6 +1,7 @@
 #include "platform/physics/RayQuery.h"
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/HullShape.h"
 #include "platform/physics/PartLookup.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -34,6 +35,10 @@ bool contains(const Part& p, const btVector3& worldPoint) {
         btVector3 q = l;
         q[axis] = std::clamp(l[axis], -c->getHalfHeight(), c->getHalfHeight());
         return (l - q).length() <= c->getRadius();
+    }
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
+        auto* hull = dynamic_cast<const HullShape*>(s);
+        return hull && hull->contains(l);
     }
     default: return false;
     }
@@ -73,6 +78,15 @@ bool exactBoxHit(const Part& p, const btVector3& from, const btVector3& to, floa
     n[axis] = sign;
     fraction = enter;
     normal = w.getBasis() * n;
+    return true;
+}
+
+// Hulls that know their faces are clipped exactly too, much faster than a convex cast.
+bool exactHullHit(const Part& p, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal) {
+    const btTransform w = partWorld(p);
+    if (!static_cast<const HullShape*>(p.shape.get())->rayEntry(w.invXform(from), w.invXform(to), fraction, normal))
+        return false;
+    normal = w.getBasis() * normal;
     return true;
 }
 
@@ -128,6 +142,8 @@ struct Caster : btBroadphaseRayCallback {
             if (!exactBoxHit(p, req.from, req.to, fraction, normal)) return;
         } else if (type == SPHERE_SHAPE_PROXYTYPE) {
             if (!exactSphereHit(p, req.from, req.to, fraction, normal)) return;
+        } else if (type == CONVEX_HULL_SHAPE_PROXYTYPE && dynamic_cast<const HullShape*>(p.shape.get())) {
+            if (!exactHullHit(p, req.from, req.to, fraction, normal)) return;
         } else if (!bulletHit(p, o, fraction, normal)) {
             return;
         }

@@ -50,8 +50,12 @@ bool near(const glm::vec3& a, const glm::vec3& b) {
     return d.x < 1e-5f && d.y < 1e-5f && d.z < 1e-5f;
 }
 
+// Component by component, as q and -q are the same turn: a test on their dot product
+// would need a margin under a float's precision near 1.
 bool near(const glm::quat& a, const glm::quat& b) {
-    return std::abs(glm::dot(a, b)) > 1.f - 1e-9f;
+    auto close = [](const glm::vec4& d) { return glm::all(glm::lessThan(glm::abs(d), glm::vec4(1e-6f))); };
+    glm::vec4 va(a.x, a.y, a.z, a.w), vb(b.x, b.y, b.z, b.w);
+    return close(va - vb) || close(va + vb);
 }
 
 // Bounds of the solid parts other than wheels, in the entity object's frame.
@@ -94,6 +98,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), runtime(o.runtime()) {
     only(layers::Hud, 0);
     only(layers::Route, 1u << layers::Traffic);
     only(layers::Objective, 1u << layers::Objective);
+    only(layers::Marker, 0);
 
     filter = std::make_unique<PairFilter>();
     world.getPairCache()->setOverlapFilterCallback(filter.get());
@@ -442,8 +447,12 @@ void PhysicsWorld::Impl::processJoints() {
         if (j->physicsHandle().registered && !j->physicsHandle().entry) makeJoint(*j);
 }
 
+btTransform PhysicsWorld::Impl::jointFrameA(const JointEntry& j) const {
+    return j.a->comShift().inverse() * j.pivot;
+}
+
 btTransform PhysicsWorld::Impl::jointFrameB(const JointEntry& j) const {
-    return j.b->comShift().inverse() * j.relative * j.a->comShift();
+    return j.b->comShift().inverse() * j.relative * j.pivot;
 }
 
 void PhysicsWorld::Impl::makeJoint(FixedJoint& j) {
@@ -458,8 +467,13 @@ void PhysicsWorld::Impl::makeJoint(FixedJoint& j) {
     entry->a = a;
     entry->b = b;
     entry->relative = bt::pose(b->pos, b->rot).inverseTimes(bt::pose(a->pos, a->rot));
-    entry->constraint =
-        std::make_unique<btFixedConstraint>(*a->rb, *b->rb, btTransform::getIdentity(), jointFrameB(*entry));
+    // The pivot is the joint's own object, in the frame of the body it is on.
+    const Transform& jt = j.object().transform();
+    entry->pivot = bt::pose(a->pos, a->rot).inverseTimes(bt::pose(jt.position(), jt.rotation()));
+    entry->constraint = std::make_unique<btFixedConstraint>(*a->rb, *b->rb, jointFrameA(*entry), jointFrameB(*entry));
+    const glm::vec3 free = glm::radians(j.angularLimits());
+    entry->constraint->setAngularLowerLimit(btVector3(-free.x, -free.y, -free.z));
+    entry->constraint->setAngularUpperLimit(btVector3(free.x, free.y, free.z));
     world.addConstraint(entry->constraint.get(), true);
     // A held body must not fall asleep: a kinematic partner moved later would leave it behind.
     a->rb->forceActivationState(DISABLE_DEACTIVATION);
@@ -494,7 +508,7 @@ void PhysicsWorld::Impl::dropJoints(Entity* e) {
 
 void PhysicsWorld::Impl::refreshJointFrames(Entity& e) {
     for (auto& j : joints)
-        if (j->a == &e || j->b == &e) j->constraint->setFrames(btTransform::getIdentity(), jointFrameB(*j));
+        if (j->a == &e || j->b == &e) j->constraint->setFrames(jointFrameA(*j), jointFrameB(*j));
 }
 
 // ---------------------------------------------------------------- per step

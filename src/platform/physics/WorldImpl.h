@@ -18,7 +18,8 @@ struct JointEntry {
     Entity* a = nullptr;
     Entity* b = nullptr;
     std::unique_ptr<btFixedConstraint> constraint;
-    btTransform relative; // the joint object's pose in the partner object's frame
+    btTransform relative; // the body object's pose in the partner object's frame
+    btTransform pivot;    // the joint object's pose in the body object's frame
 };
 
 struct PhysicsWorld::Impl {
@@ -51,6 +52,7 @@ struct PhysicsWorld::Impl {
     void makeJoint(FixedJoint& j);
     void dropJoint(FixedJoint& j);
     void dropJoints(Entity* e);
+    btTransform jointFrameA(const JointEntry& j) const;
     btTransform jointFrameB(const JointEntry& j) const;
     void refreshJointFrames(Entity& e);
 

@@ -65,16 +65,21 @@ void appendMesh(Mesh& to, const Mesh& from) {
 
 } // namespace
 
-Mesh MeshBuilder::box(glm::vec3 size, glm::vec3 c) {
+Mesh MeshBuilder::box(glm::vec3 size, glm::vec3 c, int divisions) {
     Mesh m;
     glm::vec3 h = size * 0.5f;
+    const int d = std::clamp(divisions, 1, 64);
     const glm::vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const glm::vec3& nn : n) {
         // Two axes spanning the face with u × v = n, so the corners run counter-clockwise.
         glm::vec3 u = std::abs(nn.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         glm::vec3 v = glm::cross(nn, u);
         u = glm::cross(v, nn);
-        addQuad(m, c + (nn - u - v) * h, c + (nn + u - v) * h, c + (nn + u + v) * h, c + (nn - u + v) * h, nn);
+        auto at = [&](int i, int j) {
+            return c + (nn + u * (2.f * float(i) / float(d) - 1.f) + v * (2.f * float(j) / float(d) - 1.f)) * h;
+        };
+        for (int i = 0; i < d; ++i)
+            for (int j = 0; j < d; ++j) addQuad(m, at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), nn);
     }
     return m;
 }
@@ -257,7 +262,7 @@ Mesh MeshBuilder::fromRecipe(const nlohmann::json& r) {
     } else {
         glm::vec3 size(1.f);
         vec(r, "size", &size.x, 3);
-        m = box(size, center);
+        m = box(size, center, int(number(r, "divisions", 1.f)));
     }
     glm::vec4 color;
     if (vec(r, "color", &color.x, 4)) setColor(m, color);

@@ -12,7 +12,8 @@ class MeshBuilder {
 public:
     // An empty recipe or an unknown shape gives a unit box; bad numbers fall back to defaults.
     static Mesh fromRecipe(const nlohmann::json& recipe);
-    static Mesh box(glm::vec3 size, glm::vec3 center = glm::vec3(0.f));
+    // Each face a grid of divisions × divisions quads (more vertices for a body that dents).
+    static Mesh box(glm::vec3 size, glm::vec3 center = glm::vec3(0.f), int divisions = 1);
     static Mesh sphere(float radius, int segments = 12, glm::vec3 center = glm::vec3(0.f));
     // axis: 0 x, 1 y, 2 z.
     static Mesh cylinder(float radius, float height, int axis = 1, int segments = 12,

@@ -10,7 +10,7 @@ template <class T> class TypeBuilder;
 
 // Holds the mesh of an object: built from a recipe written in the scene, or
 // set at run time. Mesh renderers and mesh colliders on the object use it.
-//   "mesh": {"shape": "box", "size": [x, y, z]}
+//   "mesh": {"shape": "box", "size": [x, y, z], "divisions": n}  (n × n quads a face, 1)
 //         | {"shape": "sphere", "radius": r, "segments": n}
 //         | {"shape": "cylinder", "radius": r, "height": h, "axis": "x"|"y"|"z", "segments": n}
 //         | {"shape": "wheel", "radius": r, "width": w, "segments": n}  (a wheel on the x axis with hubs)

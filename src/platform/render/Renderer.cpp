@@ -11,6 +11,7 @@
 #include "platform/render/MeshPass.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/RenderCounters.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/ScreenDraw.h"
 #include "platform/render/ScreenPass.h"
 #include "platform/render/ShadowPass.h"
@@ -19,6 +20,7 @@
 #include "platform/render/StreamBuffers.h"
 #include "platform/render/TextureCache.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -44,6 +46,8 @@ struct Renderer::Impl {
     QuadBatch quads{streams, counters};
     SpritePass spritePass{quads, textures, counters};
     ScreenPass screenPass{quads, textures, counters};
+    SceneTarget sceneTarget;
+    float renderScale = 1.f;
     GLsync fence = nullptr;
     uint64_t frame = 0;
 
@@ -54,7 +58,9 @@ struct Renderer::Impl {
     }
 
     bool init(std::string& error) {
-        if (!meshPass.init(error) || !shadows.init(rt.log(), error) || !quads.init(rt.log(), error)) return false;
+        if (!meshPass.init(error) || !shadows.init(rt.log(), error) || !quads.init(rt.log(), error) ||
+            !sceneTarget.init(error))
+            return false;
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
         const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -80,6 +86,13 @@ struct Renderer::Impl {
         batcher.update(list, frame);
     }
 
+    // Whether the first camera clears the whole screen, so that nothing under it shows.
+    bool firstClearsAll() const {
+        const auto& cams = list.cameras;
+        return !cams.empty() && cams.front()->clearFlags == ClearFlags::Color &&
+               cams.front()->rect == glm::vec4(0.f, 0.f, 1.f, 1.f);
+    }
+
     // Black where no camera clears (the letterbox's bars too); skipped when
     // the first camera clears the whole window anyway.
     void clearScreen(const Letterbox& box) {
@@ -87,10 +100,7 @@ struct Renderer::Impl {
         glViewport(0, 0, GLsizei(box.window.x), GLsizei(box.window.y));
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        const auto& cams = list.cameras;
-        bool firstClearsAll = !box.bars() && !cams.empty() && cams.front()->clearFlags == ClearFlags::Color &&
-                              cams.front()->rect == glm::vec4(0.f, 0.f, 1.f, 1.f);
-        if (firstClearsAll) return;
+        if (!box.bars() && firstClearsAll()) return;
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -115,8 +125,8 @@ struct Renderer::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void drawCamera(const Camera& cam, glm::vec2 origin) {
-        glm::vec4 px = cam.pixelRect() + glm::vec4(origin, 0.f, 0.f);
+    void drawCamera(const Camera& cam, glm::vec2 origin, float scale) {
+        glm::vec4 px = glm::round(cam.pixelRect() * scale) + glm::vec4(origin, 0.f, 0.f);
         if (px.z < 1.f || px.w < 1.f) return;
         glViewport(GLint(px.x), GLint(px.y), GLsizei(px.z), GLsizei(px.w));
         clearViewport(cam, px);
@@ -129,12 +139,32 @@ struct Renderer::Impl {
         glViewport(GLint(box.origin.x), GLint(box.origin.y), GLsizei(box.size.x), GLsizei(box.size.y));
     }
 
+    // The leading perspective cameras draw at the render scale into the scene target, which
+    // is then stretched over the screen; the cameras after them (the HUD's) at full size.
+    void drawCameras(const Letterbox& box) {
+        const auto& cams = list.cameras;
+        bool scaled = !cams.empty() && !cams.front()->orthographic && sceneTarget.begin(box.size, renderScale);
+        size_t next = 0;
+        if (scaled) {
+            if (!firstClearsAll()) {
+                glDisable(GL_SCISSOR_TEST);
+                glDepthMask(GL_TRUE);
+                glClearColor(0.f, 0.f, 0.f, 1.f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
+            for (; next < cams.size() && !cams[next]->orthographic; ++next)
+                drawCamera(*cams[next], glm::vec2(0.f), renderScale);
+            sceneTarget.resolve(box.origin);
+        }
+        for (; next < cams.size(); ++next) drawCamera(*cams[next], box.origin, 1.f);
+    }
+
     void renderFrame() {
         beginFrame();
         const Letterbox& box = rt.service<Device>().letterbox();
-        clearScreen(box);
         shadows.render(shadowView(), list, batcher);
-        for (const Camera* cam : list.cameras) drawCamera(*cam, box.origin);
+        clearScreen(box);
+        drawCameras(box);
         screenViewport(box);
         screenPass.drawUi(list, box.size);
         if (frame % 60 == 0) meshCache.sweep(frame);
@@ -149,12 +179,22 @@ Renderer::Renderer(Runtime& runtime, std::function<void()> swap) : runtime_(runt
         return;
     }
     impl_ = std::move(impl);
+    impl_->renderScale = renderScale_;
 }
 
 Renderer::~Renderer() = default;
 
+void Renderer::setShadowMapSize(int size) {
+    if (impl_) impl_->shadows.resize(runtime_.log(), std::clamp(size, 256, 4096));
+}
+
+void Renderer::setRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.25f, 1.f);
+    if (impl_) impl_->renderScale = renderScale_;
+}
+
 void Renderer::render(Runtime&) {
-    if (!impl_) return;
+    if (!impl_ || !drawing_) return;
     // One frame in flight at most: the software rasteriser would otherwise queue frames without limit.
     if (impl_->fence) {
         gl::waitFence(impl_->fence);
@@ -168,7 +208,7 @@ void Renderer::render(Runtime&) {
 }
 
 void Renderer::present(Runtime& rt) {
-    if (!impl_) return;
+    if (!impl_ || !drawing_) return;
     auto t0 = Clock::now();
     const Letterbox& box = rt.service<Device>().letterbox();
     std::vector<ScreenDrawCommand> cmds;

@@ -43,11 +43,22 @@ public:
     // Writes the next presented frame to a PNG (the screenshot key).
     void requestScreenshot(const std::string& pngPath) { pendingShot_ = pngPath; }
 
+    // Off: frames are simulated but not drawn (a screenshot run going on to
+    // its last frames).
+    void setDrawing(bool on) { drawing_ = on; }
+
     // The frame-time overlay (F3).
     void setOverlay(bool on) { overlay_ = on; }
     bool overlay() const { return overlay_; }
 
     const RendererStats& stats() const { return stats_; }
+
+    // The share of the screen's width and height the 3D cameras draw at, 0.25 to 1;
+    // the screen's UI and the cameras after the first orthographic one stay at full size.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    // Texels along a side of the sun's shadow map, 256 to 4096 (1024 unless set).
+    void setShadowMapSize(int size);
 
     struct Impl;
 
@@ -58,6 +69,8 @@ private:
     RendererStats stats_;
     std::string pendingShot_;
     bool overlay_ = false;
+    bool drawing_ = true;
+    float renderScale_ = 1.f;
     bool keepFrames_ = false;
     Image lastFrame_;
 };

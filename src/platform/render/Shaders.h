@@ -128,4 +128,22 @@ void main() {
 }
 )";
 
+// The 3D view drawn at a lower scale, stretched over the screen by one triangle
+// that covers it (no vertex buffer: the corners come from the vertex index).
+inline const char* stretchVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+inline const char* stretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv);
+}
+)";
 } // namespace eng::shaders

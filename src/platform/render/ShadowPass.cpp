@@ -20,15 +20,15 @@ namespace eng {
 
 namespace {
 
-constexpr int kShadowSize = 1024;
 constexpr float kShadowDistance = 50.f;
 constexpr float kShadowStep = 6.f; // metres the shadow box moves at a time
 
-bool makeShadowMap(GLuint& texture, GLuint& fbo) {
+bool makeShadowMap(GLuint& texture, GLuint& fbo, int size) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    // 16 bits: a few millimetres of depth over the shadow box, far finer than the bias, at
+    // half the memory and half the copying of 24.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -49,19 +49,36 @@ bool makeShadowMap(GLuint& texture, GLuint& fbo) {
 } // namespace
 
 ShadowPass::~ShadowPass() {
+    release();
+}
+
+void ShadowPass::release() {
     glDeleteFramebuffers(1, &fbo_);
     glDeleteTextures(1, &texture_);
     glDeleteFramebuffers(1, &staticFbo_);
     glDeleteTextures(1, &staticTexture_);
+    fbo_ = texture_ = staticFbo_ = staticTexture_ = sampled_ = 0;
 }
 
 bool ShadowPass::init(Log& log, std::string& error) {
     if (!program_.build(shaders::shadowVertex, shaders::shadowFragment, error)) return false;
-    bool complete = makeShadowMap(texture_, fbo_) && makeShadowMap(staticTexture_, staticFbo_);
+    makeMaps(log);
+    return true;
+}
+
+void ShadowPass::makeMaps(Log& log) {
+    release();
+    bool complete = makeShadowMap(texture_, fbo_, size_) && makeShadowMap(staticTexture_, staticFbo_, size_);
     if (!complete) log.warning("renderer: no shadow framebuffer; drawing without shadows");
     if (!complete) glDeleteFramebuffers(1, &fbo_), fbo_ = 0;
     sampled_ = texture_;
-    return true;
+    staticKey_ = 0;
+}
+
+void ShadowPass::resize(Log& log, int size) {
+    if (size == size_) return;
+    size_ = size;
+    makeMaps(log);
 }
 
 void ShadowPass::render(const Camera* view, const DrawList& list, const StaticBatcher& batcher) {
@@ -99,7 +116,7 @@ glm::mat4 ShadowPass::fitBox(const Camera& view, glm::vec3 sunDirection) const {
     // as the camera moves, and the still shadows stay valid between the steps.
     float step = kShadowStep;
     radius += step;
-    float texel = 2.f * radius / float(kShadowSize);
+    float texel = 2.f * radius / float(size_);
     step = std::max(texel, std::round(step / texel) * texel);
     glm::vec3 lc = glm::vec3(lightView * glm::vec4(centre, 1.f));
     lc.x = std::floor(lc.x / step) * step;
@@ -120,7 +137,7 @@ void ShadowPass::beginDrawing() {
     glPolygonOffset(1.5f, 3.f);
     program_.use();
     glUniformMatrix4fv(program_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, size_, size_);
 }
 
 // Still geometry: redrawn only when the box or the batches changed.
@@ -159,7 +176,7 @@ void ShadowPass::drawMoving(const Camera& view, const DrawList& list, const Frus
     if (queue_.draws.empty()) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     queue_.submit(false);
     sampled_ = texture_;

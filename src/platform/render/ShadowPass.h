@@ -30,6 +30,9 @@ public:
     bool init(Log& log, std::string& error);
     // Fits the sun's shadow box around the near part of the view's frustum and draws the casters.
     void render(const Camera* view, const DrawList& list, const StaticBatcher& batcher);
+    // Texels along a side of the maps; the maps are made again at a new size.
+    void resize(Log& log, int size);
+    int size() const { return size_; }
     // The still shadows are redrawn next frame.
     void invalidate() { staticKey_ = 0; }
 
@@ -38,6 +41,8 @@ public:
     GLuint texture() const { return sampled_; }
 
 private:
+    void makeMaps(Log& log);
+    void release();
     glm::mat4 fitBox(const Camera& view, glm::vec3 sunDirection) const;
     void beginDrawing();
     void drawStill(const Camera& view, const StaticBatcher& batcher, const Frustum& planes);
@@ -49,6 +54,7 @@ private:
     GLuint fbo_ = 0, texture_ = 0, staticFbo_ = 0, staticTexture_ = 0;
     GLuint sampled_ = 0;
     uint64_t staticKey_ = 0;
+    int size_ = 1024;
     glm::mat4 lightViewProj_{1.f};
     bool on_ = false;
 };

@@ -64,7 +64,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         error = "OpenGL 3.3 or GLES 3.0 is needed";
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    w->vsync_ = SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) == 0 && o.vsync && SDL_GL_GetSwapInterval() == 1;
     w->fullscreen_ = o.fullscreen;
     return w;
 }

@@ -29,12 +29,15 @@ public:
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     SDL_Window* handle() const { return window_; }
+    // True when the buffer swap waits for the display: the system granted vsync.
+    bool vsync() const { return vsync_; }
 
 private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    bool vsync_ = false;
 };
 
 } // namespace eng

@@ -36,6 +36,31 @@ TEST(PhysicsEvents, DrivingThroughATriggerGivesOneEnterAndOneExit) {
     EXPECT_TRUE(truckProbe.collisions.empty());
 }
 
+// Old contact points must not keep a body inside a thin volume once it has
+// passed through it, whichever way the two are turned in the world.
+TEST(PhysicsEvents, ABodyLeavesAThinTriggerWhereItsTailPassesIt) {
+    for (float heading : {0.f, -30.f, 45.f}) {
+        PhysicsScene s;
+        s.ground();
+        const glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0));
+        s.spawnTruck({0, 1.35f, 0}, heading);
+        auto& gate = s.box("Gate", turn * glm::vec3(0, 0, 15) + glm::vec3(0, 1.5f, 0), {12, 3, 0.4f}, true);
+        gate.transform().setRotation(turn);
+        s.step(kPerSecond);
+        auto& probe = s.probe(*s.truck);
+        glm::vec3 enteredAt{0.f}, leftAt{0.f};
+        for (int i = 0; i < 10 * kPerSecond && probe.exits.empty(); ++i) {
+            size_t entered = probe.enters.size();
+            s.cruise(30.f / 3.6f, 0.f, 1);
+            if (probe.enters.size() > entered) enteredAt = s.truck->transform().position();
+            leftAt = s.truck->transform().position();
+        }
+        ASSERT_EQ(probe.exits.size(), 1u) << heading;
+        const float length = s.truck->getComponent<eng::BoxCollider>()->size().z;
+        EXPECT_NEAR(glm::distance(leftAt, enteredAt), length + 0.4f, 0.5f) << heading;
+    }
+}
+
 TEST(PhysicsEvents, DrivingIntoAStaticBoxGivesOneCollisionWithWheelContactsMarked) {
     PhysicsScene s;
     s.ground();
@@ -126,6 +151,25 @@ TEST(PhysicsEvents, ATriggerOnALayerTheTruckDoesNotMeetGivesNoEvent) {
     }
     EXPECT_EQ(markerProbe.enters, std::vector<std::string>{"Car"});
     EXPECT_EQ(markerProbe.exits, std::vector<std::string>{"Car"});
+}
+
+// A sensor volume carried by a body meets other volumes for itself: the body
+// does not hear of them, as it would of a volume it drives through.
+TEST(PhysicsEvents, TwoVolumesThatMeetAreHeardOnlyByTheirOwnObjects) {
+    PhysicsScene s;
+    s.ground();
+    s.spawnTruck();
+    auto& sensor = s.box("Sensor", {0, 1.5f, 0}, {2, 2, 2}, true, eng::layers::Objective);
+    sensor.transform().setParent(&s.truck->transform(), true);
+    auto& target = s.box("Target", {0, 1.5f, 15}, {6, 3, 2}, true, eng::layers::Objective);
+    auto& sensorProbe = s.probe(sensor);
+    auto& targetProbe = s.probe(target);
+    s.step(kPerSecond);
+    s.cruise(20.f / 3.6f, 0.f, 6 * kPerSecond);
+    ASSERT_GT(s.truck->transform().position().z, 18.f);
+    EXPECT_EQ(sensorProbe.enters, std::vector<std::string>{"Target"});
+    EXPECT_EQ(targetProbe.enters, std::vector<std::string>{"Sensor"});
+    EXPECT_TRUE(s.probe(*s.truck).enters.empty());
 }
 
 TEST(PhysicsEvents, ATriggerThatGoesAwayEndsTheOverlapOnce) {
@@ -392,6 +436,38 @@ TEST(PhysicsWorld, ChildCollidersMakeOneCompoundBody) {
     ASSERT_TRUE(s.world.raycast({1, 10, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.object->name(), "Right");
     EXPECT_EQ(hit.rigidBody.get(), cart.getComponent<eng::RigidBody>());
+}
+
+// Scenery under a parent, as levels group it, is static until something moves it.
+TEST(PhysicsWorld, CollidersBecomeKinematicOnlyOnceTheyMove) {
+    struct Case {
+        const char* what;
+        bool child, moveParent, moveSelf, kinematic;
+    } cases[] = {
+        {"a still root", false, false, false, false}, {"a moved root", false, false, true, true},
+        {"a still child", true, false, false, false}, {"a child of a moved parent", true, true, false, true},
+        {"a moved child", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        PhysicsScene s;
+        s.ground();
+        auto& group = s.rt->createObject("Scenery");
+        group.transform().setPosition({3, 0, 7});
+        group.transform().setRotation(glm::quat(glm::vec3(0.f, 0.7f, 0.f)));
+        auto& house = s.box("House", {2, 1, 3}, {2, 2, 2});
+        if (c.child) house.transform().setParent(&group.transform(), false);
+        s.step(3);
+        const eng::Collider& collider = *house.getComponent<eng::Collider>();
+        EXPECT_FALSE(s.world.movedWithoutBody(collider)) << c.what;
+        if (c.moveParent) group.transform().setPosition({3, 0, 8});
+        if (c.moveSelf) house.transform().setLocalPosition(house.transform().localPosition() + glm::vec3(0, 0, 1));
+        s.step(3);
+        EXPECT_EQ(s.world.movedWithoutBody(collider), c.kinematic) << c.what;
+        eng::RaycastHit hit;
+        const glm::vec3 top = house.transform().position() + glm::vec3(0, 5, 0);
+        ASSERT_TRUE(s.world.raycast(top, {0, -1, 0}, hit)) << c.what;
+        EXPECT_EQ(hit.object->name(), "House") << c.what << ": the collider is where its object is";
+    }
 }
 
 TEST(PhysicsWorld, NoStepsAtTimeScaleZero) {

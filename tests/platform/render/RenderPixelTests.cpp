@@ -181,6 +181,40 @@ TEST_F(RenderPixels, LitBoxIsDarkerOnTheSideAwayFromTheSunAndCastsAShadow) {
     EXPECT_GT(open.g, open.r); // and it is the green ground
 }
 
+// At a lower render scale the 3D view is drawn smaller and stretched: the same picture,
+// softer. The screen's UI is drawn afterwards at full size, pixel for pixel as before.
+TEST_F(RenderPixels, ALowerRenderScaleKeepsTheSceneAndLeavesTheUiSharp) {
+    auto textPixels = [this] {
+        std::vector<uint8_t> rows;
+        for (int y = 10; y < 90; ++y) {
+            const uint8_t* row = &pixels[(size_t(y) * size_t(width) + 340) * 4];
+            rows.insert(rows.end(), row, row + 600 * 4);
+        }
+        return rows;
+    };
+    const std::vector<uint8_t> fullSize = textPixels();
+    renderer->setRenderScale(0.5f);
+    frame();
+    EXPECT_EQ(renderer->renderScale(), 0.5f);
+    Rgb away = atWorld({-0.6f, 1.f, -0.8f}), toward = atWorld({0.6f, 1.f, -0.8f});
+    EXPECT_LT(away.luminance(), toward.luminance() * 0.7f);
+    Rgb shadowed = atWorld({-1.5f, 0.f, 0.5f}), open = atWorld({-4.f, 0.f, -3.f});
+    EXPECT_LT(shadowed.luminance(), open.luminance() * 0.8f);
+    EXPECT_GT(open.g, open.r);
+    int yellowUnchanged = 0, yellow = 0;
+    const std::vector<uint8_t> scaled = textPixels();
+    for (size_t i = 0; i < scaled.size(); i += 4) {
+        bool isYellow = fullSize[i] > 204 && fullSize[i + 1] > 178 && fullSize[i + 2] < 102;
+        yellow += isYellow;
+        yellowUnchanged += isYellow && std::equal(&scaled[i], &scaled[i] + 3, &fullSize[i]);
+    }
+    EXPECT_GT(yellow, 1000);
+    EXPECT_EQ(yellowUnchanged, yellow) << "the text went soft with the 3D view";
+    renderer->setRenderScale(1.f);
+    frame();
+    EXPECT_EQ(textPixels(), fullSize);
+}
+
 TEST_F(RenderPixels, ChangedMeshVerticesAreUploadedAgain) {
     auto mesh = rt->find("Box")->getComponent<eng::MeshHolder>()->mesh();
     Rgb before = atWorld({0.6f, 1.f, -0.8f});

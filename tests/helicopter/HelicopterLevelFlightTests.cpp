@@ -1,7 +1,14 @@
+// Both helicopter levels flown start to end with the player's controls: the
+// pad on a phone, the keys on the desktop. Prints the share of time left.
 #include "helicopter/Joint.h"
+#include "level/HudCameraScript.h"
 #include "support/HeliPilot.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 using heli_test::Flight;
 using heli_test::HeliPilot;
@@ -12,14 +19,23 @@ namespace {
 // height at which the hook first touched its volume.
 constexpr float kHookDrop = 3.4f;
 
-class Level7 : public testing::TestWithParam<eng::InputProfile> {};
+struct Case {
+    int level;
+    eng::InputProfile profile;
+};
 
-TEST_P(Level7, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesTheLevel) {
-    Flight f("Level7", GetParam());
+class HelicopterLevel : public testing::TestWithParam<Case> {};
+
+TEST_P(HelicopterLevel, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesTheLevel) {
+    const Case c = GetParam();
+    const std::string scene = "Level" + std::to_string(c.level);
+    Flight f(scene, c.profile, c.level);
     ASSERT_NE(f.heli, nullptr);
     HeliPilot pilot(f);
-    pilot.touch = GetParam() == eng::InputProfile::Touch;
+    pilot.touch = c.profile == eng::InputProfile::Touch;
     f.run(1); // the HUD places its buttons
+    auto* hud = f.rt->find("Hud Camera")->getComponent<HudCameraScript>();
+    const float limit = hud->totalTime;
     eng::ObjectRef load(f.rt->find("Load"));
     Joint* joint = load->getComponent<Joint>();
     const glm::vec3 pickUp = load->transform().position();
@@ -49,14 +65,27 @@ TEST_P(Level7, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesTheLevel) 
     ASSERT_EQ(f.rt->findAny("Helicopter/hook"), nullptr) << "never dropped";
 
     // Climb away while the level counts the drop.
-    for (int i = 0; i < 200 && f.rt->sceneName() == "Level7"; ++i) pilot.toward(low + glm::vec3(0, 10, 0), true);
+    float left = hud->totalTime;
+    for (int i = 0; i < 200 && f.rt->sceneName() == scene; ++i) {
+        left = hud->totalTime;
+        pilot.toward(low + glm::vec3(0, 10, 0), true);
+    }
     EXPECT_EQ(f.store().get(key::GameOver), "LevelComplete");
     EXPECT_EQ(f.rt->sceneName(), "Game Over");
+    std::printf("%s %s: %.0f of %.0f s left (%.0f %%)\n", scene.c_str(), pilot.touch ? "pad" : "keys", left, limit,
+                100.f * left / limit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Level7, testing::Values(eng::InputProfile::DesktopHost, eng::InputProfile::Touch),
-                         [](const auto& info) {
-                             return info.param == eng::InputProfile::Touch ? "PadOnAPhone" : "KeysOnTheDesktop";
-                         });
+std::vector<Case> helicopterLevels() {
+    std::vector<Case> cases;
+    for (int level : {7, 10})
+        for (auto p : {eng::InputProfile::DesktopHost, eng::InputProfile::Touch}) cases.push_back({level, p});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HelicopterLevel, testing::ValuesIn(helicopterLevels()), [](const auto& info) {
+    return "Level" + std::to_string(info.param.level) +
+           (info.param.profile == eng::InputProfile::Touch ? "PadOnAPhone" : "KeysOnTheDesktop");
+});
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+#include <chrono>
+#include <string>
+
+namespace app {
+
+// What a --bench-report run writes when it ends, one "name value" line each:
+// frames, fps, cpu_ms_per_frame (every thread of the process), draw_calls (per
+// frame), first_frame_ms (from the start of main to the first finished frame)
+// and peak_rss_mib. The first frames are left out of the rates: they upload
+// meshes and textures and merge the still geometry.
+class BenchReport {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kWarmupFrames = 90;
+
+    explicit BenchReport(std::string path) : path_(std::move(path)) {}
+
+    // When main began; the first frame's time is counted from here.
+    static void markProcessStart();
+    // After each frame; drawCalls is what the renderer counted (0 headless).
+    void frameDone(int drawCalls);
+    // Writes the report; false when the file cannot be written.
+    bool write() const;
+
+private:
+    static double cpuSeconds();
+
+    std::string path_;
+    long long frames_ = 0;
+    double firstFrameMs_ = 0.0;
+    Clock::time_point measuredStart_{};
+    double cpuStart_ = 0.0;
+    double lastWall_ = 0.0, lastCpu_ = 0.0;
+    long long drawCalls_ = 0;
+};
+
+} // namespace app

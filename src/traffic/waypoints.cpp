@@ -1,0 +1,96 @@
+#include "traffic/waypoints.h"
+
+#include "level/HudCameraScript.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/device/Device.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/store/Store.h"
+#include "state/GameKeys.h"
+
+void waypoints::start() {
+    if (eng::SceneObject* hud = runtime().find("Hud Camera")) hudScript.reset(hud->getComponent<HudCameraScript>());
+}
+
+void waypoints::update() {
+    moved_ = false;
+    if (target.empty()) return;
+    if (waypoint < 0 || size_t(waypoint) >= target.size()) waypoint = 0;
+    temp = target[size_t(waypoint)];
+    eng::RigidBody* rb = object().getComponent<eng::RigidBody>();
+    if (rb) rb->setDrag(0.f);
+    if (!mayMove()) return;
+    move(time().deltaTime);
+}
+
+bool waypoints::mayMove() {
+    const eng::Transform& t = transform();
+    eng::RaycastHit hit;
+    // Route markers and other volumes neither block the car nor hide what stands behind them.
+    const glm::vec3 from = t.position() + glm::vec3(0.f, kLookHeight, 0.f);
+    if (!runtime().service<eng::PhysicsWorld>().raycast(from, t.forward(), hit, kLookAhead,
+                                                        eng::PhysicsWorld::kAllLayers, eng::TriggerHits::Ignore))
+        return store().get(key::pausetouch) == 0;
+    if (!hit.object) return true;
+    if (hit.object->compareTag("Collider") || hit.object->compareTag("traffic")) {
+        log().info(hit.object->name());
+        return false;
+    }
+    return true;
+}
+
+void waypoints::move(float dt) {
+    if (!temp) return;
+    eng::Transform& t = transform();
+    const glm::vec3 to = temp->transform().position() - t.position();
+    if (glm::length(to) > 1e-6f) rotation = eng::lookRotation(to);
+    t.setRotation(glm::slerp(t.rotation(), rotation, glm::clamp(2.f * dt, 0.f, 1.f)));
+    t.translate({0.f, 0.f, speed * dt}, eng::Space::Self);
+    moved_ = true;
+}
+
+void waypoints::onTriggerEnter(eng::Collider& other) {
+    if (target.empty() || size_t(waypoint) >= target.size()) return;
+    eng::SceneObject* current = target[size_t(waypoint)].get();
+    if (!current || !other.object().transform().isChildOf(current->transform())) return;
+    waypoint = (waypoint + 1) % int(target.size());
+    if (eng::SceneObject* next = target[size_t(waypoint)].get()) next->setActive(true);
+}
+
+void waypoints::onCollisionEnter(const eng::Collision& collision) {
+    if (crashed_ || !collision.object || !collision.object->compareTag("Truck")) return;
+    crashed_ = true;
+    log().info("Hit with Truck");
+    device().vibrate();
+    eng::Store& s = store();
+    s.set(key::increasedrag, 1);
+    if (hudScript) hudScript->isPause = true;
+    if (eng::RigidBody* rb = object().getComponent<eng::RigidBody>()) rb->setKinematic(true);
+    s.set(key::pausetouch, 1);
+    startRoutine("WaitYar", WaitYar());
+}
+
+eng::Routine waypoints::WaitYar() {
+    co_await eng::WaitSeconds{1.f};
+    log().info("wait");
+    if (hudScript) hudScript->gameOver = true;
+    eng::Store& s = store();
+    s.set(key::Earning, 0);
+    s.set(key::TimeInt, 0);
+    s.set(key::GameOver, std::string("Crash"));
+    runtime().requestLoad("Game Over");
+}
+
+void waypoints::describe(eng::TypeBuilder<waypoints>& t) {
+    t.field("speed", &waypoints::speed)
+        .field("waypoint", &waypoints::waypoint)
+        .field("target", &waypoints::target)
+        .field("rotation", &waypoints::rotation)
+        .field("temp", &waypoints::temp);
+}
+
+ENG_REGISTER_COMPONENT(waypoints, "waypoints");

@@ -1,0 +1,119 @@
+// Every truck level of the career, and the free drive, played start to end
+// by a bot through the player's controls: touches in the touch profile, the
+// keyboard in the desktop profile. Prints the share of the time limit left.
+#include "support/LevelBot.h"
+
+#include "platform/store/Store.h"
+#include "state/GameKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using levelbot::Driver;
+using levelbot::LevelBot;
+using levelbot::Profile;
+
+struct Case {
+    int level;
+    Profile profile;
+};
+
+std::string nameOf(const testing::TestParamInfo<Case>& info) {
+    return "Level" + std::to_string(info.param.level) + (info.param.profile == Profile::Touch ? "Touch" : "Keyboard");
+}
+
+const char* keyName(eng::Key k) {
+    switch (k) {
+    case eng::keys::Up: return "up";
+    case eng::keys::Left: return "left";
+    case eng::keys::Right: return "right";
+    case eng::keys::L: return "l";
+    default: return "space";
+    }
+}
+
+// With TRUNDLO_BOT_REPLAY_DIR set, a keyboard run leaves what the game needs
+// to play it again (scripts/level-shots takes its screenshots so): the keys
+// as an input script, a save that picks this level and truck, and the frame
+// halfway through the drive.
+void writeReplay(const Driver& d, long long halfway) {
+    const char* dir = std::getenv("TRUNDLO_BOT_REPLAY_DIR");
+    if (!dir || d.profile != Profile::Keyboard) return;
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(dir) / d.scene;
+    fs::create_directories(root / "data");
+    std::ofstream script(root / "keys.json");
+    script << "[\n";
+    for (size_t i = 0; i < d.keyLog.size(); ++i)
+        script << (i ? ",\n" : "") << " {\"frame\": " << d.keyLog[i].frame << ", \"key\": \""
+               << keyName(d.keyLog[i].key) << "\", \"down\": " << (d.keyLog[i].down ? "true" : "false") << "}";
+    script << "\n]\n";
+    std::ofstream(root / "halfway") << halfway << "\n";
+    eng::Store save;
+    save.setFile((root / "data" / "save.json").string());
+    save.set(key::Level, d.rt->service<eng::Store>().get(key::Level));
+    save.set(key::Truck, 1);
+    save.flush();
+}
+
+class CareerBot : public testing::TestWithParam<Case> {};
+
+TEST_P(CareerBot, DrivesTheLevelToItsEndWithTheControls) {
+    const Case c = GetParam();
+    Driver d(1, 1, c.level, c.profile);
+    ASSERT_TRUE(d.loaded) << d.rt->lastError();
+    ASSERT_NE(d.drive, nullptr) << "the pedals activated no truck";
+    ASSERT_FALSE(d.line.empty()) << "no road";
+    LevelBot bot(d);
+    const long long start = d.frames;
+    levelbot::Result r = bot.drive(int(d.hud->totalTime * 60.f) + 600);
+    const float driven = float(d.frames - start) * levelbot::kFrame;
+    std::printf("%s %s: %s after %.1f km, %.0f of %.0f s left (%.0f %%), slow motion", d.scene.c_str(),
+                c.profile == Profile::Touch ? "touch" : "keys", r.gameOver.c_str(), r.distance / 1000.f, r.timeLeft,
+                r.limit, 100.f * r.share());
+    for (float s : r.slowMoments) std::printf(" %.1f s", s);
+    std::printf("\n");
+    writeReplay(d, (d.frames - start) / 2);
+    EXPECT_GT(r.lowestUp, 0.9f) << "the truck leaned over";
+    if (bot.dusk()) {
+        EXPECT_TRUE(r.lights) << "the light switch left the headlights off";
+    }
+    // The truck's 6 m body passes a slow-motion volume at a tenth of its
+    // speed: at the 19 m/s of the slowest truck that alone is over 3 s.
+    for (float s : r.slowMoments) {
+        EXPECT_GE(s, 1.8f) << "a slow-motion moment too short to see";
+        EXPECT_LE(s, 3.6f) << "a slow-motion moment that drags on";
+    }
+    if (!d.hasFinish()) {
+        // The free drive: nothing ends it but the clock.
+        EXPECT_EQ(r.gameOver, "TimeUp");
+        EXPECT_GT(driven, r.limit - 1.f);
+        EXPECT_GT(r.distance, 3000.f) << "did not keep driving round";
+        EXPECT_TRUE(r.hit.empty()) << r.hit;
+        return;
+    }
+    ASSERT_EQ(r.gameOver, "LevelComplete") << "stopped at road point " << d.lineIndex << " of " << d.line.size()
+                                           << (r.hit.empty() ? "" : ", hit " + r.hit);
+    // A careful bot drives better than a fair player, who should finish with a fifth to a third left.
+    EXPECT_GT(r.share(), 0.2f) << "too tight for a fair player";
+    EXPECT_LT(r.share(), 0.5f) << "too easy";
+}
+
+std::vector<Case> truckLevels() {
+    std::vector<Case> cases;
+    for (int level : {0, 1, 2, 3, 4, 5, 6, 8, 9})
+        for (Profile p : {Profile::Touch, Profile::Keyboard}) cases.push_back({level, p});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CareerBot, testing::ValuesIn(truckLevels()), nameOf);
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "support/TrafficScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the rear car's look-ahead measures: from its own position to the front car's tail (cars are 4.4 long).
+float gapBetween(const waypoints& rear, const waypoints& front) {
+    return glm::distance(rear.transform().position(), front.transform().position()) - 2.2f;
+}
+
+TEST(WaypointTraffic, TheRearCarWaitsWhileTheFrontOneIsWithinFiveAndMovesOnWhenTheGapOpens) {
+    TrafficScene s;
+    auto markers = s.route({{0, 0, 200}, {0, 0, -200}});
+    waypoints& front = s.car({0, 0, 8}, markers, 0.f);
+    waypoints& rear = s.car({0, 0, 0}, markers, 6.f);
+    s.step(30);
+    const glm::vec3 waited = rear.transform().position();
+    EXPECT_FALSE(rear.moving());
+    EXPECT_NEAR(gapBetween(rear, front), waypoints::kLookAhead, 0.15f);
+    s.step(100);
+    EXPECT_EQ(rear.transform().position(), waited) << "crept toward the standing car";
+
+    front.speed = 6.f;
+    int frames = 0;
+    while (!rear.moving() && frames < 200) s.step(), ++frames;
+    ASSERT_TRUE(rear.moving());
+    // It starts again as soon as the front car is out of its look-ahead, not before.
+    EXPECT_GT(gapBetween(rear, front), waypoints::kLookAhead - 0.5f);
+    EXPECT_LT(gapBetween(rear, front), waypoints::kLookAhead + 0.5f);
+    s.step(100);
+    EXPECT_GT(rear.transform().position().z, 5.f);
+}
+
+TEST(WaypointTraffic, ACarThatHitsTheTruckEndsTheLevelOneSecondLaterAsCrash) {
+    TrafficScene s;
+    s.spawnTruck({0, 1.35f, 20});
+    s.step(20);
+    auto markers = s.route({{0, 0, 60}, {0, 0, -60}});
+    waypoints& car = s.car({0, 0, 0}, markers, 8.f);
+    s.store().set(key::Earning, 150);
+    int frames = 0;
+    while (!car.crashed() && frames < 300) s.step(), ++frames;
+    ASSERT_TRUE(car.crashed()) << "the car never reached the truck; it waits only for traffic";
+    EXPECT_EQ(s.store().get(key::pausetouch), 1);
+    EXPECT_EQ(s.store().get(key::increasedrag), 1);
+    EXPECT_TRUE(car.object().getComponent<eng::RigidBody>()->isKinematic());
+    const double hitAt = s.rt->time().time;
+    while (s.rt->pendingLoad().empty() && s.rt->sceneName().empty() && s.rt->time().time < hitAt + 3) {
+        s.rt->frame(PhysicsScene::kDt);
+        if (!s.rt->pendingLoad().empty()) break;
+    }
+    EXPECT_NEAR(s.rt->time().time - hitAt, 1.0, 0.05);
+    EXPECT_TRUE(s.hud->gameOver);
+    EXPECT_EQ(s.store().get(key::Earning), 0);
+    EXPECT_EQ(s.store().get(key::TimeInt), 0);
+    EXPECT_EQ(s.store().get(key::GameOver), "Crash");
+}
+
+TEST(WaypointTraffic, PausetouchHoldsOnlyCarsThatSeeNothingAhead) {
+    TrafficScene s;
+    s.box("Wall", {0, 1, 4.5f}, {4, 2, 0.5f});
+    auto markers = s.route({{0, 0, 100}, {30, 0, 100}});
+    waypoints& facingWall = s.car({0, 0, 0}, markers, 5.f);
+    waypoints& open = s.car({30, 0, 0}, markers, 5.f);
+    s.step(1);
+    s.store().set(key::pausetouch, 1);
+    s.step(10);
+    EXPECT_TRUE(facingWall.moving()) << "an untagged object ahead does not stop a car";
+    EXPECT_FALSE(open.moving());
+}
+
+TEST(WaypointTraffic, ACarAdvancesOnlyAtItsOwnMarkerAndWrapsAround) {
+    TrafficScene s;
+    s.box("Signal Zone", {0, 1.5f, 12}, {6, 3, 4}, true);
+    auto markers = s.route({{0, 0, 25}, {0, 0, 40}});
+    waypoints& car = s.car({0, 0, 0}, markers, 10.f);
+    s.step(110); // through the other volume and the first marker
+    EXPECT_EQ(car.waypoint, 1);
+    s.step(100);
+    EXPECT_EQ(car.waypoint, 0);
+}
+
+// The level starts with "pausetouch" left over from a traffic crash before a restart.
+TEST(WaypointTraffic, ARestartedLevelDoesNotBeginWithIdleTrafficFrozen) {
+    TrafficScene s;
+    s.store().set(key::pausetouch, 1);
+    auto markers = s.route({{0, 0, 100}});
+    waypoints& car = s.car({0, 0, 0}, markers, 5.f);
+    s.step(10);
+    EXPECT_EQ(s.store().get(key::pausetouch), 0);
+    EXPECT_TRUE(car.moving());
+    EXPECT_GT(car.transform().position().z, 0.5f);
+}
+
+} // namespace
