@@ -346,7 +346,8 @@ void panels(Output& out, const Text& text) {
         {"RateUs", 640, 380, "ENJOYING THE RIDE?", "Tell us how we are doing", orange},
         {"QuitDialog", 600, 340, "QUIT GAME?", "Do you really want to leave?", red},
         {"NotEnoughCash", 640, 360, "NOT ENOUGH CASH", "Finish levels to earn more", red},
-        {"FreeCash", 640, 380, "FREE CASH", "Watch a short video for free cash", green},
+        // The offer line, with its amount, is the scene's own text over the panel.
+        {"FreeCash", 640, 380, "FREE CASH", "", green},
         {"Results", 720, 520, "RESULTS", "", blue},
     };
     for (const P& p : list) {
