@@ -13,6 +13,8 @@
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
+#include <vector>
+
 void PauseMenuScript::describe(eng::TypeBuilder<PauseMenuScript>& t) {
     t.field("HudCamera", &PauseMenuScript::HudCamera)
         .field("mainMenuButton", &PauseMenuScript::mainMenuButton)
@@ -34,19 +36,31 @@ void PauseMenuScript::showSoundSetting() {
 }
 
 void PauseMenuScript::update() {
-    const eng::Input& in = input();
+    eng::Input& in = runtime().service<eng::Input>();
     // The menu acts on press, unlike the HUD buttons, and answers to any
     // finger: the others may still rest on the wheel and the pedals. The
-    // mouse is a finger too, unless a touch screen took over.
+    // mouse is a finger too, unless a touch screen took over. A press the
+    // menu took is its own until let go: its release must not press a
+    // button of the scene the menu may have loaded (the main menu's PLAY
+    // lies under the menu button).
+    std::vector<int> taken;
     for (const eng::Touch& t : in.touches())
-        if (t.phase == eng::TouchPhase::Began) press(t.position);
-    if (in.touchCount() == 0 && in.mouseButtonDown(0)) press(in.mousePosition());
+        if (t.phase == eng::TouchPhase::Began && press(t.position)) {
+            taken.push_back(t.fingerId);
+            // On the desktop the mouse is a finger and, apart from it, the primary pointer.
+            if (in.primaryFinger() != t.fingerId && in.mouseButtonDown(0) && in.mousePosition() == t.position)
+                taken.push_back(eng::Input::kPrimary);
+        }
+    if (in.touchCount() == 0 && in.mouseButtonDown(0) && press(in.mousePosition()))
+        taken.push_back(eng::Input::kPrimary);
+    for (int id : taken) in.claimPointer(id);
 }
 
-void PauseMenuScript::press(glm::vec2 at) {
-    if (!spriteButtonHit(HudCamera.get(), at, myRay, hit)) return;
+bool PauseMenuScript::press(glm::vec2 at) {
+    if (!spriteButtonHit(HudCamera.get(), at, myRay, hit)) return false;
     log().info(hit.object->name());
     menuHandler(hit);
+    return true;
 }
 
 void PauseMenuScript::menuHandler(const ButtonHit& h) {

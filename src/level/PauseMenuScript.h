@@ -33,7 +33,8 @@ public:
     void update() override;
 
 private:
-    void press(glm::vec2 at);
+    // Whether a button was hit there.
+    bool press(glm::vec2 at);
     void menuHandler(const ButtonHit& h);
     void showSoundSetting();
 };

@@ -26,8 +26,13 @@ float Speedometer::needleAngle(float speed) const {
 
 void Speedometer::update() {
     const DriveScript* truck = hudScript ? hudScript->driveScript.get() : nullptr;
+    // A level without a truck (a helicopter's) has no road speed: a dial stuck at 0 would only mislead.
+    if (!truck) {
+        object().setActive(false);
+        return;
+    }
     // Reversing reads as a speed too: the dial has no negative side.
-    float speed = truck ? std::abs(truck->busSpeed) : 0.f;
+    float speed = std::abs(truck->busSpeed);
     if (needle) needle->transform().setLocalEulerAngles({0.f, 0.f, needleAngle(speed)});
     int figures = int(std::lround(speed));
     if (figures == shown_ || !readout) return;

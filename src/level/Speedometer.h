@@ -10,7 +10,7 @@ class HudCameraScript;
 // The HUD's speedometer: a needle over a dial and the speed in figures, both
 // from the road speed of the truck the level controller drives. The dial's
 // face runs from 0 at the lower left to `topSpeed` at the lower right over
-// `sweep` degrees.
+// `sweep` degrees. In a level without a truck the dial hides.
 // Scene fields: "hudScript", "needle", "readout" (a text mesh), "topSpeed", "sweep".
 class Speedometer : public eng::Behaviour {
 public:

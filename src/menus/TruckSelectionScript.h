@@ -37,8 +37,9 @@ public:
     ButtonHit hit2;
     eng::Ray myRay2;
 
-    // Dialog rest positions: y of an open and of a closed dialog.
-    static constexpr float kDialogOpenY = -1.3f, kDialogClosedY = -8.f;
+    // Dialog rest positions: y of an open and of a closed dialog. Open, the
+    // buttons stay clear of the banner advertisement along the bottom edge.
+    static constexpr float kDialogOpenY = -1.f, kDialogClosedY = -8.f;
 
     void start() override;
     void update() override;

@@ -33,4 +33,15 @@ TEST(Speedometer, NeedleAndFiguresFollowTheTrucksRoadSpeed) {
     }
 }
 
+// The HUD is shared with the helicopter levels, where no truck has a road speed to show.
+TEST(Speedometer, ShowsOnlyWhereATruckDrives) {
+    for (auto [scene, shown] : {std::pair{"Level1", true}, std::pair{"Level7", false}}) {
+        auto rt = hud_test::touchRuntime(scene);
+        testing_support::runFrames(*rt, 3);
+        auto* dial = rt->findAny("Hud/Controls/Speedometer");
+        ASSERT_NE(dial, nullptr) << scene;
+        EXPECT_EQ(dial->activeInHierarchy(), shown) << scene;
+    }
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/device/Device.h"
 #include "platform/input/MenuFocus.h"
 #include "platform/input/SdlInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -43,7 +45,7 @@ TEST(TruckSelectionScreen, PurchaseNeedsMoreThanThePriceAndLasts) {
         s.set(key::TotalEarning, 300); // the second truck's price
         click(*rt, "selectButton");
         runFrames(*rt, 70);
-        EXPECT_NEAR(yOf(*rt, "Cash Dialog"), -1.3f, 1e-3f);
+        EXPECT_NEAR(yOf(*rt, "Cash Dialog"), TruckSelectionScript::kDialogOpenY, 1e-3f);
         EXPECT_LT(yOf(*rt, "Unlock Dialog"), -7.f);
         click(*rt, "Cash Dialog/OK");
         runFrames(*rt, 70);
@@ -52,7 +54,7 @@ TEST(TruckSelectionScreen, PurchaseNeedsMoreThanThePriceAndLasts) {
         s.set(key::TotalEarning, 301);
         click(*rt, "selectButton");
         runFrames(*rt, 70);
-        EXPECT_NEAR(yOf(*rt, "Unlock Dialog"), -1.3f, 1e-3f);
+        EXPECT_NEAR(yOf(*rt, "Unlock Dialog"), TruckSelectionScript::kDialogOpenY, 1e-3f);
         click(*rt, "Unlock Dialog/Yes");
         EXPECT_EQ(s.get(key::TotalEarning), 1);
         EXPECT_EQ(s.get(key::Truck2), 1);
@@ -68,6 +70,25 @@ TEST(TruckSelectionScreen, PurchaseNeedsMoreThanThePriceAndLasts) {
     s.setFile(save);
     EXPECT_EQ(s.get(key::Truck2), 1);
     EXPECT_EQ(s.get(key::TotalEarning), 1);
+}
+
+// An open dialog keeps its buttons above the banner advertisement, which
+// covers the bottom 8 % of the screen.
+TEST(TruckSelectionScreen, OpenDialogButtonsClearTheBanner) {
+    auto rt = testing_support::makeTestRuntime();
+    ASSERT_TRUE(rt->loadNow("Truck Selection"));
+    const float half = rt->findAny("Main Camera")->getComponent<eng::Camera>()->orthographicSize;
+    const float bannerTop = -half + 0.08f * 2.f * half;
+    for (const char* button : {"Cash Dialog/OK", "Unlock Dialog/Yes", "Unlock Dialog/No"}) {
+        std::string dialogPath(button, std::string_view(button).find('/'));
+        auto* dialog = rt->findAny(dialogPath);
+        glm::vec3 p = dialog->transform().position();
+        dialog->transform().setPosition({p.x, TruckSelectionScript::kDialogOpenY, p.z});
+        auto* b = rt->findAny(button);
+        float bottom = b->transform().position().y -
+                       0.5f * b->getComponent<eng::BoxCollider>()->size().y * b->transform().lossyScale().y;
+        EXPECT_GT(bottom, bannerTop) << button;
+    }
 }
 
 // The shipped prices: the second truck after a few levels, the fourth after most of the career.

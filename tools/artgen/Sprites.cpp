@@ -338,7 +338,7 @@ void panels(Output& out, const Text& text) {
         {"Panel", 640, 420, "", "", orange},
         {"Dialog", 640, 380, "NOTICE", "", orange},
         {"PauseMenu", 560, 520, "PAUSED", "", blue},
-        {"LockDialog", 640, 360, "LOCKED", "Finish the level before to open this one", red},
+        {"LockDialog", 640, 360, "LOCKED", "Finish the previous level to open this one", red},
         {"Objective", 720, 200, "OBJECTIVE", "", orange},
         {"LevelComplete", 720, 520, "LEVEL COMPLETE", "", green},
         {"TimeUp", 720, 520, "TIME UP", "You ran out of time", red},
@@ -346,7 +346,8 @@ void panels(Output& out, const Text& text) {
         {"RateUs", 640, 380, "ENJOYING THE RIDE?", "Tell us how we are doing", orange},
         {"QuitDialog", 600, 340, "QUIT GAME?", "Do you really want to leave?", red},
         {"NotEnoughCash", 640, 360, "NOT ENOUGH CASH", "Finish levels to earn more", red},
-        {"FreeCash", 640, 380, "FREE CASH", "Watch a short video for free cash", green},
+        // The offer line, with its amount, is the scene's own text over the panel.
+        {"FreeCash", 640, 380, "FREE CASH", "", green},
         {"Results", 720, 520, "RESULTS", "", blue},
     };
     for (const P& p : list) {
