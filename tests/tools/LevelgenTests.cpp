@@ -109,6 +109,18 @@ TEST(Levelgen, MarkersAndRoutesArePlacedAlongTheRoad) {
     }
 }
 
+TEST(Levelgen, TheMarkerEachRouteCarHeadsForWaitsActive) {
+    json level = fixture();
+    level["routes"][0]["cars"] = {{{"point", 1}, {"speed", 5}, {"name", "Car"}}};
+    json scene = expand(level);
+    const json& route = object(scene, "Route A")["children"];
+    ASSERT_EQ(route.size(), 3u);
+    EXPECT_TRUE(route[0].value("active", true));
+    EXPECT_FALSE(route[1].value("active", true));
+    EXPECT_TRUE(route[2].value("active", true)) << "the car would circle a marker that never triggers";
+    EXPECT_EQ(object(scene, "Car")["set"][""]["waypoints"]["waypoint"], 2);
+}
+
 json withVehicles() {
     json level = fixture();
     level["objectives"] = {{"size", {10, 6, 3}},

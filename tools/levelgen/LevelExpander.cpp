@@ -348,13 +348,16 @@ void LevelExpander::addRoute(const FieldReader& route) {
     }
     if (points.empty()) route.fail("points", "an array of at least one {\"at\": metres, \"offset\": metres}");
     const std::string name = route.string("name");
+    json cars = routeCars(route, name, points);
     add({{"name", name}, {"children", points}});
-    addRouteCars(route, name, points);
+    for (auto& car : cars) add(std::move(car));
 }
 
-void LevelExpander::addRouteCars(const FieldReader& route, const std::string& name, const json& points) {
-    // Each car stands on a marker of the route, faces the next and heads for it.
-    json targets = json::array();
+json LevelExpander::routeCars(const FieldReader& route, const std::string& name, json& points) const {
+    // Each car stands on a marker of the route, faces the next and heads for
+    // it. A car advances only in the volume of its marker, so the marker each
+    // car first heads for waits active too, or the car circles it for good.
+    json targets = json::array(), cars = json::array();
     for (const auto& p : points) targets.push_back("/" + name + "/" + p["name"].get<std::string>());
     for (const auto& car : route.list("cars")) {
         double index = car.number("point", 0);
@@ -365,13 +368,16 @@ void LevelExpander::addRouteCars(const FieldReader& route, const std::string& na
         const json& to = points[next]["position"];
         double dx = to[0].get<double>() - from[0].get<double>(), dz = to[2].get<double>() - from[2].get<double>();
         double heading = std::atan2(dx, dz) * 180.0 / M_PI;
-        add({{"prefab", car.string("prefab", "Traffic")},
+        points[next].erase("active");
+        cars.push_back(
+            {{"prefab", car.string("prefab", "Traffic")},
              {"name", car.string("name", "Traffic Car")},
              {"position", from},
              {"rotation", scene::yaw(heading)},
              {"set",
               {{"", {{"waypoints", {{"target", targets}, {"waypoint", next}, {"speed", car.number("speed")}}}}}}}});
     }
+    return cars;
 }
 
 void LevelExpander::addPlaced(const FieldReader& place) {

@@ -44,7 +44,7 @@ private:
                   nlohmann::json& children);
     void addZone(const FieldReader& zone);
     void addRoute(const FieldReader& route);
-    void addRouteCars(const FieldReader& route, const std::string& name, const nlohmann::json& points);
+    nlohmann::json routeCars(const FieldReader& route, const std::string& name, nlohmann::json& points) const;
     void addPlaced(const FieldReader& place);
     void addTrucks();
     void addObjectives();
