@@ -13,10 +13,11 @@ struct Options {
     std::string dataDir; // empty: $XDG_DATA_HOME/trundlo
     bool fullscreen = false;
     int width = 1280, height = 720;
-    std::string screenshot;             // write the last frame to this PNG
-    std::string profile;                // "touch" or "desktop"
-    std::string script;                 // scripted input file
-    std::vector<std::string> assetDirs; // searched before the game's own assets
+    std::string screenshot;                   // write the last frame to this PNG
+    std::string profile;                      // "touch" or "desktop"
+    std::string script;                       // scripted input file
+    std::vector<std::string> assetDirs;       // searched before the game's own assets
+    std::optional<unsigned long long> monkey; // random play with this seed (headless)
     bool help = false;
 };
 
