@@ -12,12 +12,28 @@ namespace app {
 namespace {
 
 // Keys pressed briefly: the game's keys, and a few it does not know.
-constexpr eng::Key kKeys[] = {eng::keys::Up,     eng::keys::Down,      eng::keys::Left, eng::keys::Right, eng::keys::W,
-                              eng::keys::A,      eng::keys::S,         eng::keys::D,    eng::keys::Space, eng::keys::Return,
-                              eng::keys::Return, eng::keys::Tab,       eng::keys::C,    eng::keys::P,     eng::keys::H,
-                              eng::keys::F3,     eng::keys::Backspace, 'q',             'z',              '1'};
+constexpr eng::Key kKeys[] = {eng::keys::Up,
+                              eng::keys::Down,
+                              eng::keys::Left,
+                              eng::keys::Right,
+                              eng::keys::W,
+                              eng::keys::A,
+                              eng::keys::S,
+                              eng::keys::D,
+                              eng::keys::Space,
+                              eng::keys::Return,
+                              eng::keys::Return,
+                              eng::keys::Tab,
+                              eng::keys::C,
+                              eng::keys::P,
+                              eng::keys::H,
+                              eng::keys::F3,
+                              eng::keys::Backspace,
+                              'q',
+                              'z',
+                              '1'};
 // Keys held for a while: mostly the accelerator, so that the truck gets somewhere.
-constexpr eng::Key kHeldKeys[] = {eng::keys::Up,   eng::keys::Up,   eng::keys::Up,   eng::keys::W,
+constexpr eng::Key kHeldKeys[] = {eng::keys::Up,   eng::keys::Up,    eng::keys::Up,   eng::keys::W,
                                   eng::keys::Left, eng::keys::Right, eng::keys::Down, eng::keys::Space};
 // A level's scene: "Level" and its number.
 bool inLevel(const eng::Runtime& runtime) {
