@@ -31,7 +31,7 @@ struct MonkeyRun {
 // Fresh players and veterans, with the mouse and with fingers: together
 // they reach every scene (a level past the first needs it to be open).
 constexpr MonkeyRun kRuns[] = {
-    {1, "desktop", false}, {2, "desktop", false}, {3, "touch", false},   {4, "touch", false},
+    {1, "desktop", false}, {2, "desktop", false}, {3, "touch", false}, {4, "touch", false},
     {5, "desktop", true},  {8, "desktop", true},  {7, "touch", true},
 };
 constexpr int kFrames = 50000;
@@ -44,8 +44,8 @@ void writeVeteranSave(const std::string& file) {
 }
 
 std::string monkey(const MonkeyRun& run, const std::string& dataDir, int frames) {
-    return "--headless --monkey " + std::to_string(run.seed) + " --frames " + std::to_string(frames) +
-           " --profile " + run.profile + " --data-dir '" + dataDir + "'";
+    return "--headless --monkey " + std::to_string(run.seed) + " --frames " + std::to_string(frames) + " --profile " +
+           run.profile + " --data-dir '" + dataDir + "'";
 }
 
 // "monkey: scenes visited: Game Over (12), Level1 (345)" -> the names.
@@ -94,7 +94,8 @@ TEST(Monkey, RandomPlayOfSeveralSeedsVisitsEverySceneWithoutAFault) {
     for (const MonkeyRun& run : kRuns) {
         dirs.push_back(std::make_unique<TempDir>());
         if (run.veteran) writeVeteranSave(dirs.back()->file("save.json"));
-        runs.push_back(std::async(std::launch::async, testing_support::runGame, monkey(run, dirs.back()->path(), kFrames)));
+        runs.push_back(
+            std::async(std::launch::async, testing_support::runGame, monkey(run, dirs.back()->path(), kFrames)));
     }
     std::set<std::string> visited;
     for (size_t i = 0; i < runs.size(); ++i) {
