@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!settings.apply(std::string(reinterpret_cast<const char*>(data), size))) return 0;
     static eng::Log log;
     log.setEcho(false);
-    eng::DesktopSdk sdk(settings, log, [](const std::string&, const std::string&) {}, [] {});
+    eng::DesktopSdk sdk(
+        settings, log, [](const std::string&, const std::string&) {}, [] {});
     sdk.call("getChannel");
     sdk.call("showRewardVideoAd", {1});
     sdk.call("showWaterFallInterstitialAd", {16});
