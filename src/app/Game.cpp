@@ -3,6 +3,8 @@
 #include "app/EventPump.h"
 #include "app/Monkey.h"
 #include "app/MonkeyWatch.h"
+#include "state/SoundSetting.h"
+
 #include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/bridge/MailComposer.h"
@@ -54,6 +56,7 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     bool touch = options.profile == "touch";
     device.setPlatformCode(touch ? eng::platform::Android : eng::platform::DesktopHost);
     runtime->service<eng::Store>().setFile(data + "/save.json");
+    SoundSetting::apply(*runtime);
     eng::DesktopNative::install(*runtime, data + "/sdk.json");
     return runtime;
 }

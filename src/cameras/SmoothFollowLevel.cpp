@@ -14,8 +14,10 @@ struct View {
 };
 constexpr float kViewHeightDamping = 110.1f;
 constexpr float kViewRotationDamping = 110.111f;
-// By "cam": behind, from either side behind, almost straight down.
-constexpr View kViews[] = {{0.f, 35.f, 12.f}, {-70.f, 35.f, 12.f}, {70.f, 35.f, 12.f}, {0.f, 1.f, 35.f}};
+// By "cam": behind, from either side behind, almost straight down. Close
+// enough that the truck fills about a third of a phone screen's height, cab
+// and load recognisable, with the road ahead still in view.
+constexpr View kViews[] = {{0.f, 15.f, 6.f}, {-70.f, 15.f, 6.f}, {70.f, 15.f, 6.f}, {0.f, 1.f, 24.f}};
 
 } // namespace
 

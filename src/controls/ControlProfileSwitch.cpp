@@ -1,6 +1,6 @@
 #include "controls/ControlProfileSwitch.h"
 
-#include "controls/TouchRace.h"
+#include "helicopter/TouchRace.h"
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"

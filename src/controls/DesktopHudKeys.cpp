@@ -4,10 +4,9 @@
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
 
 void DesktopHudKeys::describe(eng::TypeBuilder<DesktopHudKeys>& t) {
-    t.field("hudScript", &DesktopHudKeys::hudScript).field("cameraButton", &DesktopHudKeys::cameraButton);
+    t.field("hudScript", &DesktopHudKeys::hudScript);
 }
 ENG_REGISTER_COMPONENT(DesktopHudKeys, "DesktopHudKeys");
 
@@ -16,13 +15,22 @@ void DesktopHudKeys::update() {
     HudCameraScript* hud = hudScript.get();
     if (!hud || in.profile() != eng::InputProfile::DesktopHost) return;
     bool paused = hud->pauseMenu && hud->pauseMenu->activeSelf();
+    hud->hornKeyHeld = in.key(eng::keys::H) && !paused;
     if (in.keyDown(eng::keys::P)) {
         if (paused) hud->resumeFunction();
         else hud->pauseFunction();
         return;
     }
     if (paused) return;
-    bool clicked = in.mouseButtonDown(0) && spriteButtonHit(hud->HudCamera.get(), in.mousePosition(), ray_, hit_) &&
-                   hit_.is(cameraButton);
-    if (clicked || in.keyDown(eng::keys::C)) hud->CameraFun();
+    if (in.keyDown(eng::keys::C)) hud->CameraFun();
+    if (in.keyDown(eng::keys::L)) hud->lightFunction();
+    showKeyGear(*hud);
+}
+
+void DesktopHudKeys::showKeyGear(HudCameraScript& hud) {
+    // The keys drive without the gear; the button shows where they drive, and
+    // the race pedal clicked with the mouse then drives the same way.
+    float vertical = input().axisRaw("Vertical");
+    float gear = vertical > 0.f ? 1.f : vertical < 0.f ? -1.f : hud.direction;
+    if (gear != hud.direction) hud.setGear(gear);
 }

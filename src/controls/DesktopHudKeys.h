@@ -1,28 +1,25 @@
 #pragma once
-#include "controls/SpriteButton.h"
-
 #include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
 
 namespace eng {
-class Camera;
 template <class T> class TypeBuilder;
 } // namespace eng
 class HudCameraScript;
 
-// The desktop host's way to the HUD buttons that otherwise answer only to
-// fingers: a click on the camera button, or the keys C (camera) and P
-// (pause and resume; a gamepad's Y and Start arrive as these keys). In the
-// touch profile it does nothing, as the touch controls handle all of it.
+// The desktop host's keys for the HUD: C camera, P pause and resume (a
+// gamepad's Y and Start arrive as these keys), L lights, H horn while held;
+// and the gear button shows the direction the driving keys last drove. The
+// mouse reaches the on-screen buttons as a finger does. In the touch profile
+// it does nothing.
 class DesktopHudKeys : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<DesktopHudKeys>& t);
 
     eng::Ref<HudCameraScript> hudScript;
-    eng::ObjectRef cameraButton;
 
     void update() override;
 
 private:
-    ButtonHit hit_;
-    eng::Ray ray_;
+    void showKeyGear(HudCameraScript& hud);
 };

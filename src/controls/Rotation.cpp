@@ -137,10 +137,22 @@ void Rotation::editorInput() {
     };
     if (h > 0.f) turn();
     if (h < 0.f) turn();
-    // With a mouse there is no area test: a click anywhere starts a turn.
-    if (in.mouseButtonDown(0)) OnDown(in.mousePosition());
-    if (in.mouseButton(0)) OnDrag(in.mousePosition());
-    else if (in.mouseButtonUp(0)) OnUp();
+    // Letting go of the keys lets the wheel spin back, as lifting a finger does.
+    if (h == 0.f && keySteering_ && !mouseSteering_) OnUp();
+    keySteering_ = h != 0.f;
+    // The mouse is a finger on the other controls too, so only a click on
+    // the wheel's own area turns it.
+    if (in.mouseButtonDown(0) && isInBounds(in.mousePosition())) {
+        OnDown(in.mousePosition());
+        mouseSteering_ = true;
+    }
+    if (!mouseSteering_) return;
+    if (in.mouseButton(0)) {
+        OnDrag(in.mousePosition());
+    } else {
+        OnUp();
+        mouseSteering_ = false;
+    }
 }
 
 void Rotation::touchInput() {

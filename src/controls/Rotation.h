@@ -54,6 +54,8 @@ public:
 
 private:
     void editorInput();
+    bool keySteering_ = false;   // the steering keys turned the wheel last frame
+    bool mouseSteering_ = false; // a click on the wheel is turning it
     void touchInput();
     void returnToCentre();
     void setSteer(float value);

@@ -32,12 +32,16 @@ void TouchPedal::update() {
     const eng::Input& in = input();
     for (int i = 0; i < in.touchCount(); ++i) {
         touch = in.touch(i);
-        if (!spriteButtonHit(Camra.get(), touch.position, myRay, hit)) continue;
-        bool onSelf = hit.is(&object());
-        if (touch.phase == eng::TouchPhase::Began && onSelf) press();
-        // Any finger lifted over any button releases the pedal; a cancelled
-        // one only over the pedal itself.
-        if (touch.phase == eng::TouchPhase::Ended || (touch.phase == eng::TouchPhase::Cancelled && onSelf)) release();
+        bool lifted = touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Cancelled;
+        if (lifted) {
+            if (fingers_.lift(touch.fingerId)) release();
+            continue;
+        }
+        if (touch.phase == eng::TouchPhase::Began && spriteButtonHit(Camra.get(), touch.position, myRay, hit) &&
+            hit.is(&object())) {
+            fingers_.press(touch.fingerId);
+            press();
+        }
     }
 }
 
@@ -55,10 +59,8 @@ void TouchPedal::press() {
 }
 
 void TouchPedal::release() {
+    fingers_.clear();
     setAlpha(1.f);
     // A release before any press has no truck yet: only the look changes.
-    if (!driveScript) return;
-    driveScript->accelerator = 0.f;
-    driveScript->raceOn = false;
-    driveScript->releaseBreak();
+    if (driveScript) released(*driveScript);
 }

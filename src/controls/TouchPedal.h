@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/FingerHold.h"
 #include "controls/SpriteButton.h"
 
 #include "platform/core/Behaviour.h"
@@ -10,9 +11,10 @@ template <class T> class TypeBuilder;
 class DriveScript;
 class HudCameraScript;
 
-// A pedal sprite of the in-level HUD, pressed and released by any of the
-// fingers on the screen. The race and brake pedals differ only in what a
-// press does to the truck.
+// A pedal sprite of the in-level HUD, pressed by any of the fingers on the
+// screen and released by the lifting of the finger that pressed it,
+// wherever that finger is by then; other fingers leave it alone. The race
+// and brake pedals differ in what a press and a release do to the truck.
 class TouchPedal : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<TouchPedal>& t);
@@ -29,12 +31,17 @@ public:
     void update() override;
     // Lets go of the truck and shows the pedal unpressed.
     void release();
+    bool held() const { return fingers_.held(); }
 
 protected:
     // What a press does to the truck after the common part of the press.
     virtual void pressed(DriveScript& truck, HudCameraScript& hud) = 0;
+    // What letting go does: only this pedal's own effect ends.
+    virtual void released(DriveScript& truck) = 0;
 
 private:
     void press();
     void setAlpha(float alpha);
+
+    FingerHold fingers_;
 };

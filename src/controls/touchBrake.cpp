@@ -12,3 +12,7 @@ ENG_REGISTER_COMPONENT(touchBrake, "touchBrake");
 void touchBrake::pressed(DriveScript& truck, HudCameraScript&) {
     truck.applyBreak();
 }
+
+void touchBrake::released(DriveScript& truck) {
+    truck.releaseBreak();
+}

@@ -1,11 +1,13 @@
 #pragma once
 #include "controls/TouchPedal.h"
 
-// The brake pedal: a press applies the truck's brake.
+// The brake pedal: a press applies the truck's brake, letting go releases
+// it, and a race pedal still held drives on.
 class touchBrake : public TouchPedal {
 public:
     static void describe(eng::TypeBuilder<touchBrake>& t);
 
 protected:
     void pressed(DriveScript& truck, HudCameraScript& hud) override;
+    void released(DriveScript& truck) override;
 };

@@ -15,3 +15,8 @@ void touchrace::pressed(DriveScript& truck, HudCameraScript& hud) {
     truck.accelerator = hud.direction;
     truck.raceOn = true;
 }
+
+void touchrace::released(DriveScript& truck) {
+    truck.accelerator = 0.f;
+    truck.raceOn = false;
+}

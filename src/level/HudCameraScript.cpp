@@ -18,7 +18,8 @@
 #include "platform/tween/TweenSystem.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 int HudCameraScript::pauseButtonClick = 0;
 
@@ -121,8 +122,13 @@ void setText(const eng::ObjectRef& o, const std::string& text) {
 // A float in its shortest form that reads back the same: 228 prints as "228".
 std::string shortestFloat(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    // Fewest decimals first; printf rather than to_chars, which the browser's C++ library lacks for floats.
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        if (std::snprintf(buf, sizeof buf, "%.*f", decimals, double(v)) >= int(sizeof buf)) break;
+        if (std::strtof(buf, nullptr) == v) return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
 }
 
 struct LevelValues {
@@ -152,6 +158,7 @@ void HudCameraScript::start() {
 
     timeBarValue = 1.f;
     totalTime = mytime;
+    timeLimit_ = mytime;
     consumeLifeFlag = true;
 
     smoothFollowScript.reset(OutSideCamera ? OutSideCamera->getComponent<SmoothFollowLevel>() : nullptr);
@@ -197,7 +204,7 @@ void HudCameraScript::update() {
     if (s.get(key::Level) >= 6) statposition = true;
     gameCalculation();
     handleTouches();
-    handleMouse();
+    updateHorn();
 
     // The ratio passes 1 whenever the countdown runs while the run timer
     // stands; the bar itself stays inside its frame.
@@ -213,7 +220,9 @@ void HudCameraScript::gameCalculation() {
     float dt = time().deltaTime;
     if (!isPause && statposition) {
         mytime -= dt;
-        if (!gameOver) timeBarValue = (mytime - dt) / totalTime;
+        // Against the level's whole limit, so that the bar empties as the
+        // run timer falls and a quicker finish lands in a better band.
+        if (!gameOver) timeBarValue = timeLimit_ > 0.f ? (mytime - dt) / timeLimit_ : 0.f;
     }
     if (statposition && endPosition && !gameOver) endLevel(earning, int(mytime), "LevelComplete");
     if (totalTime <= 0.f) {
@@ -302,21 +311,15 @@ void HudCameraScript::raiseHint(key::Int flag, eng::ObjectRef& sign, float delay
 }
 
 void HudCameraScript::handleTouches() {
+    // Every finger reaches every button (the mouse is a finger too): a press
+    // acts on began, the other buttons on a lift over them.
     const eng::Input& in = input();
-    int index = 0;
     for (int i = 0; i < in.touchCount(); ++i) {
         touch = in.touch(i);
-        if (!spriteButtonHit(HudCamera.get(), touch.position, myRay, hit)) continue;
-        if (touch.phase == eng::TouchPhase::Began) {
-            touchBegan(hit);
-            index = i;
-        }
-        // Only the first touch of the list, or one that began earlier in this
-        // loop, releases the pedals.
-        if (i == index && touch.phase == eng::TouchPhase::Ended) {
-            touchEnded(hit);
-            index = i;
-        }
+        bool onButton = spriteButtonHit(HudCamera.get(), touch.position, myRay, hit);
+        if (touch.phase == eng::TouchPhase::Began && onButton) touchBegan(hit, touch.fingerId);
+        if (touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Cancelled)
+            touchEnded(onButton ? hit : ButtonHit{}, touch.fingerId, touch.phase == eng::TouchPhase::Ended);
     }
 }
 
@@ -329,8 +332,9 @@ void HudCameraScript::setButtonSprite(const eng::ObjectRef& button, const char* 
     if (auto* sprite = button->getComponent<eng::SpriteRenderer>()) sprite->setSprite(path);
 }
 
-void HudCameraScript::touchBegan(const ButtonHit& h) {
+void HudCameraScript::touchBegan(const ButtonHit& h, int finger) {
     if (h.is(raceButton)) {
+        raceFingers_.press(finger);
         if (driveScript) setActive(startButtonHelp, driveScript->engineStart == 0.f);
         setButtonSprite(raceButton, "2D/GamePlay/Race1");
         if (driveScript) {
@@ -339,54 +343,76 @@ void HudCameraScript::touchBegan(const ButtonHit& h) {
         }
     }
     if (h.is(breakButton)) {
+        brakeFingers_.press(finger);
         setButtonSprite(breakButton, "2D/GamePlay/Break1");
         if (driveScript) driveScript->applyBreak();
     }
+    if (h.is(hornButton)) hornFingers_.press(finger);
 }
 
-void HudCameraScript::touchEnded(const ButtonHit& h) {
-    if (h.is(gearButton)) {
-        // Neutral, forward, reverse, neutral: the new gear reaches the truck
-        // at the next press of the race pedal.
-        if (direction == 0.f) {
-            direction = 1.f;
-            setButtonSprite(gearButton, "2D/GamePlay/Gear1");
-        } else if (direction == 1.f) {
-            direction = -1.f;
-            setButtonSprite(gearButton, "2D/GamePlay/Gear3");
-        } else if (direction == -1.f) {
-            direction = 0.f;
-            setButtonSprite(gearButton, "2D/GamePlay/Gear2");
-        }
-    }
+void HudCameraScript::touchEnded(const ButtonHit& h, int finger, bool lifted) {
+    // Neutral, forward, reverse, neutral: the new gear reaches the truck at
+    // the next press of the race pedal.
+    if (lifted && h.is(gearButton)) setGear(direction == 0.f ? 1.f : direction == 1.f ? -1.f : 0.f);
+    if (lifted && h && !isPause) releaseHandler(h);
+    // Seen even while the pause hides the pedals, so a pedal let go of
+    // during the pause does not drive on after it.
+    if (raceFingers_.lift(finger)) releaseRace();
+    if (brakeFingers_.lift(finger)) releaseBrake();
+    hornFingers_.lift(finger);
+}
+
+void HudCameraScript::setGear(float gear) {
+    direction = gear;
+    setButtonSprite(gearButton, gear == 1.f    ? "2D/GamePlay/Gear1"
+                                : gear == -1.f ? "2D/GamePlay/Gear3"
+                                               : "2D/GamePlay/Gear2");
+}
+
+// Each pedal also carries its own script, hidden with the HUD during a pause;
+// both let go together.
+void HudCameraScript::releaseRace() {
+    raceFingers_.clear();
     setButtonSprite(raceButton, "2D/GamePlay/Race");
-    setButtonSprite(breakButton, "2D/GamePlay/Break");
     if (driveScript) {
         driveScript->accelerator = 0.f;
         driveScript->raceOn = false;
-        driveScript->releaseBreak();
     }
+    if (auto* p = raceButton ? raceButton->getComponent<TouchPedal>() : nullptr; p && p->held()) p->release();
 }
 
-void HudCameraScript::releasePedals() {
-    touchEnded(ButtonHit{});
-    for (const eng::ObjectRef* pedal : {&raceButton, &breakButton})
-        if (*pedal)
-            if (auto* p = (*pedal)->getComponent<TouchPedal>()) p->release();
-}
-
-void HudCameraScript::handleMouse() {
-    const eng::Input& in = input();
-    // Only a press or a release acts on the hit; other frames cast no ray.
-    if (!in.mouseButtonUp(0) && !in.mouseButtonDown(0)) return;
-    if (!spriteButtonHit(HudCamera.get(), in.mousePosition(), ray, hit)) return;
-    // A press only meets the horn button, which does nothing here.
-    if (in.mouseButtonUp(0) && !isPause) releaseHandler(hit);
+void HudCameraScript::releaseBrake() {
+    brakeFingers_.clear();
+    setButtonSprite(breakButton, "2D/GamePlay/Break");
+    if (driveScript) driveScript->releaseBreak();
+    if (auto* p = breakButton ? breakButton->getComponent<TouchPedal>() : nullptr; p && p->held()) p->release();
 }
 
 void HudCameraScript::releaseHandler(const ButtonHit& h) {
     if (h.is(pauseButton)) pauseFunction();
     if (h.is(lightButton)) lightFunction();
+}
+
+void HudCameraScript::updateHorn() {
+    bool paused = pauseMenu && pauseMenu->activeSelf();
+    bool wanted = (hornFingers_.held() || hornKeyHeld) && !paused;
+    if (wanted) playHorn();
+    else if (hornOn_) stopHorn();
+}
+
+void HudCameraScript::playHorn() {
+    // Not while the truck is out of the player's hands (intro, trigger volume).
+    if (store().get(key::hornStart) != 1) {
+        if (hornOn_) stopHorn();
+        return;
+    }
+    hornOn_ = true;
+    if (driveScript) driveScript->soundHorn(true);
+}
+
+void HudCameraScript::stopHorn() {
+    hornOn_ = false;
+    if (driveScript) driveScript->soundHorn(false);
 }
 
 void HudCameraScript::pauseBtnFun() {
@@ -404,9 +430,8 @@ void HudCameraScript::pauseFunction() {
         ads->RequestWaterFallPatchAd(AdsMgr::m_PatchAdParam1);
         ads->RequestNativeInterstitialAd2();
     }
-    // A finger lifted while the pedals are hidden is never seen: let go now,
-    // or the truck would drive off by itself on resume.
-    releasePedals();
+    // The pedals stay as the fingers hold them; the horn stops with the menu.
+    hornFingers_.clear();
     isPause = true;
     setActive(hudObj, false);
     setActive(pauseMenu, true);
@@ -454,6 +479,7 @@ void HudCameraScript::HelpFun() {
 
 void HudCameraScript::lightFunction() {
     isListOn = isListOn == 0 ? 1 : 0;
+    if (driveScript) driveScript->setHeadLights(isListOn == 1);
 }
 
 void HudCameraScript::playBusSound() {

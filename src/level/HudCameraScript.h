@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/FingerHold.h"
 #include "controls/SpriteButton.h"
 
 #include "platform/core/Behaviour.h"
@@ -72,6 +73,7 @@ public:
 
 private:
     bool consumeLifeFlag = false;
+    float timeLimit_ = 0.f; // the run timer's value at start
 
 public:
     // Called by the truck's crash routine and by the load's crash routine.
@@ -96,14 +98,20 @@ public:
     void showObjectiveBar();
     void hideObjectiveBar();
     void showProgressBar();
+    // The horn of the player's truck, allowed while "hornStart" is 1.
+    void playHorn();
+    void stopHorn();
     // Offered to the scene's controls; they do nothing.
     void startFunction() {}
-    void playHorn() {}
-    void stopHorn() {}
     void playBreakSound() {}
     void playCrashSound() {}
     void playLightSound() {}
     void playBusStart() {}
+
+    // Sets the gear and shows it on the gear button.
+    void setGear(float gear);
+    // Held by the desktop's horn key; the horn button's finger counts as well.
+    bool hornKeyHeld = false;
 
     int lightState() const { return isListOn; }
     bool canConsumeLife() const { return consumeLifeFlag; }
@@ -117,14 +125,20 @@ private:
     void levelOneHints();
     void raiseHint(key::Int flag, eng::ObjectRef& sign, float delay, float lifetime, int after);
     void handleTouches();
-    void handleMouse();
-    void touchBegan(const ButtonHit& h);
-    void touchEnded(const ButtonHit& h);
-    void releasePedals();
+    void touchBegan(const ButtonHit& h, int finger);
+    void touchEnded(const ButtonHit& h, int finger, bool lifted);
+    void releaseRace();
+    void releaseBrake();
     void releaseHandler(const ButtonHit& h);
+    void updateHorn();
     void setButtonSprite(const eng::ObjectRef& button, const char* path);
     void endLevel(int earned, int seconds, const char* result);
     eng::TweenSystem& tweens() const;
+
+    // The fingers holding each pedal and the horn button: only their own
+    // lifting lets go.
+    FingerHold raceFingers_, brakeFingers_, hornFingers_;
+    bool hornOn_ = false;
 
     // Made once and reused by every resume.
     std::function<void()> onResumeAdShown_, onResumeAdClosed_;

@@ -8,8 +8,8 @@ template <class T> class TypeBuilder;
 } // namespace eng
 class HudCameraScript;
 
-// The pause menu: main menu, restart and resume, picked on press through
-// the HUD camera. It polls the pointer every frame, so it works while the
+// The pause menu: main menu, restart and resume, and the music-and-sounds
+// switch, picked on press through the HUD camera. It polls the pointer every frame, so it works while the
 // game's time stands still.
 class PauseMenuScript : public eng::Behaviour {
 public:
@@ -22,6 +22,7 @@ private:
 
 public:
     eng::ObjectRef mainMenuButton, restartButton, resumeButton;
+    eng::ObjectRef soundButton; // shows "2D/Icons/SoundOn" or "2D/Icons/SoundOff"
 
 private:
     ButtonHit hit;
@@ -32,5 +33,7 @@ public:
     void update() override;
 
 private:
+    void press(glm::vec2 at);
     void menuHandler(const ButtonHit& h);
+    void showSoundSetting();
 };

@@ -66,6 +66,9 @@ inline constexpr Int Drop{"Drop"};             // drop marker reached, hint pend
 inline constexpr Int GreenSign{"GreenSign"};   // load hooked, hint pending
 inline constexpr Int attached{"attached"};     // 1 for 2 s after hooking
 
+// Settings of the player's own, beyond the game's original keys.
+inline constexpr Int Sound{"Sound"}; // 0 (the default) plays music and sounds, 1 silences both
+
 // Free cash.
 inline constexpr Int freeCash{"freeCash"};
 inline constexpr Int FreeCashAdds{"FreeCashAdds"};

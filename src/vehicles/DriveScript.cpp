@@ -58,13 +58,24 @@ eng::PhysicsWheel* DriveScript::GetCollider(int n) const {
 
 void DriveScript::applyBreak() {
     eng::RigidBody* rb = body();
-    brake = (rb ? rb->mass() : 0.f) * 0.1f;
+    brake = (rb ? rb->mass() : 0.f) * brakeFactor;
     setShown(tailLights, true);
 }
 
 void DriveScript::releaseBreak() {
     brake = 0.f;
     setShown(tailLights, false);
+}
+
+void DriveScript::setHeadLights(bool on) {
+    setShown(headLights, on);
+}
+
+void DriveScript::soundHorn(bool on) {
+    auto* audio = hornSound ? hornSound->getComponent<eng::AudioSource>() : nullptr;
+    if (!audio || audio->isPlaying() == on) return;
+    if (on) audio->play();
+    else audio->stop();
 }
 
 void DriveScript::start() {
@@ -118,14 +129,20 @@ void DriveScript::update() {
 
 void DriveScript::keyboardDrive() {
     eng::Input& in = input();
+    // The keys drive while they are used; otherwise the on-screen pedals and
+    // wheel, which the mouse reaches, keep what they set.
     const float vertical = in.axis("Vertical");
+    const float horizontal = in.axis("Horizontal");
     // The engine multiplier scales torque here too: without it the
     // per-unit engine torque could not move a truck off the line.
-    power = vertical * enginePower * engineStart;
-    steer = in.axis("Horizontal") * maxSteer;
-    if (in.key(eng::keys::Space)) applyBreak();
-    else releaseBreak();
-    setShown(reverseLights, vertical == -1.f);
+    if (vertical != 0.f) {
+        power = vertical * enginePower * engineStart;
+        setShown(reverseLights, vertical == -1.f);
+    }
+    if (horizontal != 0.f || keySteering_) steer = horizontal * maxSteer;
+    keySteering_ = horizontal != 0.f;
+    if (in.keyDown(eng::keys::Space)) applyBreak();
+    else if (in.keyUp(eng::keys::Space)) releaseBreak();
 }
 
 void DriveScript::setTorques(float brakeTorque, float motorTorque) {
@@ -209,10 +226,13 @@ void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
         .field("raceOn", &DriveScript::raceOn)
         .field("accelerator", &DriveScript::accelerator)
         .field("divider", &DriveScript::divider)
+        .field("brakeFactor", &DriveScript::brakeFactor)
         .field("crash", &DriveScript::crash)
         .field("revSound", &DriveScript::revSound)
         .field("centerOfMass", &DriveScript::centerOfMass)
-        .field("Platform", &DriveScript::Platform);
+        .field("Platform", &DriveScript::Platform)
+        .field("headLights", &DriveScript::headLights)
+        .field("hornSound", &DriveScript::hornSound);
     t.op("applyBreak", &DriveScript::applyBreak).op("releaseBreak", &DriveScript::releaseBreak);
 }
 

@@ -40,15 +40,25 @@ public:
     bool raceOn = false;
     float accelerator = 0.f;
     float divider = 10.f;
+    // Brake torque per kilogram of the truck's mass: each truck's scene sets
+    // it for a firm stop short of locking the wheels.
+    float brakeFactor = 0.1f;
     std::string crash; // sound clip path, played once on hitting an obstacle
     eng::ObjectRef revSound;
     glm::vec3 centerOfMass{0.f};
     eng::Ref<HudCameraScript> hudScript;
     int Platform = 0;
+    // The headlamps (lit lamps and the light they throw on the road) and the
+    // object whose sound is the horn.
+    eng::ObjectRef headLights;
+    eng::ObjectRef hornSound;
 
-    // Brake torque on (mass x 0.1) with the tail lights, and off again.
+    // Brake torque on (mass x brakeFactor) with the tail lights, and off again.
     void applyBreak();
     void releaseBreak();
+    void setHeadLights(bool on);
+    // Sounds the horn while on; false stops it.
+    void soundHorn(bool on);
     // The physics wheel on the object of slot n, and that object; null when absent.
     eng::PhysicsWheel* GetCollider(int n) const;
     eng::SceneObject* getWheel(int n) const;
@@ -68,6 +78,7 @@ private:
     void probeGround();
     void keyboardDrive();
     void setTorques(float brakeTorque, float motorTorque);
+    bool keySteering_ = false; // the steering keys steered last frame
     // Trigger volumes: slow motion and the event view, then back.
     void setEventView(float timeScale, int cam, int control);
 };

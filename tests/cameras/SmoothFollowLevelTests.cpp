@@ -71,7 +71,7 @@ TEST_F(FollowCamera, ViewsByCamKeyApplyFromTheNextFrameWithoutSmoothing) {
         float side, distance, height;
     };
     // The truck heads along +x (90 degrees).
-    const Case cases[] = {{0, 0, 35, 12}, {1, -70, 35, 12}, {2, 70, 35, 12}, {3, 0, 1, 35}, {0, 0, 35, 12}};
+    const Case cases[] = {{0, 0, 15, 6}, {1, -70, 15, 6}, {2, 70, 15, 6}, {3, 0, 1, 24}, {0, 0, 15, 6}};
     for (const Case& c : cases) {
         store().set(key::cam, c.cam);
         frame(); // the view parameters change after this frame's placement

@@ -60,27 +60,42 @@ TEST(TouchPedals, NeutralGearGivesNoDriveAndAStoppedEngineShowsTheHint) {
     EXPECT_TRUE(p.rt->findAny("Hud Camera/startHelp")->activeSelf());
 }
 
-TEST(TouchPedals, ReleaseRulesWithSeveralFingers) {
-    enum class Lift { EndOverOther, EndOverEmpty, CancelOverOther, CancelOverRace, EndOverBrake };
+TEST(TouchPedals, OnlyTheFingerThatPressedAPedalReleasesIt) {
+    enum class Lift {
+        OtherOverOther,
+        OtherOverEmpty,
+        OtherOverRace,
+        OtherCancelled,
+        OwnOverRace,
+        OwnOverEmpty,
+        OwnCancelled
+    };
     struct Case {
         Lift lift;
         bool released;
     };
-    for (Case c : {Case{Lift::EndOverOther, true}, Case{Lift::EndOverEmpty, false}, Case{Lift::CancelOverOther, false},
-                   Case{Lift::CancelOverRace, true}, Case{Lift::EndOverBrake, true}}) {
+    for (Case c : {Case{Lift::OtherOverOther, false}, Case{Lift::OtherOverEmpty, false},
+                   Case{Lift::OtherOverRace, false}, Case{Lift::OtherCancelled, false}, Case{Lift::OwnOverRace, true},
+                   Case{Lift::OwnOverEmpty, true}, Case{Lift::OwnCancelled, true}}) {
         Pedals p(3);
         Fingers f = p.fingers();
         f.down(1, p.at("race"));
         f.frame();
         ASSERT_EQ(p.truck(3)->accelerator, 1.f);
-        glm::vec2 where = c.lift == Lift::EndOverEmpty     ? glm::vec2(640.f, 360.f)
-                          : c.lift == Lift::CancelOverRace ? p.at("race")
-                          : c.lift == Lift::EndOverBrake   ? p.at("brake")
-                                                           : p.at("other");
-        f.down(2, where);
-        f.frame();
-        if (c.lift == Lift::CancelOverOther || c.lift == Lift::CancelOverRace) f.cancel(2, where);
-        else f.up(2, where);
+        const bool own = c.lift == Lift::OwnOverRace || c.lift == Lift::OwnOverEmpty || c.lift == Lift::OwnCancelled;
+        glm::vec2 where = c.lift == Lift::OtherOverEmpty || c.lift == Lift::OwnOverEmpty ? glm::vec2(640.f, 360.f)
+                          : c.lift == Lift::OtherOverRace || c.lift == Lift::OwnOverRace ? p.at("race")
+                                                                                         : p.at("other");
+        if (!own) {
+            f.down(2, where);
+            f.frame();
+        } else {
+            f.move(1, where); // the pressing finger slides to where it lifts
+            f.frame();
+        }
+        const int finger = own ? 1 : 2;
+        if (c.lift == Lift::OtherCancelled || c.lift == Lift::OwnCancelled) f.cancel(finger, where);
+        else f.up(finger, where);
         f.frame();
         int i = int(c.lift);
         EXPECT_EQ(p.truck(3)->accelerator, c.released ? 0.f : 1.f) << "case " << i;
@@ -89,10 +104,11 @@ TEST(TouchPedals, ReleaseRulesWithSeveralFingers) {
     }
 }
 
-TEST(TouchPedals, BrakePressBrakesAndItsReleaseAlsoCutsTheAccelerator) {
+TEST(TouchPedals, ABrakeTapWithTheRacePedalHeldDrivesOnWhenTheBrakeIsLifted) {
     Pedals p(4);
     Fingers f = p.fingers();
     f.down(1, p.at("race"));
+    f.frame();
     f.down(2, p.at("brake"));
     f.frame();
     EXPECT_GT(p.truck(4)->brake, 0.f);
@@ -102,7 +118,10 @@ TEST(TouchPedals, BrakePressBrakesAndItsReleaseAlsoCutsTheAccelerator) {
     f.up(2, p.at("brake"));
     f.frame();
     EXPECT_EQ(p.truck(4)->brake, 0.f);
-    EXPECT_EQ(p.truck(4)->accelerator, 0.f);
+    EXPECT_EQ(p.truck(4)->accelerator, 1.f) << "the race pedal is still held";
+    EXPECT_TRUE(p.truck(4)->raceOn);
+    EXPECT_FLOAT_EQ(p.alpha("brake"), 1.f);
+    EXPECT_FLOAT_EQ(p.alpha("race"), 0.1f);
 }
 
 TEST(TouchPedals, AReleaseBeforeAnyPressDoesNotFail) {

@@ -148,7 +148,7 @@ TEST(SteeringWheel, PausedWheelNeitherTurnsNorReturns) {
     EXPECT_EQ(w.wheel->total, 60.f);
 }
 
-TEST(SteeringWheel, DesktopHostSteersWithTheAxisAndAClickAnywhere) {
+TEST(SteeringWheel, DesktopHostSteersWithTheKeysAndTheWheelSpinsBackWhenTheyAreReleased) {
     Wheel w(1, eng::platform::DesktopHost);
     eng::Input& in = w.rt->service<eng::Input>();
     in.setProfile(eng::InputProfile::DesktopHost);
@@ -157,10 +157,35 @@ TEST(SteeringWheel, DesktopHostSteersWithTheAxisAndAClickAnywhere) {
     EXPECT_GT(w.wheel->total, 0.f);
     EXPECT_FLOAT_EQ(w.truck(1)->steer, w.wheel->total / 10.f);
     in.feedKey(eng::keys::Right, false);
-    in.feedPointerDown(-1, {1200.f, 700.f}); // far outside the touch area
+    testing_support::runFrames(*w.rt, 60); // the axis falls back, then the wheel returns
+    EXPECT_EQ(w.wheel->total, 0.f) << "back at the centre on a straight";
+    EXPECT_EQ(w.truck(1)->steer, 0.f);
+}
+
+TEST(SteeringWheel, DesktopMouseTurnsTheWheelOnlyFromItsOwnArea) {
+    Wheel w(1, eng::platform::DesktopHost);
+    eng::Input& in = w.rt->service<eng::Input>();
+    in.setProfile(eng::InputProfile::DesktopHost);
+    glm::vec2 c = w.wheel->centre();
+    // A click on a pedal far to the right leaves the wheel alone.
+    in.feedPointerDown(-1, {1200.f, 100.f});
     w.rt->frame(1.f / 60.f);
-    EXPECT_FALSE(w.wheel->isMouseUp);
-    in.feedPointerUp(-1, {1200.f, 700.f});
+    in.feedPointerMove(-1, {1150.f, 60.f});
+    testing_support::runFrames(*w.rt, 2);
+    in.feedPointerUp(-1, {1150.f, 60.f});
+    w.rt->frame(1.f / 60.f);
+    EXPECT_EQ(w.wheel->total, 0.f);
+    // A drag on the wheel turns it clockwise.
+    in.feedPointerDown(-1, c + glm::vec2(0.f, 120.f));
+    w.rt->frame(1.f / 60.f);
+    for (int i = 1; i <= 4; ++i) {
+        float a = (90.5f - 15.f * float(i)) / 57.295776f;
+        in.feedPointerMove(-1, c + 120.f * glm::vec2(std::cos(a), std::sin(a)));
+        w.rt->frame(1.f / 60.f);
+    }
+    EXPECT_GT(w.wheel->total, 0.f);
+    EXPECT_GT(w.truck(1)->steer, 0.f);
+    in.feedPointerUp(-1, c);
     w.rt->frame(1.f / 60.f);
     EXPECT_TRUE(w.wheel->isMouseUp || w.wheel->total == 0.f);
 }

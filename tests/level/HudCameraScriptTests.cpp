@@ -100,6 +100,40 @@ TEST(HudLevel, TimeBarShowsTheRatioWithinItsFrame) {
     }
 }
 
+TEST(HudLevel, TimeBarEmptiesAsTheRunTimerFallsAndAFinishAtHalfTimeEarnsTheMiddleBand) {
+    Hud h(1); // 228 s
+    h.hud->statposition = true;
+    h.store().set(key::selection, 0); // no level 1 hints in the way
+    eng::Transform& bar = h.rt->findAny("Hud Camera/hud/timeBar")->transform();
+    const float dt = 0.1f;
+    while (h.hud->mytime > 228.f * 0.75f) h.rt->frame(dt);
+    EXPECT_NEAR(bar.localScale().x, 0.75f, 0.01f);
+    EXPECT_EQ(h.hud->earning, 150);
+    EXPECT_EQ(h.store().get(key::star), 3);
+    while (h.hud->mytime > 228.f * 0.5f) h.rt->frame(dt);
+    EXPECT_NEAR(h.hud->timeBarValue, 0.5f, 0.01f);
+    EXPECT_NEAR(bar.localScale().x, 0.5f, 0.01f);
+    h.hud->endPosition = true;
+    h.rt->frame(dt);
+    EXPECT_EQ(LoadRequestProbe::requested, "Game Over");
+    EXPECT_EQ(h.store().get(key::GameOver), "LevelComplete");
+    EXPECT_EQ(h.store().get(key::Earning), 120);
+    EXPECT_EQ(h.store().get(key::star), 2);
+}
+
+TEST(HudLevel, OnlyAFinishWithMoreThanNinetyPercentOfTheTimeLeftPaysTheLevelsOwnEarning) {
+    for (float left : {0.95f, 0.85f}) {
+        Hud h(1);
+        h.hud->earning = 400;
+        h.hud->statposition = true;
+        h.store().set(key::selection, 0);
+        while (h.hud->mytime > 228.f * left) h.rt->frame(0.1f);
+        h.hud->endPosition = true;
+        h.rt->frame(0.1f);
+        EXPECT_EQ(h.store().get(key::Earning), left > 0.9f ? 400 : 150) << left;
+    }
+}
+
 TEST(HudLevel, LevelEndsAndTheLastResultOfAFrameWins) {
     struct Case {
         bool end;
@@ -287,7 +321,7 @@ TEST(HudPedals, RacePedalHandsTheGearToTheTruck) {
     EXPECT_FALSE(h.rt->findAny("Hud Camera/hud/startHelp")->activeSelf());
 }
 
-TEST(HudPedals, AFingerLiftedOverEmptySpaceLeavesThePedalsAsTheyWere) {
+TEST(HudPedals, EachPedalIsLetGoOnlyByTheFingerThatPressedIt) {
     Hud h(21);
     Fingers f = h.fingers();
     f.tap(1, h.at("hud/gear")); // forward
@@ -296,20 +330,44 @@ TEST(HudPedals, AFingerLiftedOverEmptySpaceLeavesThePedalsAsTheyWere) {
     f.frame();
     ASSERT_EQ(h.truck()->accelerator, 1.f);
     ASSERT_GT(h.truck()->brake, 0.f);
-    glm::vec2 empty{640.f, 400.f};
-    f.down(3, empty);
+    // Other fingers lifted over empty space and over a button change nothing.
+    for (glm::vec2 where : {glm::vec2{640.f, 400.f}, h.at("hud/race")}) {
+        f.tap(3, where);
+        EXPECT_EQ(h.truck()->accelerator, 1.f);
+        EXPECT_TRUE(h.truck()->raceOn);
+        EXPECT_GT(h.truck()->brake, 0.f);
+    }
+    // The brake's finger lets go of the brake only: the truck drives on.
+    f.up(2, h.at("hud/brake"));
     f.frame();
-    f.up(3, empty);
-    f.frame();
-    EXPECT_EQ(h.truck()->accelerator, 1.f);
-    EXPECT_TRUE(h.truck()->raceOn);
-    EXPECT_GT(h.truck()->brake, 0.f);
-    // The first finger of the list lifted over a button releases everything.
-    f.up(1, h.at("hud/race"));
-    f.frame();
-    EXPECT_EQ(h.truck()->accelerator, 0.f);
     EXPECT_EQ(h.truck()->brake, 0.f);
     EXPECT_EQ(h.sprite("brake"), "2D/GamePlay/Break");
+    EXPECT_EQ(h.truck()->accelerator, 1.f);
+    EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race1");
+    // The race finger, slid off the pedal, lets go of the race pedal.
+    f.move(1, {640.f, 400.f});
+    f.frame();
+    f.up(1, {640.f, 400.f});
+    f.frame();
+    EXPECT_EQ(h.truck()->accelerator, 0.f);
+    EXPECT_FALSE(h.truck()->raceOn);
+    EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race");
+}
+
+TEST(HudButtons, ASecondFingerTapsPauseAndLightWhileTheFirstHoldsTheRacePedal) {
+    Hud h(21);
+    Fingers f = h.fingers();
+    f.tap(1, h.at("hud/gear"));
+    f.down(1, h.at("hud/race"));
+    f.frame();
+    f.tap(2, h.at("hud/light"));
+    EXPECT_EQ(h.hud->lightState(), 1);
+    EXPECT_EQ(h.truck()->accelerator, 1.f);
+    f.tap(2, h.at("hud/pause"));
+    EXPECT_TRUE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
+    EXPECT_EQ(h.rt->time().timeScale, 0.f);
+    EXPECT_EQ(h.truck()->accelerator, 1.f) << "the race pedal is still held";
+    EXPECT_TRUE(h.truck()->raceOn);
 }
 
 TEST(HudButtons, LightTogglesOnReleaseAndPauseIsIgnoredWhilePaused) {

@@ -99,6 +99,35 @@ TEST(HudPrefab, PausingLetsGoOfAHeldPedal) {
     EXPECT_FLOAT_EQ(pedal->color.a, 1.f);
 }
 
+TEST(HudPrefab, AThirdFingerPausesWhileTheWheelAndTheRacePedalAreHeld) {
+    auto rt = prefabLevel(1);
+    DriveScript* truck = rt->find("Truck1")->getComponent<DriveScript>();
+    Fingers f{*rt};
+    auto at = [&](const std::string& path) { return screenOf(*rt, "Hud/Controls/" + path, kCam); };
+    f.tap(1, at("Driving/Gear Button"));
+    glm::vec2 wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<Rotation>()->centre();
+    f.down(0, wheel + glm::vec2(0.f, 120.f));
+    f.down(1, at("Driving/Race Pedal"));
+    f.frame();
+    ASSERT_EQ(truck->accelerator, 1.f);
+    f.tap(2, at("Pause"));
+    EXPECT_TRUE(rt->findAny("Hud/Pause Menu")->activeSelf());
+    EXPECT_EQ(rt->time().timeScale, 0.f);
+    EXPECT_EQ(truck->accelerator, 1.f) << "the race pedal stays pressed";
+    EXPECT_TRUE(truck->raceOn);
+    f.down(2, screenOf(*rt, "Hud/Pause Menu/Resume Button", kCam));
+    f.frame();
+    f.up(2, screenOf(*rt, "Hud/Pause Menu/Resume Button", kCam));
+    f.frame();
+    EXPECT_EQ(rt->time().timeScale, 1.f);
+    EXPECT_EQ(truck->accelerator, 1.f) << "the finger still on the pedal drives on";
+    f.up(1, at("Driving/Race Pedal"));
+    f.frame();
+    EXPECT_EQ(truck->accelerator, 0.f);
+    auto* pedal = rt->find("Hud/Controls/Driving/Race Pedal")->getComponent<eng::SpriteRenderer>();
+    EXPECT_FLOAT_EQ(pedal->color.a, 1.f);
+}
+
 TEST(HudPrefab, DesktopHostReachesCameraAndPauseByMouseAndKeys) {
     auto rt = prefabLevel(1);
     eng::Input& in = rt->service<eng::Input>();
@@ -138,7 +167,7 @@ std::vector<Box> buttonBoxes(eng::Runtime& rt) {
     auto* cam = rt.find(kCam)->getComponent<eng::Camera>();
     std::vector<Box> out;
     for (const char* path : {"Driving/Race Pedal", "Driving/Brake Pedal", "Driving/Gear Button", "Pause",
-                             "Camera Button", "Light", "Horn", "Time Bar Frame", "Lives"}) {
+                             "Camera Button", "Light", "Horn", "Time Bar Frame", "Lives", "Speedometer"}) {
         eng::SceneObject* o = rt.find(std::string("Hud/Controls/") + path);
         glm::vec3 p = o->transform().position();
         glm::vec3 half{0.5f, 0.5f, 0.f};

@@ -112,8 +112,10 @@ TEST_F(GeneratedArt, EverySoundIsAPlayableClipAndLoopsJoinSmoothly) {
         bool loop;
     } clips[] = {{"Audio/engine", 0.5f, 3, true},         {"Audio/reverse", 0.5f, 2, true},
                  {"Audio/crash", 0.5f, 3, false},         {"Audio/skid", 0.5f, 3, true},
-                 {"Audio/horn", 0.3f, 2, false},          {"Audio/button", 0.02f, 0.3f, false},
-                 {"Audio/levelComplete", 0.8f, 4, false}, {"Audio/gameOver", 0.8f, 4, false}};
+                 {"Audio/horn", 0.5f, 2, true},           {"Audio/button", 0.02f, 0.3f, false},
+                 {"Audio/levelComplete", 0.8f, 4, false}, {"Audio/gameOver", 0.8f, 4, false},
+                 {"Audio/engineStart", 0.5f, 2, false},   {"Audio/musicMenu", 6, 20, true},
+                 {"Audio/musicLevel", 6, 20, true}};
     for (const Clip& c : clips) {
         float s = audio.clipSeconds(c.path);
         EXPECT_GE(s, c.minSeconds) << c.path;

@@ -87,7 +87,7 @@ TEST_F(Truck, PerFrameDriveRules) {
         else drive->releaseBreak();
         drive->busSpeed = c.speed;
         frame();
-        const float brake = c.braking ? mass * 0.1f : 0.f;
+        const float brake = c.braking ? mass * drive->brakeFactor : 0.f;
         for (int n : {2, 3}) EXPECT_FLOAT_EQ(wheel(n).motorTorque, c.motor) << c.what << " slot " << n;
         for (int n : {0, 1, 2, 3}) EXPECT_FLOAT_EQ(wheel(n).brakeTorque, brake) << c.what << " slot " << n;
         EXPECT_EQ(drive->reverseLights->activeSelf(), c.reverse) << c.what;
@@ -125,7 +125,7 @@ TEST_F(Truck, KeyboardModeOnTheDesktopHost) {
     in.feedKey(eng::keys::Space, true);
     frames(30);
     EXPECT_TRUE(drive->reverseLights->activeSelf());
-    EXPECT_FLOAT_EQ(drive->brake, body->mass() * 0.1f);
+    EXPECT_FLOAT_EQ(drive->brake, body->mass() * drive->brakeFactor);
     EXPECT_FLOAT_EQ(wheel(2).motorTorque, 0.f);
     in.feedKey(eng::keys::Space, false);
     frame();

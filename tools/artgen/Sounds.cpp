@@ -121,16 +121,48 @@ std::vector<float> skid() {
     return s;
 }
 
+// Held for as long as the player holds the horn: a steady two-note tone
+// that loops, so its start and end come from when it is played and stopped.
+// Both notes repeat every 0.1 s, so a whole second joins without a seam.
 std::vector<float> horn() {
-    auto s = silence(0.8f);
+    auto s = silence(1.0f);
     for (size_t i = 0; i < s.size(); ++i) {
         float t = float(i) / kRate;
         float v = 0;
-        for (float f : {349.f, 440.f})
+        for (float f : {350.f, 440.f})
             for (int h = 1; h <= 6; ++h) v += std::sin(2 * kPi * f * float(h) * t) / float(h);
-        s[i] = std::tanh(1.5f * v) * envelope(t, 0.02f, 0.8f, 0.08f);
+        s[i] = std::tanh(1.5f * v);
     }
+    // Start where the tone changes least, so the seam is as smooth as any
+    // other point of it.
+    size_t calm = 0;
+    for (size_t i = 1; i + 1 < s.size() / 10; ++i)
+        if (std::abs(s[i + 1] - s[i]) < std::abs(s[calm + 1] - s[calm])) calm = i;
+    std::rotate(s.begin(), s.begin() + std::ptrdiff_t(calm), s.end());
     normalise(s, 0.5f); // a dense tone: a lower peak keeps it as loud as the rest
+    return s;
+}
+
+// The engine catching: a starter's whine and chugs, then a short rev that
+// settles where the engine loop idles.
+std::vector<float> engineStart() {
+    auto s = silence(1.0f);
+    Noise n{21};
+    LowPass lp(400);
+    float phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = float(i) / kRate;
+        float crank = t < 0.4f ? 1.f : 0.f;
+        float chug = crank * std::pow(0.5f + 0.5f * std::sin(2 * kPi * 9.f * t), 4.f);
+        float f = t < 0.4f ? 30.f : 48.f + 40.f * std::exp(-(t - 0.4f) * 6.f) * std::min(1.f, (t - 0.4f) * 20.f);
+        phase += 2 * kPi * f / kRate;
+        float run = t < 0.4f ? 0.f : std::min(1.f, (t - 0.4f) * 10.f);
+        float tone = std::sin(phase) + 0.5f * std::sin(2 * phase + 0.3f) + 0.25f * std::sin(3 * phase + 1.1f);
+        float whine = crank * 0.2f * std::sin(2 * kPi * 220.f * t);
+        s[i] = (chug + run) * (0.7f * tone + 0.4f * lp(n.next())) + whine;
+        s[i] *= envelope(t, 0.01f, 1.0f, 0.15f);
+    }
+    normalise(s, 0.7f);
     return s;
 }
 
@@ -206,19 +238,109 @@ std::vector<float> coin() {
     return s;
 }
 
+float midi(int note) {
+    return 440.f * std::pow(2.f, float(note - 69) / 12.f);
+}
+
+// A soft plucked or sustained note added into a clip, wrapping round its
+// end so that a loop carries the tail of its last notes into its start.
+void note(std::vector<float>& s, float start, float length, int key, float gain, float decay, int harmonics) {
+    size_t i0 = size_t(start * kRate), n = size_t((length + 0.3f) * kRate);
+    float f = midi(key);
+    for (size_t i = 0; i < n; ++i) {
+        float t = float(i) / kRate;
+        float v = 0;
+        for (int h = 1; h <= harmonics; ++h) v += std::sin(2 * kPi * f * float(h) * t) / float(h * h);
+        float env =
+            std::min(1.f, t / 0.01f) * std::exp(-t * decay) * (t > length ? std::exp(-(t - length) * 20.f) : 1.f);
+        s[(i0 + i) % s.size()] += gain * v * env;
+    }
+}
+
+void kick(std::vector<float>& s, float start, float gain) {
+    size_t i0 = size_t(start * kRate), n = size_t(0.25f * kRate);
+    float phase = 0;
+    for (size_t i = 0; i < n && i0 + i < s.size(); ++i) {
+        float t = float(i) / kRate;
+        phase += 2 * kPi * (50.f + 90.f * std::exp(-t * 30.f)) / kRate;
+        s[i0 + i] += gain * std::sin(phase) * std::exp(-t * 14.f);
+    }
+}
+
+void hat(std::vector<float>& s, float start, float gain, Noise& n) {
+    size_t i0 = size_t(start * kRate), len = size_t(0.05f * kRate);
+    float last = 0;
+    for (size_t i = 0; i < len && i0 + i < s.size(); ++i) {
+        float t = float(i) / kRate, x = n.next();
+        s[i0 + i] += gain * (x - last) * std::exp(-t * 60.f); // a bright tick
+        last = x;
+    }
+}
+
+// Four bars of four beats over a chord each; every chord is a bass note and three notes above it.
+struct Song {
+    float bpm;
+    int chords[4][4];
+};
+
+// The menus: bright and on the beat, a bass, chords on the off-beats and an arpeggio.
+std::vector<float> menuMusic() {
+    const Song song{112.f, {{48, 64, 67, 72}, {43, 62, 67, 71}, {45, 64, 69, 72}, {41, 65, 69, 72}}};
+    const float beat = 60.f / song.bpm;
+    auto s = silence(16 * beat);
+    Noise n{5};
+    for (int bar = 0; bar < 4; ++bar) {
+        const int* c = song.chords[bar];
+        for (int b = 0; b < 4; ++b) {
+            float t = float(bar * 4 + b) * beat;
+            note(s, t, beat * 0.9f, c[0] - 12 + 12 * (b % 2), 0.5f, 3.f, 3);
+            for (int k = 1; k < 4; ++k) note(s, t + beat * 0.5f, beat * 0.4f, c[k], 0.12f, 6.f, 2);
+            for (int e = 0; e < 2; ++e)
+                note(s, t + beat * 0.5f * float(e), beat * 0.4f, c[1 + (b * 2 + e) % 3] + 12, 0.1f, 8.f, 2);
+            kick(s, t, b % 2 == 0 ? 0.6f : 0.35f);
+            hat(s, t + beat * 0.5f, 0.25f, n);
+        }
+    }
+    normalise(s, 0.6f);
+    return s;
+}
+
+// In a level, under the engine: slow pads and a soft pulse, nothing that
+// draws the ear from the road.
+std::vector<float> levelMusic() {
+    const Song song{84.f, {{45, 60, 64, 69}, {41, 60, 65, 69}, {48, 60, 64, 67}, {43, 59, 62, 67}}};
+    const float beat = 60.f / song.bpm;
+    auto s = silence(16 * beat);
+    Noise n{9};
+    for (int bar = 0; bar < 4; ++bar) {
+        const int* c = song.chords[bar];
+        float t = float(bar * 4) * beat;
+        for (int k = 1; k < 4; ++k) note(s, t, beat * 3.8f, c[k], 0.12f, 0.4f, 3);
+        for (int b = 0; b < 4; ++b) {
+            note(s, t + float(b) * beat, beat * 0.8f, c[0], 0.35f, 2.f, 3);
+            hat(s, t + (float(b) + 0.5f) * beat, 0.12f, n);
+        }
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
 } // namespace
 
 std::vector<Sound> makeSounds() {
     return {{"Audio/engine", engine(), true},
+            {"Audio/engineStart", engineStart(), false},
             {"Audio/reverse", reverseBeep(), true},
             {"Audio/crash", crash(), false},
             {"Audio/skid", skid(), true},
-            {"Audio/horn", horn(), false},
+            {"Audio/horn", horn(), true},
             {"Audio/button", click(), false},
             {"Audio/levelComplete", levelComplete(), false},
             {"Audio/gameOver", gameOver(), false},
             {"Audio/helicopter", helicopter(), true},
-            {"Audio/coin", coin(), false}};
+            {"Audio/coin", coin(), false},
+            {"Audio/musicMenu", menuMusic(), true},
+            {"Audio/musicLevel", levelMusic(), true}};
 }
 
 bool writeWav(const std::string& path, const std::vector<float>& samples) {

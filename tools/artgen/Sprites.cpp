@@ -140,6 +140,43 @@ Canvas startEngine(const Text& text, bool pressed) {
     return c;
 }
 
+// The speedometer's face: 0 to 100 km/h over 240 degrees, 0 at the lower
+// left, a tick every 10 and a number every 20. The needle is its own sprite,
+// pointing straight up from the centre of a canvas of the same size, turned
+// by the game.
+constexpr float kDialSweep = 240.f, kDialTop = 100.f;
+
+Vec onDial(float cx, float cy, float r, float kmh) {
+    float a = (-kDialSweep / 2 + kDialSweep * kmh / kDialTop) * kPi / 180.f; // from straight up, clockwise
+    return {cx + r * std::sin(a), cy - r * std::cos(a)};
+}
+
+Canvas speedometer(const Text& text) {
+    Canvas c(256, 256);
+    const float cx = 128, cy = 128;
+    c.fillOutlined(circle(cx, cy, 118), Color{0.08f, 0.1f, 0.16f, 0.82f}, 6, ink);
+    c.fill(ring(cx, cy, 108, 3), slate);
+    for (int v = 0; v <= 100; v += 10) {
+        bool major = v % 20 == 0;
+        Color col = v >= 80 ? red : white;
+        c.fill(capsule(onDial(cx, cy, major ? 84 : 92, float(v)), onDial(cx, cy, 102, float(v)), major ? 4.f : 2.5f),
+               col);
+        if (major) {
+            Vec p = onDial(cx, cy, 62, float(v));
+            text.draw(c, std::to_string(v), p.x, p.y, 26, white, 0, ink);
+        }
+    }
+    text.draw(c, "km/h", cx, cy + 92, 20, hex(0xB8C2D6), 0, ink);
+    return c;
+}
+
+Canvas speedNeedle() {
+    Canvas c(256, 256);
+    c.fillOutlined(polygon({{124, 128}, {128, 34}, {132, 128}}), orange, 2, ink);
+    c.fillOutlined(circle(128, 128, 13), orange, 3, ink);
+    return c;
+}
+
 void gamePlay(Output& out, const Text& text) {
     out.png("2D/GamePlay/Race", pedal(text, false, false));
     out.png("2D/GamePlay/Race1", pedal(text, false, true));
@@ -158,6 +195,8 @@ void gamePlay(Output& out, const Text& text) {
     out.png("2D/GamePlay/Mirror", mirror(text));
     out.png("2D/GamePlay/StartEngine", startEngine(text, false));
     out.png("2D/GamePlay/StartEnginePressed", startEngine(text, true));
+    out.png("2D/GamePlay/Speedometer", speedometer(text));
+    out.png("2D/GamePlay/SpeedNeedle", speedNeedle());
 }
 
 // --- buttons ----------------------------------------------------------------
@@ -173,7 +212,8 @@ void buttons(Output& out, const Text& text) {
                  {"Resume", "play", green},   {"Close", "close", red},        {"FreeCash", "gift", orange},
                  {"Left", "left", blue},      {"Right", "right", blue},       {"Climb", "up", green},
                  {"Descend", "down", orange}, {"Rate", "star", orange},       {"More", "gift", green},
-                 {"Mail", "mail", blue},      {"Privacy", "lock", blue}};
+                 {"Mail", "mail", blue},      {"Privacy", "lock", blue},      {"SoundOn", "sound", green},
+                 {"SoundOff", "mute", red}};
     for (const Icon& i : icons)
         for (bool pressed : {false, true}) {
             Canvas c(128, 128);

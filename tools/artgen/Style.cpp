@@ -66,6 +66,22 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
                           0.03f * s);
         return unite(unite(bulb, tube), bell);
     }
+    if (n == "sound" || n == "mute") {
+        // A loudspeaker with sound waves, or struck through when silenced.
+        Shape box = rect(cx - 0.34f * s, cy - 0.12f * s, cx - 0.16f * s, cy + 0.12f * s);
+        Shape cone = polygon({{cx - 0.2f * s, cy - 0.12f * s},
+                              {cx + 0.04f * s, cy - 0.3f * s},
+                              {cx + 0.04f * s, cy + 0.3f * s},
+                              {cx - 0.2f * s, cy + 0.12f * s}});
+        Shape speaker = unite(box, cone);
+        if (n == "mute")
+            return unite(speaker,
+                         capsule({cx + 0.12f * s, cy - 0.18f * s}, {cx + 0.38f * s, cy + 0.18f * s}, 0.05f * s));
+        Shape right = rect(cx + 0.06f * s, cy - s, cx + s, cy + s);
+        for (float r : {0.2f, 0.33f})
+            speaker = unite(speaker, intersect(ring(cx - 0.02f * s, cy, r * s, 0.05f * s), right));
+        return speaker;
+    }
     if (n == "back") return arrow(cx, cy, s, -1);
     if (n == "next") return arrow(cx, cy, s, 1);
     if (n == "left") return chevron(cx, cy, s, -1);

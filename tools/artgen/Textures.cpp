@@ -2,6 +2,7 @@
 
 #include "Style.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -95,6 +96,20 @@ void makeTextures(Output& out) {
     stripes.paintAll(
         [](float x, float y) { return int(std::floor((x + y) / 64)) % 2 ? hex(0x1E2533) : hex(0xFFD23F); });
     out.png("Textures/Hazard", stripes);
+
+    // The light a headlamp throws on the road, drawn over it: warm white,
+    // brightest near the lamp (u = 0, along the road on a plane) and fading
+    // to nothing at the far end and the sides, so it reads as light on any
+    // ground.
+    Canvas pool(256, 128);
+    pool.paintAll([](float x, float y) {
+        float along = x / 256.f, across = (y / 128.f - 0.5f) * 2.f;
+        float width = 0.35f + 0.65f * along;
+        float side = std::max(0.f, 1.f - (across / width) * (across / width));
+        float fade = std::min(1.f, along * 8.f) * std::pow(1.f - along, 1.5f);
+        return Color{1.f, 0.93f, 0.72f, std::clamp(side * fade, 0.f, 1.f)};
+    });
+    out.png("Textures/HeadlightPool", pool);
 }
 
 } // namespace artgen

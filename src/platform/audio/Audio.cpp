@@ -6,6 +6,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -54,8 +57,37 @@ bool safeClipName(const std::string& name) {
 
 } // namespace
 
+constexpr size_t kMaxChannels = 128;
+
+// A looping channel played at its own speed: the mixer's copy of the clip is
+// replaced by the clip read at the channel's pitch, with linear
+// interpolation, before the channel's volume is applied. Runs on the audio
+// thread; only the pitch is written from the game's thread.
+struct PitchedLoop {
+    std::atomic<float> pitch{1.f};
+    const int16_t* data = nullptr; // interleaved stereo frames
+    size_t frames = 0;
+    double position = 0.0;
+
+    static void effect(int, void* stream, int bytes, void* self) {
+        auto& p = *static_cast<PitchedLoop*>(self);
+        if (!p.data || p.frames < 2) return;
+        auto* out = static_cast<int16_t*>(stream);
+        const double step = double(p.pitch.load(std::memory_order_relaxed));
+        for (int i = 0; i < bytes / 4; ++i) {
+            size_t a = size_t(p.position), b = (a + 1) % p.frames;
+            float t = float(p.position - double(a));
+            for (int c = 0; c < 2; ++c)
+                out[2 * i + c] = int16_t(float(p.data[2 * a + c]) * (1.f - t) + float(p.data[2 * b + c]) * t);
+            p.position = std::fmod(p.position + step, double(p.frames));
+        }
+    }
+};
+
 struct Audio::Device {
-    std::vector<Voice> owner; // the voice each mixer channel plays
+    std::vector<Voice> owner;                      // the voice each mixer channel plays
+    std::array<PitchedLoop, kMaxChannels> pitched; // by channel
+    bool canPitch = false;                         // the mixer runs 16-bit stereo
 };
 
 Audio::Audio(Runtime& runtime) : runtime_(runtime) {}
@@ -83,6 +115,10 @@ bool Audio::openDevice() {
             driver_ = name ? name : "";
             device_ = std::make_unique<Device>();
             device_->owner.assign(size_t(Mix_AllocateChannels(32)), 0);
+            int rate = 0, channels = 0;
+            Uint16 format = 0;
+            device_->canPitch = Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS && channels == 2;
+            Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
             gDeviceOwner = this;
             runtime_.log().info("audio: sound device open (" + driver_ + ")");
             return true;
@@ -134,7 +170,7 @@ Audio::Voice Audio::play(const std::string& name, float volume, bool loop) {
     if (device_ && c->chunk) {
         auto* chunk = static_cast<Mix_Chunk*>(c->chunk);
         int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (ch < 0 && device_->owner.size() < 128) {
+        if (ch < 0 && device_->owner.size() < kMaxChannels) {
             // Every channel busy: make more rather than drop the sound.
             device_->owner.resize(size_t(Mix_AllocateChannels(int(device_->owner.size() * 2))), 0);
             ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -143,6 +179,7 @@ Audio::Voice Audio::play(const std::string& name, float volume, bool loop) {
             device_->owner[size_t(ch)] = id;
             Mix_Volume(ch, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
             v.channel = ch;
+            if (loop && device_->canPitch) pitchLoop(ch, chunk);
         }
     }
     voices_.emplace(id, std::move(v));
@@ -183,6 +220,37 @@ void Audio::setVolume(Voice voice, float volume) {
     if (it == voices_.end() || !device_ || it->second.channel < 0) return;
     if (device_->owner[size_t(it->second.channel)] == voice)
         Mix_Volume(it->second.channel, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+void Audio::pitchLoop(int channel, void* chunk) {
+    auto* c = static_cast<Mix_Chunk*>(chunk);
+    PitchedLoop& p = device_->pitched[size_t(channel)];
+    // The mixer dropped the channel's effects when its last clip ended, so
+    // the audio thread does not read this until the effect is registered.
+    p.pitch = 1.f;
+    p.data = reinterpret_cast<const int16_t*>(c->abuf);
+    p.frames = c->alen / 4;
+    p.position = 0.0;
+    Mix_RegisterEffect(channel, &PitchedLoop::effect, nullptr, &p);
+}
+
+void Audio::setPitch(Voice voice, float pitch) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || !it->second.loop || !std::isfinite(pitch)) return;
+    VoiceState& v = it->second;
+    v.pitch = std::clamp(pitch, 0.25f, 4.f);
+    if (device_ && v.channel >= 0 && device_->owner[size_t(v.channel)] == voice)
+        device_->pitched[size_t(v.channel)].pitch = v.pitch;
+}
+
+float Audio::pitch(Voice voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 1.f : it->second.pitch;
+}
+
+void Audio::setMuted(bool muted) {
+    muted_ = muted;
+    if (device_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void Audio::stopAll() {

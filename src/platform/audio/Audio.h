@@ -33,8 +33,15 @@ public:
     Voice play(const std::string& clip, float volume, bool loop);
     void stop(Voice voice);
     void setVolume(Voice voice, float volume);
+    // Playback speed of a looping voice, 1 as recorded: 2 plays it an octave
+    // higher and twice as fast. Other voices keep 1.
+    void setPitch(Voice voice, float pitch);
+    float pitch(Voice voice) const;
     bool isPlaying(Voice voice) const;
     void stopAll();
+    // Silences everything (the player's sound setting) without stopping it.
+    void setMuted(bool muted);
+    bool muted() const { return muted_; }
 
     // Seconds of a clip, or a negative number when it cannot be found.
     float clipSeconds(const std::string& clip);
@@ -60,8 +67,10 @@ private:
         double started = 0.0;
         float seconds = 0.f;
         int channel = -1;
+        float pitch = 1.f;
     };
     Clip* clip(const std::string& name);
+    void pitchLoop(int channel, void* chunk);
     bool voiceAlive(const VoiceState& v) const;
     void release(VoiceState& v);
 
@@ -73,6 +82,7 @@ private:
     std::vector<Voice> order_;
     std::unordered_map<std::string, int> playCounts_;
     Voice lastVoice_ = 0;
+    bool muted_ = false;
 };
 
 } // namespace eng

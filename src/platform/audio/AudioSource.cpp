@@ -8,7 +8,7 @@
 namespace eng {
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
+    : Component(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnAwake(o.playOnAwake) {}
 
 Audio* AudioSource::audio() const {
     return &runtime().service<Audio>();
@@ -18,6 +18,7 @@ void AudioSource::play() {
     Audio* a = audio();
     a->stop(voice_);
     voice_ = clip.empty() ? 0 : a->play(clip, volume, loop);
+    if (pitch != 1.f) a->setPitch(voice_, pitch);
 }
 
 void AudioSource::playOneShot(const std::string& oneShotClip) {
@@ -49,6 +50,11 @@ void AudioSource::setVolume(float v) {
     if (Audio* a = runtime().findService<Audio>()) a->setVolume(voice_, v);
 }
 
+void AudioSource::setPitch(float p) {
+    pitch = p;
+    if (Audio* a = runtime().findService<Audio>()) a->setPitch(voice_, p);
+}
+
 void AudioSource::onEnable() {
     if (playOnAwake && !clip.empty()) play();
 }
@@ -62,6 +68,7 @@ void AudioSource::onDestroy() {
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .op("play", &AudioSource::play)

@@ -11,11 +11,12 @@ template <class T> class TypeBuilder;
 // Plays a clip on its object. With playOnAwake it starts whenever the object
 // becomes active (a reversing beep that sounds while its object is shown);
 // it stops when the object goes inactive or away.
-// Scene fields: "clip" ("Audio/engine"), "volume", "loop", "playOnAwake".
+// Scene fields: "clip" ("Audio/engine"), "volume", "pitch", "loop", "playOnAwake".
 class AudioSource : public Component {
 public:
     std::string clip;
     float volume = 1.f;
+    float pitch = 1.f; // playback speed of a looping clip
     bool loop = false;
     bool playOnAwake = true;
 
@@ -28,6 +29,7 @@ public:
     bool isPlaying() const;
     void setClip(const std::string& path) { clip = path; }
     void setVolume(float v);
+    void setPitch(float p);
 
     AudioSource() = default;
     AudioSource(const AudioSource& o);

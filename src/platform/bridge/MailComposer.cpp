@@ -2,11 +2,27 @@
 
 #include "platform/bridge/ProcessLauncher.h"
 #include "platform/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPage.h"
+#endif
 
 namespace eng {
 
+namespace {
+// A browser page starts no programs: it hands the link to the browser, whose
+// mail handler takes mailto: links.
+bool launchDefault(const std::vector<std::string>& argv) {
+#ifdef __EMSCRIPTEN__
+    browser::openLink(argv.back());
+    return true;
+#else
+    return ProcessLauncher::start(argv);
+#endif
+}
+} // namespace
+
 MailComposer::MailComposer(Log& log, Launch launch) : log_(log), launch_(std::move(launch)) {
-    if (!launch_) launch_ = [](const std::vector<std::string>& argv) { return ProcessLauncher::start(argv); };
+    if (!launch_) launch_ = launchDefault;
 }
 
 std::shared_ptr<NativeObject> MailComposer::callObject(const std::string& method, const NativeArgs&) {

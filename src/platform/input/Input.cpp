@@ -205,11 +205,10 @@ void Input::applyPointer(const Event& e) {
         applyFinger(e.id, e);
         return;
     }
-    if (profile_ == InputProfile::DesktopHost) {
-        applyMouseButton(e);
-        return;
-    }
-    // Touch profile: without a touch screen the mouse is the first finger.
+    // Without a touch screen the mouse is the first finger, so that it
+    // reaches the on-screen controls; on the desktop host it is also the
+    // primary pointer by itself.
+    if (profile_ == InputProfile::DesktopHost) applyMouseButton(e);
     if (!touchScreen_) applyFinger(0, e);
 }
 

@@ -20,7 +20,7 @@ namespace keys {
 constexpr Key Escape = 27, Space = 32, Return = 13, Backspace = 8, Tab = 9;
 constexpr Key Right = 79 | (1 << 30), Left = 80 | (1 << 30), Down = 81 | (1 << 30), Up = 82 | (1 << 30);
 constexpr Key F3 = 60 | (1 << 30), F12 = 69 | (1 << 30);
-constexpr Key A = 'a', D = 'd', S = 's', W = 'w', H = 'h', C = 'c', P = 'p';
+constexpr Key A = 'a', D = 'd', S = 's', W = 'w', H = 'h', C = 'c', P = 'p', L = 'l';
 // "space", "escape", "left", "a", "7", "f3", ...; empty for an unknown name.
 std::optional<Key> fromName(std::string_view name);
 } // namespace keys
@@ -34,8 +34,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// How the player's devices map onto the game: a phone (touches; the mouse is
-// the first finger) or the desktop host (keyboard axes drive the truck).
+// How the player's devices map onto the game: a phone (touches) or the
+// desktop host (keyboard axes drive the truck). In both the mouse is the
+// first finger while no touch screen has reported one.
 enum class InputProfile { Touch, DesktopHost };
 
 // Input as the game sees it, sampled once at the start of every frame from

@@ -6,7 +6,7 @@ namespace eng {
 
 namespace {
 GLuint compile(GLenum kind, const char* body, const char* defines, std::string& error) {
-    const bool es = epoxy_is_desktop_gl() == 0;
+    const bool es = gl::isEs();
     std::string src =
         es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
     src += defines;

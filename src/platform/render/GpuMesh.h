@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/render/Gl.h"
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/render/DrawList.h"
 
+#include "platform/render/Gl.h"
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 #include <utility>

@@ -48,9 +48,6 @@ void QuadBatch::makeFontTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // The atlas holds coverage only: read it as white with that alpha.
-    GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
 }
 
 void QuadBatch::addQuad(GLuint texture, const glm::vec3 p[4], const glm::vec2 uv[4], glm::vec4 color) {
@@ -80,13 +77,12 @@ void QuadBatch::uploadFont() {
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (font_.generation() != fontGeneration_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font_.pixels());
+        // The atlas holds coverage only: it reads as white with that alpha.
+        gl::allocateCoverage(FontAtlas::kSize, FontAtlas::kSize, font_.pixels());
         fontGeneration_ = font_.generation();
     } else {
         int y0 = font_.dirtyMin(), rows = font_.dirtyMax() - y0;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, FontAtlas::kSize, rows, GL_RED, GL_UNSIGNED_BYTE,
-                        font_.pixels() + size_t(y0) * FontAtlas::kSize);
+        gl::updateCoverage(FontAtlas::kSize, y0, rows, font_.pixels() + size_t(y0) * FontAtlas::kSize);
     }
     font_.markClean();
 }

@@ -3,8 +3,8 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/Text.h"
 
+#include "platform/render/Gl.h"
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

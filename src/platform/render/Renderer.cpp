@@ -4,6 +4,7 @@
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Image.h"
 #include "platform/render/InstanceQueue.h"
 #include "platform/render/MeshCache.h"
@@ -20,7 +21,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <epoxy/gl.h>
 
 namespace eng {
 
@@ -152,7 +152,7 @@ void Renderer::render(Runtime&) {
     if (!impl_) return;
     // One frame in flight at most: the software rasteriser would otherwise queue frames without limit.
     if (impl_->fence) {
-        glClientWaitSync(impl_->fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        gl::waitFence(impl_->fence);
         glDeleteSync(impl_->fence);
         impl_->fence = nullptr;
     }

@@ -2,8 +2,8 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderMath.h"
 
+#include "platform/render/Gl.h"
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <string>
 

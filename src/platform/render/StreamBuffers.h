@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/render/Gl.h"
 #include <cstddef>
-#include <epoxy/gl.h>
 #include <vector>
 
 namespace eng {

@@ -1,9 +1,11 @@
 #include "platform/render/Window.h"
 
+#include "platform/render/Gl.h"
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
-#include <epoxy/gl.h>
 #include <link.h>
+#endif
 
 namespace eng {
 
@@ -12,7 +14,9 @@ namespace {
 // mapped until the process ends: closing the last window would unload them,
 // and a leak check at exit could then no longer tell their allocations from
 // the game's. Unloading them saves nothing worth having.
+// A browser page has no driver libraries of its own to keep.
 void keepLoadedLibraries() {
+#ifndef __EMSCRIPTEN__
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             if (info->dlpi_name && *info->dlpi_name)
@@ -20,6 +24,7 @@ void keepLoadedLibraries() {
             return 0;
         },
         nullptr);
+#endif
 }
 } // namespace
 
@@ -55,7 +60,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     }
     keepLoadedLibraries();
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
-    if (epoxy_gl_version() < 30) {
+    if (gl::version() < 30) {
         error = "OpenGL 3.3 or GLES 3.0 is needed";
         return nullptr;
     }

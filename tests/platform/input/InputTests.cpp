@@ -117,7 +117,7 @@ TEST(InputPointer, FirstFingerDrivesThePrimaryPointerUntilItLifts) {
     EXPECT_FALSE(in.mouseButton(0));
 }
 
-TEST(InputPointer, MouseIsTheFirstFingerInTheTouchProfileOnly) {
+TEST(InputPointer, MouseIsTheFirstFingerInBothProfiles) {
     Input touch, desk;
     touch.setProfile(eng::InputProfile::Touch);
     for (Input* in : {&touch, &desk}) {
@@ -125,19 +125,27 @@ TEST(InputPointer, MouseIsTheFirstFingerInTheTouchProfileOnly) {
         in->sample(kFrame);
         EXPECT_TRUE(in->mouseButtonDown(0));
         EXPECT_EQ(in->mousePosition(), glm::vec2(300, 200));
+        ASSERT_EQ(in->touchCount(), 1);
+        EXPECT_EQ(in->touch(0).fingerId, 0);
+        EXPECT_EQ(in->touch(0).phase, TouchPhase::Began);
     }
-    ASSERT_EQ(touch.touchCount(), 1);
-    EXPECT_EQ(touch.touch(0).fingerId, 0);
-    EXPECT_EQ(touch.touch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(desk.touchCount(), 0);
     for (Input* in : {&touch, &desk}) {
         in->feedPointerMove(-1, {320, 200});
         in->feedPointerUp(-1, {320, 210});
         in->sample(kFrame);
         EXPECT_TRUE(in->mouseButtonUp(0));
         EXPECT_EQ(in->mousePosition(), glm::vec2(320, 210));
+        EXPECT_EQ(in->touch(0).phase, TouchPhase::Ended);
+        in->sample(kFrame);
+        EXPECT_FALSE(in->mouseButtonDown(0)) << "the finger's end is no new press";
     }
-    EXPECT_EQ(touch.touch(0).phase, TouchPhase::Ended);
+    // Once a touch screen reports a finger, the mouse is no finger any more.
+    desk.feedPointerDown(3, {10, 10});
+    desk.sample(kFrame);
+    desk.feedPointerDown(-1, {50, 50});
+    desk.sample(kFrame);
+    ASSERT_EQ(desk.touchCount(), 1);
+    EXPECT_EQ(desk.touch(0).fingerId, 3);
 }
 
 TEST(InputPointer, ClickWithinOneFramePressesThenReleases) {

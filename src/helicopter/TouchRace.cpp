@@ -1,4 +1,4 @@
-#include "controls/TouchRace.h"
+#include "helicopter/TouchRace.h"
 
 #include "state/GameKeys.h"
 #include "vehicles/DriveScript.h"

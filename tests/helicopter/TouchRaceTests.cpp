@@ -1,4 +1,4 @@
-#include "controls/TouchRace.h"
+#include "helicopter/TouchRace.h"
 #include "level/HudCameraScript.h"
 #include "support/HeliTestSupport.h"
 #include "support/HudTestSupport.h"

@@ -1,0 +1,114 @@
+#include "app/web/WebGame.h"
+
+#include "app/EventPump.h"
+#include "app/Game.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenDraw.h"
+#include "platform/render/Window.h"
+#include "platform/store/Store.h"
+#include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserStorage.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+namespace app {
+
+WebGame::WebGame(Options options) : options_(std::move(options)) {
+    options_.dataDir = kSaveDir;
+    options_.profile = "touch";
+    eng::browser::mountStorage(kSaveDir);
+}
+
+WebGame::~WebGame() = default;
+
+void WebGame::animationFrame() {
+    if (failed_) return;
+    if (!started_) {
+        if (!eng::browser::storageLoaded()) return;
+        started_ = start();
+        failed_ = !started_;
+        if (failed_) emscripten_cancel_main_loop();
+        return;
+    }
+    runFrame();
+}
+
+bool WebGame::start() {
+    // The window takes the size the page's style gives the canvas; the
+    // drawable follows the device pixel ratio.
+    glm::ivec2 css = eng::browser::canvasCssSize();
+    if (css.x > 0 && css.y > 0) {
+        options_.width = css.x;
+        options_.height = css.y;
+    }
+    runtime_ = makeRuntime(options_);
+    // The log stays in memory: the save folder holds the save alone.
+    runtime_->log().openFile("/tmp/trundlo.log");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "trundlo: no video: %s\n", SDL_GetError());
+        return false;
+    }
+    eng::WindowOptions wo;
+    wo.width = options_.width;
+    wo.height = options_.height;
+    std::string error;
+    window_ = eng::Window::open(wo, error);
+    if (!window_) {
+        runtime_->log().error("window: " + error);
+        return false;
+    }
+    // Sound starts with the first touch: browsers allow it no earlier, and
+    // the page resumes it in that touch's handler.
+    SDL_AddEventWatch(
+        [](void* self, SDL_Event* e) {
+            if (e->type == SDL_FINGERDOWN || e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_KEYDOWN)
+                static_cast<WebGame*>(self)->touched_ = true;
+            return 0;
+        },
+        this);
+    runtime_->service<eng::ScreenDraw>();
+    auto& renderer = runtime_->addService(std::make_unique<eng::Renderer>(*runtime_, [this] { window_->swap(); }));
+    // F12 screenshots stay out of the persistent save folder.
+    events_ = std::make_unique<EventPump>(*runtime_, *window_, renderer, "/tmp");
+    // A hidden page (another app, a closed tab) gets no more animation
+    // frames: whatever it left unsaved is saved at once.
+    emscripten_set_visibilitychange_callback(this, false,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void* self) -> EM_BOOL {
+                                                 if (e->hidden) static_cast<WebGame*>(self)->pageHidden();
+                                                 return false;
+                                             });
+    if (!runtime_->loadNow(options_.scene.empty() ? kSplashScene : options_.scene)) return false;
+    lastMs_ = emscripten_get_now();
+    return true;
+}
+
+void WebGame::pageHidden() {
+    auto& store = runtime_->service<eng::Store>();
+    const bool unsaved = store.dirty();
+    events_->pump(); // the focus loss among them saves, as on the desktop
+    store.flush();
+    if (unsaved && !store.dirty()) eng::browser::syncStorage();
+}
+
+void WebGame::runFrame() {
+    auto& store = runtime_->service<eng::Store>();
+    const bool unsaved = store.dirty();
+    events_->pump();
+    if (touched_ && !soundOpened_) {
+        soundOpened_ = true;
+        if (!runtime_->service<eng::Audio>().openDevice()) runtime_->log().warning("no sound device: playing silently");
+    }
+    double now = emscripten_get_now();
+    runtime_->frame(float((now - lastMs_) / 1000.0));
+    lastMs_ = now;
+    // The store wrote its file this frame: copy it to the browser's storage.
+    if (unsaved && !store.dirty()) eng::browser::syncStorage();
+}
+
+} // namespace app

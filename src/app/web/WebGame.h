@@ -1,0 +1,45 @@
+#pragma once
+#include "app/CommandLine.h"
+
+#include <memory>
+
+namespace eng {
+class Runtime;
+class Window;
+class Renderer;
+} // namespace eng
+
+namespace app {
+
+class EventPump;
+
+// The game in a browser page. The page's animation frames drive it: the first
+// ones wait for the save folder to come back from the browser's storage, then
+// the game opens on the page's canvas and every later one runs one frame.
+class WebGame {
+public:
+    // Where the save folder lives in the page's file system.
+    static constexpr const char* kSaveDir = "/save";
+
+    explicit WebGame(Options options);
+    ~WebGame();
+
+    void animationFrame();
+    // The running game, or nullptr before it started.
+    eng::Runtime* runtime() const { return started_ ? runtime_.get() : nullptr; }
+
+private:
+    bool start();
+    void runFrame();
+    void pageHidden();
+
+    Options options_;
+    std::unique_ptr<eng::Runtime> runtime_;
+    std::unique_ptr<eng::Window> window_;
+    std::unique_ptr<EventPump> events_;
+    bool started_ = false, failed_ = false;
+    bool touched_ = false, soundOpened_ = false;
+    double lastMs_ = 0.0;
+};
+
+} // namespace app

@@ -1,0 +1,114 @@
+#include "app/web/WebProbe.h"
+
+#include "controls/Rotation.h"
+#include "platform/bridge/DesktopNative.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
+#include "platform/render/Camera.h"
+#include "platform/render/UiButton.h"
+#include "platform/store/Store.h"
+#include "platform/web/BrowserPage.h"
+
+#include <cmath>
+#include <emscripten.h>
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace app {
+
+namespace {
+eng::Runtime* attached = nullptr;
+std::string answer; // the last answer, alive until the next call
+
+const char* reply(const nlohmann::json& j) {
+    answer = j.dump();
+    return answer.c_str();
+}
+
+// Screen pixels (origin bottom left) to the canvas's CSS pixels (origin top left).
+nlohmann::json toCss(eng::Runtime& rt, glm::vec2 pixels) {
+    glm::vec2 screen = rt.service<eng::Device>().screenSize();
+    glm::vec2 css(eng::browser::canvasCssSize());
+    if (screen.x <= 0 || screen.y <= 0) return nullptr;
+    return {pixels.x * css.x / screen.x, (screen.y - pixels.y) * css.y / screen.y};
+}
+
+const eng::Camera* cameraFor(const eng::Runtime& rt, const eng::SceneObject& o) {
+    const eng::Camera* best = nullptr;
+    for (auto& other : rt.objects()) {
+        auto* cam = other->getComponent<eng::Camera>();
+        if (cam && other->activeInHierarchy() && cam->enabled && cam->seesLayer(o.layer()) &&
+            (!best || cam->depth >= best->depth))
+            best = cam;
+    }
+    return best;
+}
+} // namespace
+
+void WebProbe::attach(eng::Runtime* runtime) {
+    attached = runtime;
+}
+
+const char* WebProbe::probe() {
+    if (!attached) return reply(nullptr);
+    eng::Runtime& rt = *attached;
+    nlohmann::json j{{"scene", rt.sceneName()}, {"frame", rt.time().frameCount}, {"truck", nullptr}};
+    if (const eng::SceneObject* truck = rt.findWithTag("Truck")) {
+        glm::vec3 p = truck->transform().position();
+        glm::vec3 f = truck->transform().forward();
+        j["truck"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"heading", glm::degrees(std::atan2(f.x, f.z))}};
+    }
+    nlohmann::json store = nlohmann::json::object();
+    for (auto& entry : rt.service<eng::Store>().values())
+        std::visit([&](auto& v) { store[entry.first] = v; }, entry.second);
+    j["store"] = store;
+    j["unsaved"] = rt.service<eng::Store>().dirty();
+    // Where a player would press to close the SDK's card in front, once it may be closed.
+    j["sdkClose"] = nullptr;
+    j["sdkModal"] = false;
+    if (auto* native = rt.findService<eng::DesktopNative>()) {
+        j["sdkModal"] = native->sdk().modal();
+        glm::vec2 screen = rt.service<eng::Device>().screenSize();
+        for (auto& card : native->sdk().cards())
+            if (card.shown && native->sdk().closeable(card)) {
+                auto r = eng::DesktopSdk::closeRect(card.kind, screen);
+                if (r.w > 0 && r.h > 0) j["sdkClose"] = toCss(rt, {r.x + r.w / 2, r.y + r.h / 2});
+            }
+    }
+    return reply(j);
+}
+
+const char* WebProbe::screenPoint(const char* name) {
+    if (!attached || !name) return reply(nullptr);
+    eng::Runtime& rt = *attached;
+    const eng::SceneObject* o = rt.find(name);
+    if (!o) return reply(nullptr);
+    glm::vec2 screen = rt.service<eng::Device>().screenSize();
+    // The steering wheel draws itself in screen space about its centre; its radius comes third.
+    if (auto* wheel = o->getComponent<Rotation>()) {
+        nlohmann::json p = toCss(rt, wheel->centre());
+        glm::vec2 css(eng::browser::canvasCssSize());
+        if (p.is_array()) p.push_back(wheel->steeringRect.width / 2.f * css.x / screen.x);
+        return reply(p);
+    }
+    if (auto* button = o->getComponent<eng::UiButton>()) {
+        glm::vec4 r = button->placement.pixels(screen);
+        return reply(toCss(rt, {r.x + r.z / 2, r.y + r.w / 2}));
+    }
+    const eng::Camera* cam = cameraFor(rt, *o);
+    if (!cam) return reply(nullptr);
+    glm::vec3 s = cam->worldToScreenPoint(o->transform().position());
+    return reply(toCss(rt, {s.x, s.y}));
+}
+
+} // namespace app
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* trundlo_probe() {
+    return app::WebProbe::probe();
+}
+EMSCRIPTEN_KEEPALIVE const char* trundlo_screen_point(const char* name) {
+    return app::WebProbe::screenPoint(name);
+}
+}

@@ -1,0 +1,144 @@
+// A phone for the browser build's test and benchmark: headless Chromium
+// driven through its DevTools protocol, a local server for the site, and
+// fingers that reach the page only as real touch events.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+// Serves a folder on 127.0.0.1 at a free port; resolves to the server.
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Headless Chromium with WebGL 2 through its software path and sound that
+// needs a gesture, as on a phone.
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trundlo-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: [
+      '--no-sandbox', `--use-angle=${process.env.TRUNDLO_ANGLE || 'swiftshader'}`, '--enable-unsafe-swiftshader',
+      '--ignore-gpu-blocklist',
+      '--autoplay-policy=user-gesture-required', '--no-first-run', '--disable-background-timer-throttling',
+    ],
+  });
+  browser.profileDir = profile;
+  return browser;
+}
+
+async function close(browser) {
+  await browser.close();
+  fs.rmSync(browser.profileDir, { recursive: true, force: true });
+}
+
+// The page's console errors, uncaught exceptions and failed requests.
+function watchErrors(page) {
+  const errors = [];
+  // The ad mediator logs each ad request at error level by design; that line is not a fault.
+  const expected = (text) => text.startsWith('[error] OnAdRequest------');
+  page.on('console', (m) => { if (m.type() === 'error' && !expected(m.text())) errors.push('console: ' + m.text()); });
+  page.on('pageerror', (e) => errors.push('page: ' + e.message));
+  page.on('requestfailed', (r) => errors.push('request: ' + r.url() + ' ' + (r.failure() || {}).errorText));
+  return errors;
+}
+
+// The game's read-only probe (null before the game started).
+async function probe(page) {
+  return page.evaluate(() => (typeof Module !== 'undefined' && Module.trundloRunning
+    ? JSON.parse(Module.ccall('trundlo_probe', 'string', [], [])) : null));
+}
+
+// Where a named object is on the canvas, in CSS pixels; null when it is not there.
+async function pointOf(page, name) {
+  return page.evaluate((n) => JSON.parse(Module.ccall('trundlo_screen_point', 'string', ['string'], [n])), name);
+}
+
+async function waitFor(what, check, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Waits until the game ran n more frames: software GL can be slow, and a
+// touch must last frames, not milliseconds, to be seen as a touch.
+async function frames(page, n) {
+  const start = (await probe(page)).frame;
+  await waitFor(n + ' frames', async () => (await probe(page)).frame >= start + n, 30);
+}
+
+// Presses named objects in turn until the game reaches a scene, closing the
+// advertising cards in the way first, as a player would: with the card's own
+// close button once it offers one.
+async function pressUntil(page, fingers, names, scene, seconds) {
+  await waitFor(scene, async () => {
+    for (const name of names) {
+      const p = await probe(page);
+      if (p.scene === scene) return true;
+      if (p.sdkClose) await fingers.tap(9, p.sdkClose);
+      else if (!p.sdkModal) {
+        const at = await pointOf(page, name);
+        if (at) await fingers.tap(9, at);
+      }
+    }
+    return false;
+  }, seconds);
+}
+
+// Fingers on the touch screen: Input.dispatchTouchEvent with every finger
+// that is down, as the protocol wants.
+class Fingers {
+  constructor(page, cdp) {
+    this.page = page;
+    this.cdp = cdp;
+    this.down = new Map();
+  }
+  list() {
+    return [...this.down].map(([id, [x, y]]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 }));
+  }
+  async press(id, x, y) {
+    this.down.set(id, [x, y]);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.list() });
+  }
+  async move(id, x, y) {
+    this.down.set(id, [x, y]);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.list() });
+  }
+  async lift(id) {
+    this.down.delete(id);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: this.list() });
+  }
+  async tap(id, p) {
+    await this.press(id, p[0], p[1]);
+    await frames(this.page, 2);
+    await this.lift(id);
+    await frames(this.page, 2);
+  }
+}
+
+// A phone in landscape: 915 x 412 CSS pixels at a device pixel ratio of 2.6.
+const PHONE = { width: 915, height: 412, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true, isLandscape: true };
+
+module.exports = { serve, launch, close, watchErrors, probe, pointOf, waitFor, sleep, frames, pressUntil, Fingers, PHONE };
