@@ -90,7 +90,7 @@ void Monkey::beginMain(eng::Runtime& runtime, Gesture& g) {
     g = {};
     auto& input = runtime.service<eng::Input>();
     const int pointer = input.profile() == eng::InputProfile::Touch ? 0 : -1;
-    if (inLevel(runtime) && below(100) == 0) {
+    if (inLevel(runtime) && below(40) == 0) {
         g.kind = Kind::Key;
         g.key = eng::keys::Up;
         g.length = between(60 * 60, 300 * 60);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -105,6 +106,7 @@ TEST(Monkey, RandomPlayOfSeveralSeedsVisitsEverySceneWithoutAFault) {
         EXPECT_NE(r.output.find("monkey: 0 faults"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(std::to_string(kFrames) + " frames"), std::string::npos) << r.output;
         expectSaveReads(dirs[i]->path());
+        std::printf("seed %u: %s", kRuns[i].seed, r.output.substr(r.output.find("monkey: scenes")).c_str());
         auto scenes = scenesVisited(r.output);
         visited.insert(scenes.begin(), scenes.end());
     }
