@@ -153,6 +153,7 @@ int runMonkey(const Options& options) {
     while (more()) {
         auto runtime = makeRuntime(options);
         ++games;
+        monkey.newGame();
         isolate(*runtime, frame, kFrame);
         watch.watch(*runtime);
         if (!loadFirstScene(*runtime, options)) break;

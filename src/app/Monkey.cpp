@@ -46,10 +46,6 @@ constexpr const char* kSticks[] = {"Horizontal", "Vertical", "TriggerRight", "Tr
 } // namespace
 
 void Monkey::play(eng::Runtime& runtime) {
-    if (playing_ != &runtime) {
-        playing_ = &runtime;
-        slots_ = {};
-    }
     beginMain(runtime, slots_[0]);
     beginSecondFinger(runtime, slots_[1]);
     for (Gesture& g : slots_) advance(runtime, g);

@@ -26,9 +26,11 @@ public:
     explicit Monkey(uint64_t seed) : random_(seed) {}
 
     // This frame's input, fed in before the frame runs, as the window's
-    // events are. A monkey outlives the runtimes it plays (a game that
-    // quit is started again), so a new runtime's first call starts afresh.
+    // events are.
     void play(eng::Runtime& runtime);
+    // A monkey outlives the games it plays (one that quit is started
+    // again): the next game starts with nothing held.
+    void newGame() { slots_ = {}; }
 
     long long gestures() const { return gestures_; }
 
@@ -61,7 +63,6 @@ private:
     // screen's rarer buttons get their turn.
     std::unordered_map<std::string, int> tried_;
     std::array<Gesture, 2> slots_; // the main gesture, and the second finger's
-    const eng::Runtime* playing_ = nullptr;
     long long gestures_ = 0;
 };
 
