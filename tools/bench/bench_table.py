@@ -47,8 +47,12 @@ def value(runs, name, metric, unit):
         if metric == "time":
             seconds = b["real_time"] * TIME_UNITS[b.get("time_unit", "ns")]
             values.append(seconds / TIME_UNITS.get(unit, 1.0))
-        elif metric in b:
-            values.append(float(b[metric]))
+        else:
+            # "counter@s": a counter in seconds (an inverted rate), shown in the goal's unit.
+            counter, _, own = metric.partition("@")
+            if counter in b:
+                scale = TIME_UNITS[own] / TIME_UNITS[unit] if own in TIME_UNITS and unit in TIME_UNITS else 1.0
+                values.append(float(b[counter]) * scale)
     return statistics.median(values) if values else None
 
 
