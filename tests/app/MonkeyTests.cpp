@@ -32,8 +32,10 @@ struct MonkeyRun {
 // Fresh players and veterans, with the mouse and with fingers: together
 // they reach every scene (a level past the first needs it to be open).
 constexpr MonkeyRun kRuns[] = {
-    {1, "desktop", false}, {2, "desktop", false}, {3, "touch", false}, {4, "touch", false},
-    {5, "desktop", true},  {8, "desktop", true},  {7, "touch", true},
+    {1, "desktop", false}, {2, "desktop", false}, {9, "desktop", false}, {10, "desktop", false},
+    {3, "touch", false},   {4, "touch", false},   {6, "touch", false},   {12, "touch", false},
+    {5, "desktop", true},  {8, "desktop", true},  {13, "desktop", true}, {14, "desktop", true},
+    {7, "touch", true},    {15, "touch", true},   {16, "touch", true},   {17, "touch", true},
 };
 constexpr int kFrames = 50000;
 
