@@ -9,7 +9,7 @@ const char* usage() {
     return "usage: trundlo [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
            "               [--fullscreen] [--size WxH] [--screenshot FILE.png] [--profile touch|desktop]\n"
            "               [--script FILE] [--asset-dir DIR] [--fps-cap N] [--bench-report FILE]\n"
-           "               [--render-scale 0.25..1]\n";
+           "               [--render-scale 0.25..1] [--monkey SEED]\n";
 }
 
 namespace {
@@ -50,6 +50,13 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             if (!v) return std::nullopt;
             if (!parseNumber(v, o.seed)) {
                 error = "--seed takes a whole number";
+                return std::nullopt;
+            }
+        } else if (a == "--monkey") {
+            const char* v = value("--monkey");
+            if (!v) return std::nullopt;
+            if (!parseNumber(v, o.monkey.emplace())) {
+                error = "--monkey takes a whole number, the seed of its random play";
                 return std::nullopt;
             }
         } else if (a == "--data-dir") {
@@ -112,6 +119,10 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
     }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot draws, so it cannot be --headless (SDL_VIDEODRIVER=offscreen needs no display)";
+        return std::nullopt;
+    }
+    if (o.monkey && (!o.headless || !o.script.empty())) {
+        error = "--monkey plays --headless, without a --script";
         return std::nullopt;
     }
     return o;

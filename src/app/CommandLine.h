@@ -13,13 +13,14 @@ struct Options {
     std::string dataDir; // empty: $XDG_DATA_HOME/trundlo
     bool fullscreen = false;
     int width = 1280, height = 720;
-    std::string screenshot;             // write the last frame to this PNG
-    std::string profile;                // "touch" or "desktop"
-    std::string script;                 // scripted input file
-    std::vector<std::string> assetDirs; // searched before the game's own assets
-    std::string benchReport;            // measure the run and write the figures here
-    int fpsCap = 60;                    // frames a second where vsync is missing; 0: no cap
-    float renderScale = 0.f;            // of the 3D view's size; 0: chosen for the machine
+    std::string screenshot;                   // write the last frame to this PNG
+    std::string profile;                      // "touch" or "desktop"
+    std::string script;                       // scripted input file
+    std::vector<std::string> assetDirs;       // searched before the game's own assets
+    std::string benchReport;                  // measure the run and write the figures here
+    int fpsCap = 60;                          // frames a second where vsync is missing; 0: no cap
+    float renderScale = 0.f;                  // of the 3D view's size; 0: chosen for the machine
+    std::optional<unsigned long long> monkey; // random play with this seed (headless)
     bool help = false;
 };
 

@@ -3,10 +3,14 @@
 #include "app/BenchReport.h"
 #include "app/EventPump.h"
 #include "app/FramePacer.h"
+#include "app/Monkey.h"
+#include "app/MonkeyWatch.h"
 #include "state/SoundSetting.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
+#include "platform/bridge/MailComposer.h"
+#include "platform/bridge/NativeBridge.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -136,6 +140,67 @@ int runHeadless(eng::Runtime& runtime, const Options& options) {
     return finishReport(report, status);
 }
 
+namespace {
+// A monkey's game keeps to itself and plays the same on every machine: its
+// clock starts at a fixed moment and runs with the frames, and the feedback
+// mail is not handed to a mail program.
+void isolate(eng::Runtime& runtime, long long framesBefore, float frame) {
+    using namespace std::chrono;
+    const auto start =
+        sys_days(year(2026) / 6 / 1) + hours(12) + duration_cast<seconds>(framesBefore * duration<float>(frame));
+    auto& device = runtime.service<eng::Device>();
+    device.setClock([&runtime, start] {
+        return time_point_cast<system_clock::duration>(start + duration<double>(runtime.time().unscaledTime));
+    });
+    device.setUtcOffset([](system_clock::time_point) { return 0; });
+    auto& log = runtime.log();
+    log.setEcho(false); // the log file has it all; standard output gets the findings
+    auto mail = std::make_shared<eng::MailComposer>(log, [&log](const std::vector<std::string>&) {
+        log.info("monkey: the feedback mail is not opened");
+        return true;
+    });
+    runtime.service<eng::NativeBridge>().registerClass(eng::MailComposer::kClassName, mail);
+}
+
+void printFindings(const MonkeyWatch& watch, const Monkey& monkey, const Options& options, long long frames,
+                   int games) {
+    std::string scenes;
+    for (const auto& [name, frames] : watch.scenes())
+        scenes += (scenes.empty() ? "" : ", ") + name + " (" + std::to_string(frames) + ")";
+    std::printf("monkey: seed %llu, %lld frames, %d games, %lld gestures, %d scene loads\n", *options.monkey, frames,
+                games, monkey.gestures(), watch.sceneLoads());
+    std::printf("monkey: scenes visited: %s\n", scenes.c_str());
+    for (const auto& f : watch.findings()) std::printf("monkey: %s\n", f.c_str());
+    std::printf("monkey: %lld faults\n", watch.faults());
+}
+} // namespace
+
+int runMonkey(const Options& options) {
+    constexpr float kFrame = 1.f / 60.f;
+    Monkey monkey(*options.monkey);
+    MonkeyWatch watch;
+    long long frame = 0;
+    int games = 0;
+    auto more = [&] { return options.frames < 0 || frame < options.frames; };
+    while (more()) {
+        auto runtime = makeRuntime(options);
+        ++games;
+        monkey.newGame();
+        isolate(*runtime, frame, kFrame);
+        watch.watch(*runtime);
+        if (!loadFirstScene(*runtime, options)) break;
+        for (; more() && !runtime->quitRequested(); ++frame) {
+            monkey.play(*runtime);
+            runtime->frame(kFrame);
+            watch.afterFrame(*runtime, frame);
+        }
+        runtime->shutdown();
+        watch.checkSave(runtime->service<eng::Store>().file());
+    }
+    printFindings(watch, monkey, options, frame, games);
+    return watch.clean() ? 0 : 1;
+}
+
 int runWindowed(eng::Runtime& runtime, const Options& options) {
     if (!attachScript(runtime, options)) return 2;
     constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
@@ -204,6 +269,7 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
 }
 
 int runGame(const Options& options) {
+    if (options.monkey) return runMonkey(options);
     auto runtime = makeRuntime(options);
     if (options.headless) return runHeadless(*runtime, options);
     return runWindowed(*runtime, options);

@@ -23,6 +23,10 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options);
 int runGame(const Options& options);
 // Fixed frame time, no window, nothing drawn.
 int runHeadless(eng::Runtime& runtime, const Options& options);
+// --monkey: random play from the first scene for --frames frames at a fixed
+// frame time, the game started again whenever it quits; prints what the run
+// found and returns non-zero when it found a fault (see MonkeyWatch).
+int runMonkey(const Options& options);
 // A window with vsync (else held to --fps-cap) and real frame time; with
 // --screenshot, fixed frame time and the last of --frames frames written to
 // the PNG; with --bench-report, fixed frame time, no vsync and no cap.

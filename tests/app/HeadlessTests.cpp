@@ -1,33 +1,16 @@
+#include "support/GameProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct GameRun {
-    int exitCode;
-    std::string output;
-};
-
-GameRun runGame(const std::string& args) {
-    std::string cmd = std::string("'") + TRUNDLO_BINARY + "' " + args + " 2>&1";
-    GameRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testing_support::GameRun;
+using testing_support::runGame;
 
 TEST(Headless, RunsTheSplashIntoTheMainMenuAndLogsEverySceneChange) {
     testing_support::TempDir data;

@@ -33,6 +33,12 @@ void Log::write(LogLevel level, std::string_view text) {
     }
     recent_.push_back({level, std::string(text)});
     if (recent_.size() > kKept) recent_.pop_front();
+    if (listener_) listener_(level, text);
+}
+
+void Log::setListener(Listener listener) {
+    std::lock_guard lock(mutex_);
+    listener_ = std::move(listener);
 }
 
 std::deque<LogLine> Log::recent() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ public:
     // Opens (appends to) a log file; false when it cannot be opened.
     bool openFile(const std::string& path);
     void setEcho(bool toStderr) { echo_ = toStderr; }
+    // Sees every line as it is written (a robustness run watching for
+    // errors); it must not write to the log itself.
+    using Listener = std::function<void(LogLevel, std::string_view)>;
+    void setListener(Listener listener);
 
     // Recent lines, oldest first (at most kKept).
     std::deque<LogLine> recent() const;
@@ -45,6 +50,7 @@ private:
     std::deque<LogLine> recent_;
     std::FILE* file_ = nullptr;
     bool echo_ = true;
+    Listener listener_;
 };
 
 const char* levelName(LogLevel level);
