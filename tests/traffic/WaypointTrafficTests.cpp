@@ -51,7 +51,8 @@ TEST(WaypointTraffic, ACarThatHitsTheTruckEndsTheLevelOneSecondLaterAsCrash) {
         if (!s.rt->pendingLoad().empty()) break;
     }
     EXPECT_NEAR(s.rt->time().time - hitAt, 1.0, 0.05);
-    EXPECT_TRUE(s.hud->gameOver);
+    // The level has ended: its HUD is gone with it once "Game Over" loads.
+    EXPECT_TRUE(!s.rt->pendingLoad().empty() || s.rt->sceneName() == "Game Over");
     EXPECT_EQ(s.store().get(key::Earning), 0);
     EXPECT_EQ(s.store().get(key::TimeInt), 0);
     EXPECT_EQ(s.store().get(key::GameOver), "Crash");

@@ -180,7 +180,8 @@ TEST(Cargo, ALoadRestingOnTheRoadEndsTheLevelOneSecondIn) {
     double endedAt = -1;
     for (int i = 0; i < 200 && endedAt < 0; ++i) {
         s.step();
-        if (s.hud->gameOver) endedAt = s.rt->time().time;
+        // The end loads "Game Over", which takes the HUD with the level.
+        if (!s.rt->sceneName().empty() || s.hud->gameOver) endedAt = s.rt->time().time;
     }
     EXPECT_NEAR(endedAt, 1.0, 0.06);
     EXPECT_EQ(s.store().get(key::GameOver), "Crash");

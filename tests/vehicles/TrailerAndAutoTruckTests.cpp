@@ -97,12 +97,17 @@ TEST(Trailer, ALoadThatTouchesTheRoadEndsTheLevelOneSecondLater) {
     loose.setActive(true);
     auto* hud = s.find("Hud Camera").getComponent<HudCameraScript>();
     eng::SceneObject& carried = s.load.transform().find("Crash")->object();
+    const std::string scene = s.rt->sceneName();
     double touched = -1, ended = -1;
     for (int i = 0; i < 200 && ended < 0; ++i) {
         s.run(kFrame);
+        // The end loads "Game Over", which takes the HUD with the level.
+        if (s.rt->sceneName() != scene || hud->gameOver) {
+            ended = s.rt->time().time;
+            break;
+        }
         if (touched < 0 && crash.activeSelf()) touched = s.rt->time().time;
-        if (hud->gameOver) ended = s.rt->time().time;
-        else EXPECT_FALSE(carried.activeSelf()) << "the load on the trailer is whole";
+        EXPECT_FALSE(carried.activeSelf()) << "the load on the trailer is whole";
     }
     ASSERT_GE(touched, 0.5) << "the load never met the road";
     EXPECT_LT(touched, 0.6);
