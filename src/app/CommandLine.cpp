@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace app {
@@ -17,6 +20,13 @@ template <class T> bool parseNumber(const char* s, T& out) {
     const char* end = s + std::strlen(s);
     auto r = std::from_chars(s, end, out);
     return r.ec == std::errc() && r.ptr == end;
+}
+// Not every standard library offers from_chars for floats (the browser's does not).
+template <> bool parseNumber<float>(const char* s, float& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(s, &end);
+    return *s != '\0' && *end == '\0' && errno == 0 && std::isfinite(out);
 }
 } // namespace
 
