@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/render/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 #include <glm/vec2.hpp>
 #include <string>
 
