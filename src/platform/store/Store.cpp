@@ -4,6 +4,7 @@
 #include "platform/core/RegularFile.h"
 #include "platform/core/Runtime.h"
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -48,18 +49,32 @@ template int32_t Store::get(StoreKey<int32_t>) const;
 template float Store::get(StoreKey<float>) const;
 template std::string Store::get(StoreKey<std::string>) const;
 
+namespace {
+// Same type and same value; floats by their bits, so that a NaN rewritten
+// every frame is no change and 0 and -0 are two values.
+bool sameValue(const Store::Value& a, const Store::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* f = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return a == b;
+}
+} // namespace
+
+// Writing what is already there changes nothing, so it saves nothing.
 void Store::write(std::string_view key, KeyLifetime lifetime, Value value) {
     Values& values = lifetime == KeyLifetime::Session ? session_ : values_;
     auto it = values.find(key);
     if (it == values.end()) values.emplace(std::string(key), std::move(value));
+    else if (sameValue(it->second, value)) return;
     else it->second = std::move(value);
     if (lifetime == KeyLifetime::Saved) changed();
 }
 
 void Store::deleteAll() {
+    bool hadSaved = !values_.empty();
     values_.clear();
     session_.clear();
-    changed();
+    if (hadSaved) changed();
 }
 
 void Store::changed() {

@@ -14,7 +14,8 @@ class Log;
 
 // The persistent key/value store: 32-bit ints, floats and texts under
 // case-sensitive keys. An absent key, or one read through another type than
-// last written, reads as 0, 0.0 or empty text; a write replaces value and type.
+// last written, reads as 0, 0.0 or empty text; a write replaces value and type,
+// and a write of the value and type already held changes nothing.
 // Writes live in memory and are flushed to the save file when due: when the
 // scene changes, the game pauses (time scale drops to 0), focus is lost, the
 // program ends, and kFlushDelay seconds of real time after the first unsaved

@@ -495,6 +495,51 @@ TEST(Store, SessionKeysAreNotSavedAndDoNotCauseWrites) {
     EXPECT_FALSE(store.dirty()) << "pausing saves at once";
 }
 
+// A write of what the store already holds is no change: nothing becomes
+// pending and the save file is not rewritten. A new type or bit pattern is a change.
+TEST(Store, WritingAnEqualValueChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Store&)> first, again;
+        bool changes;
+    };
+    constexpr eng::StoreKey<float> f{"f"};
+    const float nan = std::bit_cast<float>(0x7fc00123u);
+    const Case cases[] = {
+        {"int", [](eng::Store& s) { s.set(kInt, 7); }, [](eng::Store& s) { s.set(kInt, 7); }, false},
+        {"float", [&](eng::Store& s) { s.set(f, 0.25f); }, [&](eng::Store& s) { s.set(f, 0.25f); }, false},
+        {"NaN", [&](eng::Store& s) { s.set(f, nan); }, [&](eng::Store& s) { s.set(f, nan); }, false},
+        {"text", [](eng::Store& s) { s.set(kText, "Crash"); }, [](eng::Store& s) { s.set(kText, "Crash"); }, false},
+        {"delete all of nothing", [](eng::Store& s) { s.deleteAll(); }, [](eng::Store& s) { s.deleteAll(); }, false},
+        {"other value", [](eng::Store& s) { s.set(kInt, 7); }, [](eng::Store& s) { s.set(kInt, 8); }, true},
+        {"other type", [](eng::Store& s) { s.set(kInt, 0); }, [](eng::Store& s) { s.set(kFloat, 0.f); }, true},
+        {"zero and minus zero", [&](eng::Store& s) { s.set(f, 0.f); }, [&](eng::Store& s) { s.set(f, -0.f); }, true},
+        {"delete all", [](eng::Store& s) { s.set(kInt, 1); }, [](eng::Store& s) { s.deleteAll(); }, true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        auto rt = testing_support::makeTestRuntime();
+        ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[]})", "T"));
+        auto& store = rt->service<eng::Store>();
+        store.setFile(dir.file("save.json"));
+        store.set(key::Level, 1); // so that there is a save file from the start
+        c.first(store);
+        ASSERT_TRUE(store.flush()) << c.what;
+        struct stat before {};
+        ASSERT_EQ(stat(dir.file("save.json").c_str(), &before), 0);
+        // Every frame for five seconds, as a script writing its signal would.
+        for (int i = 0; i < 300; ++i) {
+            c.again(store);
+            rt->frame(1.f / 60.f);
+        }
+        rt->setFocus(false);
+        struct stat after {};
+        ASSERT_EQ(stat(dir.file("save.json").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.changes) << c.what << ": the save was rewritten";
+        EXPECT_FALSE(store.dirty()) << c.what;
+    }
+}
+
 // A temporary left by a killed game is cleared at the next start; one
 // another running game may be writing right now is left alone.
 TEST(Store, TemporariesOfKilledWritesAreCleared) {
