@@ -1,9 +1,11 @@
 #include "platform/store/Store.h"
 
+#include "platform/core/FileCalls.h"
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/Runtime.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -12,8 +14,10 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace eng {
 
@@ -113,6 +117,7 @@ void Store::load() {
     values_.clear();
     dirty_ = false;
     failing_ = false;
+    unreadable_ = false;
     dirtySince_ = -1.0;
     setAside_.clear();
     if (file_.empty()) return;
@@ -120,24 +125,66 @@ void Store::load() {
     std::string text, why;
     switch (RegularFile::read(file_, SaveFile::kMaxBytes, text, why)) {
     case RegularFile::Result::Missing: return; // a first run
+    case RegularFile::Result::Failed:
+        // Whatever the file holds may be the player's whole progress.
+        keepInMemory("save file " + file_ + " cannot be read (" + why + ")");
+        return;
     case RegularFile::Result::Read:
-        if (SaveFile::decode(text, values_, why)) return;
+        if (decode(text, why)) return;
         break;
     case RegularFile::Result::Refused: break;
     }
     values_.clear();
-    std::error_code ec;
     std::string aside = file_ + ".damaged-" + stamp();
+    std::error_code ec;
     for (int n = 2; fs::exists(aside, ec); ++n) aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
-    fs::rename(file_, aside, ec);
-    if (ec) {
-        report(true, "save file " + file_ + " cannot be read (" + why + ") nor moved aside (" + ec.message() +
-                         "); starting with a fresh save");
+    if (fileCalls().rename(file_.c_str(), aside.c_str()) != 0) {
+        keepInMemory("save file " + file_ + " cannot be read (" + why + ") nor moved aside (" + std::strerror(errno) +
+                     ")");
         return;
     }
     setAside_ = aside;
+    removeOldSetAside();
     report(false,
            "save file " + file_ + " cannot be read (" + why + "); kept as " + aside + ", starting with a fresh save");
+}
+
+// A file that fails to decode in any way, running out of memory included, is a damaged one.
+bool Store::decode(std::string_view text, std::string& why) {
+    try {
+        return SaveFile::decode(text, values_, why);
+    } catch (const std::exception& e) {
+        values_.clear();
+        why = std::string("cannot decode it: ") + e.what();
+        return false;
+    }
+}
+
+void Store::keepInMemory(const std::string& problem) {
+    unreadable_ = true;
+    report(true, problem + "; it is left as it is, and this game is kept in memory only");
+}
+
+// Damaged saves are kept for a player who wants to look at them, but only
+// the last few: a store that is damaged at every start must not fill the disk.
+void Store::removeOldSetAside() const {
+    fs::path target(file_);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".damaged-";
+    std::vector<std::pair<fs::file_time_type, fs::path>> found;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::error_code statError;
+        if (name.compare(0, prefix.size(), prefix) != 0 || !it->is_regular_file(statError)) continue;
+        auto time = it->last_write_time(statError);
+        if (!statError) found.emplace_back(time, it->path());
+    }
+    if (found.size() <= kKeptSetAside) return;
+    // Newest first; the one just set aside keeps the time it was last written.
+    std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (size_t i = kKeptSetAside; i < found.size(); ++i)
+        if (found[i].second != fs::path(setAside_)) fs::remove(found[i].second, ec);
 }
 
 bool Store::writeFile(const std::string& text, std::string& error) {
@@ -165,12 +212,14 @@ bool Store::writeFile(const std::string& text, std::string& error) {
         p += n;
         left -= size_t(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = "cannot flush " + temp + ": " + std::strerror(errno);
+    int syncError = fileCalls().fsync(fd) == 0 ? 0 : errno;
+    int closeError = ::close(fd) == 0 ? 0 : errno;
+    if (syncError || closeError) {
+        error = "cannot flush " + temp + ": " + std::strerror(syncError ? syncError : closeError);
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), file_.c_str()) != 0) {
+    if (fileCalls().rename(temp.c_str(), file_.c_str()) != 0) {
         error = "cannot replace " + file_ + ": " + std::strerror(errno);
         ::unlink(temp.c_str());
         return false;
@@ -187,13 +236,17 @@ bool Store::writeFile(const std::string& text, std::string& error) {
 
 bool Store::flush() {
     if (!dirty_) return true;
-    if (file_.empty()) {
+    if (file_.empty() || unreadable_) {
         dirty_ = false;
         return true;
     }
     std::string text, error;
-    if (!SaveFile::encode(values_, text))
-        error = "the save would be larger than " + std::to_string(SaveFile::kMaxBytes) + " bytes";
+    try {
+        if (!SaveFile::encode(values_, text))
+            error = "the save would be larger than " + std::to_string(SaveFile::kMaxBytes) + " bytes";
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    }
     if (!error.empty() || !writeFile(text, error)) {
         if (!failing_) report(true, "save file not written: " + error);
         failing_ = true;

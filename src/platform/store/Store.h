@@ -46,13 +46,19 @@ public:
     const Values& values() const { return values_; }
 
     // Persistence. With no file set the store lives in memory only. Setting a
-    // file loads it, replacing what is in memory; a file that cannot be read is
-    // moved aside (to <file>.damaged-<time>), reported in one log line, and the
-    // store starts empty, as on a first run. A missing file is a first run.
+    // file loads it, replacing what is in memory; a file whose content does
+    // not decode is moved aside (to <file>.damaged-<time>, the last
+    // kKeptSetAside of them kept), reported in one log line, and the store
+    // starts empty, as on a first run. A missing file is a first run. A file
+    // the system cannot open or read (no permission, an I/O error, no
+    // descriptors or memory left) is left as it is: the store starts empty,
+    // says so in one line, and never writes that file in this run.
     void setFile(const std::string& path);
     const std::string& file() const { return file_; }
     // The file a damaged save was moved to by the last load, or empty.
     const std::string& setAside() const { return setAside_; }
+    // The save could not be read and is left alone: nothing is written.
+    bool inMemoryOnly() const { return unreadable_; }
     bool dirty() const { return dirty_; }
     // Writes the save file now if anything changed: a temporary file of its
     // own name in the same folder (another running copy of the game may be
@@ -62,6 +68,7 @@ public:
     bool flush();
 
     static constexpr double kFlushDelay = 2.0;
+    static constexpr size_t kKeptSetAside = 3;
 
     // Service hooks.
     void endFrame(Runtime&) override;
@@ -74,6 +81,9 @@ private:
     void write(std::string_view key, KeyLifetime lifetime, Value value);
     void changed();
     void load();
+    bool decode(std::string_view text, std::string& why);
+    void keepInMemory(const std::string& problem);
+    void removeOldSetAside() const;
     void removeStaleTemporaries() const;
     void report(bool error, const std::string& line);
     bool writeFile(const std::string& text, std::string& error);
@@ -84,6 +94,7 @@ private:
     std::string file_, setAside_;
     bool dirty_ = false;
     bool failing_ = false;       // the last flush failed; reported once until one succeeds
+    bool unreadable_ = false;    // the file could not be read; it is never written over
     double dirtySince_ = -1.0;   // unscaled time of the first unsaved change, or of the last failure
     float lastTimeScale_ = -1.f; // of the previous frame, to see the game pause; < 0 before the first
 };

@@ -1,3 +1,4 @@
+#include "support/FileFaults.h"
 #include "support/TempDir.h"
 #include "support/TestRuntime.h"
 
@@ -7,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using testing_support::FileFault;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
@@ -364,6 +368,145 @@ TEST(Store, ASaveThatIsNotARegularFileIsSetAside) {
     EXPECT_NE(rt->log().recent()[0].text.find("not a regular file"), std::string::npos);
     store.set(key::Level, 2);
     EXPECT_TRUE(store.flush());
+}
+
+int errorLines(eng::Runtime& rt) {
+    int n = 0;
+    for (auto& line : rt.log().recent()) n += line.level == eng::LogLevel::Error;
+    return n;
+}
+
+// A save the system cannot open or read may hold the player's whole
+// progress: it is neither set aside nor written over. The game says so once
+// and plays on in memory.
+TEST(Store, ASaveThatCannotBeReadIsLeftAloneAndTheGamePlaysInMemory) {
+    const std::pair<FileFault::Call, int> faults[] = {
+        {FileFault::Call::Open, EACCES}, {FileFault::Call::Open, EIO}, {FileFault::Call::Open, EMFILE},
+        {FileFault::Call::Open, ENOMEM}, {FileFault::Call::Read, EIO}, {FileFault::Call::Read, ENOMEM},
+        {FileFault::Call::Read, EACCES},
+    };
+    for (const auto& [call, error] : faults) {
+        const std::string what =
+            std::string(call == FileFault::Call::Open ? "open: " : "read: ") + std::strerror(error);
+        TempDir dir;
+        const std::string path = dir.file("save.json");
+        {
+            eng::Store s;
+            s.setFile(path);
+            s.set(key::Level, 5);
+            s.set(key::TotalEarning, 4000);
+        }
+        const std::string saved = readFile(path);
+        auto rt = testing_support::makeTestRuntime();
+        ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[]})", "T"));
+        auto& store = rt->service<eng::Store>();
+        {
+            FileFault fault(call, error, "save.json");
+            store.setFile(path);
+        }
+        EXPECT_TRUE(store.values().empty()) << what;
+        EXPECT_TRUE(store.inMemoryOnly()) << what;
+        EXPECT_TRUE(store.setAside().empty()) << what;
+        EXPECT_TRUE(damagedFiles(dir.path()).empty()) << what;
+        // Playing on: progress is kept in memory, and every moment that saves passes.
+        store.set(key::Level, 1);
+        EXPECT_EQ(store.get(key::Level), 1) << what;
+        testing_support::runFrames(*rt, 200);
+        rt->setFocus(false);
+        rt->loadFromText("u", R"({"objects":[]})", "U");
+        store.flush();
+        rt->shutdown();
+        EXPECT_EQ(readFile(path), saved) << what << ": the save was written over";
+        std::vector<std::string> said;
+        for (auto& line : rt->log().recent())
+            if (line.text.find("save") != std::string::npos) said.push_back(line.text);
+        ASSERT_EQ(said.size(), 1u) << what;
+        EXPECT_NE(said[0].find(std::strerror(error)), std::string::npos) << said[0];
+        EXPECT_EQ(errorLines(*rt), 1) << what;
+        // Once the system reads it again, the progress is all there.
+        eng::Store later;
+        later.setFile(path);
+        EXPECT_EQ(later.get(key::Level), 5) << what;
+        EXPECT_EQ(later.get(key::TotalEarning), 4000) << what;
+    }
+}
+
+// A flush that fails at the last steps (flushing the temporary to disk,
+// renaming it over the save) leaves the last complete save and no temporary,
+// keeps the changes, and succeeds once the disk recovers.
+TEST(Store, AFlushThatFailsKeepsTheLastSaveAndTriesAgain) {
+    const std::pair<FileFault::Call, int> faults[] = {
+        {FileFault::Call::Fsync, EIO},
+        {FileFault::Call::Fsync, ENOSPC},
+        {FileFault::Call::Rename, EIO},
+        {FileFault::Call::Rename, EACCES},
+    };
+    for (const auto& [call, error] : faults) {
+        const std::string what =
+            std::string(call == FileFault::Call::Fsync ? "fsync: " : "rename: ") + std::strerror(error);
+        TempDir dir;
+        const std::string path = dir.file("save.json");
+        auto rt = testing_support::makeTestRuntime();
+        auto& store = rt->service<eng::Store>();
+        store.setFile(path);
+        store.set(key::Level, 2);
+        ASSERT_TRUE(store.flush());
+        const std::string saved = readFile(path);
+        store.set(key::Level, 3);
+        {
+            FileFault fault(call, error);
+            EXPECT_FALSE(store.flush()) << what;
+            EXPECT_FALSE(store.flush()) << what;
+        }
+        EXPECT_EQ(readFile(path), saved) << what;
+        EXPECT_TRUE(store.dirty()) << what;
+        for (auto& e : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().filename(), "save.json") << what << ": a temporary is left";
+        EXPECT_EQ(errorLines(*rt), 1) << what;
+        ASSERT_TRUE(store.flush()) << what;
+        eng::Store reread;
+        reread.setFile(path);
+        EXPECT_EQ(reread.get(key::Level), 3) << what;
+    }
+}
+
+// A damaged save that cannot be moved aside is not written over either.
+TEST(Store, ADamagedSaveThatCannotBeMovedAsideIsLeftAlone) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    writeFile(path, "{\"format\":1,\"entr");
+    auto rt = testing_support::makeTestRuntime();
+    auto& store = rt->service<eng::Store>();
+    {
+        FileFault fault(FileFault::Call::Rename, EROFS, ".damaged-");
+        store.setFile(path);
+    }
+    EXPECT_TRUE(store.inMemoryOnly());
+    store.set(key::Level, 4);
+    store.flush();
+    EXPECT_EQ(readFile(path), "{\"format\":1,\"entr");
+    EXPECT_EQ(errorLines(*rt), 1);
+}
+
+// Each damaged save is kept for the player to look at, but only the last few.
+TEST(Store, OnlyTheLastFewDamagedSavesAreKept) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    for (int i = 0; i < 6; ++i) {
+        writeFile(path, "damaged " + std::to_string(i));
+        eng::Store s;
+        s.setFile(path);
+        ASSERT_FALSE(s.setAside().empty());
+        // Apart in time, as damaged starts are.
+        fs::last_write_time(s.setAside(), fs::file_time_type::clock::now() - std::chrono::hours(10 - i));
+    }
+    auto kept = damagedFiles(dir.path());
+    ASSERT_EQ(kept.size(), eng::Store::kKeptSetAside);
+    std::vector<std::string> texts;
+    for (auto& f : kept) texts.push_back(readFile(f));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"damaged 3", "damaged 4", "damaged 5"}));
+    EXPECT_FALSE(fs::exists(path));
 }
 
 // Whatever the store writes, it reads back: a save too large to read is not
