@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,26 +93,56 @@ void Store::report(bool error, const std::string& line) {
     else runtime_->log().warning(line);
 }
 
+// Nothing that goes wrong while loading escapes: running out of memory half
+// way leaves the file where it is and the game playing in memory.
 void Store::setFile(const std::string& path) {
-    file_ = path;
-    load();
+    try {
+        file_ = path;
+        load();
+    } catch (const std::exception& e) {
+        values_.clear();
+        unreadable_ = true;
+        try {
+            keepInMemory("save file " + file_ + " cannot be loaded (" + e.what() + ")");
+        } catch (const std::exception&) {
+            // Nothing can be said either.
+        }
+    }
 }
+
+namespace {
+// The folder a file is in and its own name.
+std::pair<std::string, std::string> splitPath(const std::string& file) {
+    size_t slash = file.rfind('/');
+    if (slash == std::string::npos) return {".", file};
+    return {slash == 0 ? "/" : file.substr(0, slash), file.substr(slash + 1)};
+}
+
+// Calls see(path, status) for each regular file in dir whose name starts
+// with prefix. Plain POSIX, so that running out of memory throws instead of
+// ending the program inside the standard library.
+template <class See> void forEachFileStartingWith(const std::string& dir, const std::string& prefix, See see) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    std::unique_ptr<DIR, int (*)(DIR*)> closer(d, ::closedir);
+    while (dirent* e = ::readdir(d)) {
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        std::string path = dir + "/" + e->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) see(path, st);
+    }
+}
+} // namespace
 
 // A write killed half-way leaves its temporary behind. One younger than a
 // minute may belong to another copy of the game that is saving now.
 void Store::removeStaleTemporaries() const {
-    fs::path target(file_);
-    std::error_code ec;
-    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = target.filename().string() + ".tmp-";
-    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        std::error_code statError;
-        if (it->is_regular_file(statError) && it->last_write_time(statError) < cutoff && !statError)
-            fs::remove(it->path(), statError);
-    }
+    auto [dir, name] = splitPath(file_);
+    const std::string prefix = name + ".tmp-";
+    const std::time_t cutoff = std::time(nullptr) - 60;
+    forEachFileStartingWith(dir, prefix, [&](const std::string& path, const struct stat& st) {
+        if (path.size() == dir.size() + 1 + prefix.size() + 6 && st.st_mtime < cutoff) ::unlink(path.c_str());
+    });
 }
 
 void Store::load() {
@@ -136,8 +168,9 @@ void Store::load() {
     }
     values_.clear();
     std::string aside = file_ + ".damaged-" + stamp();
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
+    struct stat st {};
+    for (int n = 2; ::lstat(aside.c_str(), &st) == 0; ++n)
+        aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
     if (fileCalls().rename(file_.c_str(), aside.c_str()) != 0) {
         keepInMemory("save file " + file_ + " cannot be read (" + why + ") nor moved aside (" + std::strerror(errno) +
                      ")");
@@ -162,29 +195,23 @@ bool Store::decode(std::string_view text, std::string& why) {
 
 void Store::keepInMemory(const std::string& problem) {
     unreadable_ = true;
+    values_.clear();
     report(true, problem + "; it is left as it is, and this game is kept in memory only");
 }
 
 // Damaged saves are kept for a player who wants to look at them, but only
 // the last few: a store that is damaged at every start must not fill the disk.
 void Store::removeOldSetAside() const {
-    fs::path target(file_);
-    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = target.filename().string() + ".damaged-";
-    std::vector<std::pair<fs::file_time_type, fs::path>> found;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        std::error_code statError;
-        if (name.compare(0, prefix.size(), prefix) != 0 || !it->is_regular_file(statError)) continue;
-        auto time = it->last_write_time(statError);
-        if (!statError) found.emplace_back(time, it->path());
-    }
-    if (found.size() <= kKeptSetAside) return;
-    // Newest first; the one just set aside keeps the time it was last written.
-    std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    for (size_t i = kKeptSetAside; i < found.size(); ++i)
-        if (found[i].second != fs::path(setAside_)) fs::remove(found[i].second, ec);
+    auto [dir, name] = splitPath(file_);
+    const std::string justNow = splitPath(setAside_).second;
+    // The one just set aside stays whatever its time (the time it was last
+    // written); of the others the newest stay.
+    std::vector<std::pair<std::time_t, std::string>> older;
+    forEachFileStartingWith(dir, name + ".damaged-", [&](const std::string& path, const struct stat& st) {
+        if (splitPath(path).second != justNow) older.emplace_back(st.st_mtime, path);
+    });
+    std::sort(older.begin(), older.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (size_t i = kKeptSetAside - 1; i < older.size(); ++i) ::unlink(older[i].second.c_str());
 }
 
 bool Store::writeFile(const std::string& text, std::string& error) {

@@ -1,3 +1,4 @@
+#include "support/AllocationFault.h"
 #include "support/FileFaults.h"
 #include "support/TempDir.h"
 #include "support/TestRuntime.h"
@@ -250,6 +251,18 @@ TEST(Store, DamagedSaveIsSetAsideReportedOnceAndTheGameStartsFresh) {
         {"other format", R"({"format":99,"entries":[]})"},
         {"bad hex", R"({"format":1,"entries":[{"keyHex":"zz","int":1}]})"},
         {"an array", "[1,2,3]"},
+        {"too large", R"({"format":1,"entries":[{"key":"big","text":")" + std::string(1100000, 'x') + "\"}]}"},
+        {"nested too deep", R"({"format":1,"entries":[{"key":"Level","int":3,"x":)" + std::string(100000, '[') +
+                                std::string(100000, ']') + "}]}"},
+        // Floats spelled shorter than the writer spells them: it reads, but
+        // would never save again.
+        {"too large to save again",
+         [] {
+             std::string t = R"({"format":1,"entries":[)";
+             for (int i = 0; i < 25000; ++i)
+                 t += (i ? "," : "") + std::string(R"({"key":"k)") + std::to_string(100000 + i) + R"(","float":1e-45})";
+             return t + "]}";
+         }()},
     };
     for (const auto& [what, text] : cases) {
         TempDir dir;
@@ -429,6 +442,54 @@ TEST(Store, ASaveThatCannotBeReadIsLeftAloneAndTheGamePlaysInMemory) {
         EXPECT_EQ(later.get(key::Level), 5) << what;
         EXPECT_EQ(later.get(key::TotalEarning), 4000) << what;
     }
+}
+
+// Memory running out at any large allocation of a load never escapes it and
+// never costs the save: the file is loaded, left where it is (the game plays
+// in memory), or, when its decoding failed, kept aside whole.
+TEST(Store, RunningOutOfMemoryWhileLoadingLosesNothing) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    {
+        eng::Store s;
+        s.setFile(path);
+        s.set(key::Level, 5);
+        s.set(key::GameOver, "LevelComplete");
+        s.set(key::Rotatespeed, 0.5f);
+        s.set(eng::StoreKey<std::string>{"notes"}, std::string(100000, 'n'));
+    }
+    const std::string saved = readFile(path);
+    bool setAside = false, inMemory = false;
+    for (long n = 1;; ++n) {
+        for (auto& f : damagedFiles(dir.path())) fs::remove(f);
+        writeFile(path, saved);
+        auto rt = testing_support::makeTestRuntime();
+        auto& store = rt->service<eng::Store>();
+        long made = 0;
+        {
+            testing_support::AllocationFault fault(n, 4096);
+            EXPECT_NO_THROW(store.setFile(path)) << "allocation " << n;
+            made = fault.made();
+        }
+        if (made < n) { // the fault was never reached: a normal load
+            EXPECT_EQ(store.get(key::Level), 5);
+            break;
+        }
+        if (store.get(key::Level) == 5) continue;
+        EXPECT_TRUE(store.values().empty()) << "allocation " << n << ": part of the save was loaded";
+        store.set(key::Level, 1);
+        store.flush();
+        if (store.setAside().empty()) {
+            inMemory = true;
+            EXPECT_TRUE(store.inMemoryOnly()) << "allocation " << n;
+            EXPECT_EQ(readFile(path), saved) << "allocation " << n << ": the save was written over";
+        } else {
+            setAside = true;
+            EXPECT_EQ(readFile(store.setAside()), saved) << "allocation " << n;
+        }
+    }
+    EXPECT_TRUE(setAside) << "no failure inside decoding";
+    EXPECT_TRUE(inMemory) << "no failure outside decoding";
 }
 
 // A flush that fails at the last steps (flushing the temporary to disk,
