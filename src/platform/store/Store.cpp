@@ -137,11 +137,12 @@ template <class See> void forEachFileStartingWith(const std::string& dir, const 
 // A write killed half-way leaves its temporary behind. One younger than a
 // minute may belong to another copy of the game that is saving now.
 void Store::removeStaleTemporaries() const {
-    auto [dir, name] = splitPath(file_);
+    const auto [dir, name] = splitPath(file_);
     const std::string prefix = name + ".tmp-";
+    const size_t nameSize = dir.size() + 1 + prefix.size() + 6;
     const std::time_t cutoff = std::time(nullptr) - 60;
     forEachFileStartingWith(dir, prefix, [&](const std::string& path, const struct stat& st) {
-        if (path.size() == dir.size() + 1 + prefix.size() + 6 && st.st_mtime < cutoff) ::unlink(path.c_str());
+        if (path.size() == nameSize && st.st_mtime < cutoff) ::unlink(path.c_str());
     });
 }
 
