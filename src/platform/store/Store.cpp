@@ -281,6 +281,7 @@ bool Store::flush() {
         dirtySince_ = runtime_ ? runtime_->time().unscaledTime : -1.0;
         return false;
     }
+    ++writes_;
     if (failing_) report(false, "save file written again: " + file_);
     failing_ = false;
     dirty_ = false;

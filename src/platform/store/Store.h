@@ -66,6 +66,9 @@ public:
     // crash at any moment leaves the last complete save. False when it failed
     // (the changes stay pending and are tried again later).
     bool flush();
+    // How many times this store wrote its file: a copy kept elsewhere (the
+    // browser's storage) is brought up to date whenever it grew.
+    uint64_t writes() const { return writes_; }
 
     static constexpr double kFlushDelay = 2.0;
     static constexpr size_t kKeptSetAside = 3;
@@ -93,6 +96,7 @@ private:
     Values session_; // never saved
     std::string file_, setAside_;
     bool dirty_ = false;
+    uint64_t writes_ = 0;
     bool failing_ = false;       // the last flush failed; reported once until one succeeds
     bool unreadable_ = false;    // the file could not be read; it is never written over
     double dirtySince_ = -1.0;   // unscaled time of the first unsaved change, or of the last failure

@@ -744,6 +744,35 @@ TEST(Store, WritingAnEqualValueChangesNothing) {
     }
 }
 
+// A copy of the save kept elsewhere (the browser's storage) follows the
+// write count: every write counts, also one of a change made and saved
+// within one frame, as when a button both chooses and changes the scene.
+TEST(Store, EveryWriteIsCountedAndNothingElse) {
+    TempDir dir;
+    auto rt = testing_support::makeTestRuntime();
+    ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[]})", "T"));
+    auto& store = rt->service<eng::Store>();
+    store.setFile(dir.file("save.json"));
+    EXPECT_EQ(store.writes(), 0u);
+    testing_support::runFrames(*rt, 200);
+    store.flush();
+    EXPECT_EQ(store.writes(), 0u) << "nothing to write";
+    store.set(key::Truck, 2);
+    rt->loadFromText("u", R"({"objects":[]})", "U"); // in the same frame
+    EXPECT_EQ(store.writes(), 1u);
+    store.set(key::Truck, 2);
+    rt->setFocus(false);
+    EXPECT_EQ(store.writes(), 1u) << "an equal value is no change";
+    {
+        FileFault fault(FileFault::Call::Fsync, EIO);
+        store.set(key::Truck, 3);
+        EXPECT_FALSE(store.flush());
+    }
+    EXPECT_EQ(store.writes(), 1u) << "a failed write";
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.writes(), 2u);
+}
+
 // A temporary left by a killed game is cleared at the next start; one
 // another running game may be writing right now is left alone.
 TEST(Store, TemporariesOfKilledWritesAreCleared) {
