@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (!eng::SaveFile::decode(text, values, error)) return 0;
     std::string saved;
-    if (!eng::SaveFile::encode(values, saved)) return 0; // too large to save
+    // What is read can always be saved, and reads back the same.
+    if (!eng::SaveFile::encode(values, saved)) __builtin_trap();
     if (!eng::SaveFile::decode(saved, again, error) || !same(values, again)) __builtin_trap();
     return 0;
 }

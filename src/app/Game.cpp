@@ -5,6 +5,7 @@
 #include "app/FramePacer.h"
 #include "app/Monkey.h"
 #include "app/MonkeyWatch.h"
+#include "app/StopSignal.h"
 #include "state/SoundSetting.h"
 
 #include "platform/audio/Audio.h"
@@ -128,7 +129,9 @@ int runHeadless(eng::Runtime& runtime, const Options& options) {
     int status = 0;
     std::optional<BenchReport> report;
     if (!options.benchReport.empty()) report.emplace(options.benchReport);
+    StopSignal::install();
     for (long long i = 0; (options.frames < 0 || i < options.frames) && !runtime.quitRequested(); ++i) {
+        if (StopSignal::received()) break;
         runtime.frame(kFrame);
         if (report) report->frameDone(0);
         if (runtime.lastError() != loadErrorBefore) {
@@ -136,7 +139,9 @@ int runHeadless(eng::Runtime& runtime, const Options& options) {
             break;
         }
     }
-    runtime.shutdown();
+    runtime.shutdown(); // saves
+    // Stopped by a signal: say so in the status, as a shell does.
+    if (int sig = StopSignal::received()) status = 128 + sig;
     return finishReport(report, status);
 }
 

@@ -52,7 +52,7 @@ void MonkeyWatch::checkSave(const std::string& path) {
     auto read = eng::RegularFile::read(path, eng::SaveFile::kMaxBytes, text, why);
     if (read == eng::RegularFile::Result::Missing) return;
     eng::SaveFile::Values values;
-    if (read == eng::RegularFile::Result::Refused) fault("save file not read: " + why);
+    if (read != eng::RegularFile::Result::Read) fault("save file not read: " + why);
     else if (!eng::SaveFile::decode(text, values, why)) fault("save file does not read back: " + why);
 }
 

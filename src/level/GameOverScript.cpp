@@ -14,6 +14,10 @@
 #include "platform/tween/TweenSystem.h"
 #include "state/GameKeys.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 void GameOverScript::describe(eng::TypeBuilder<GameOverScript>& t) {
     t.field("crash", &GameOverScript::crash)
         .field("timeUp", &GameOverScript::timeUp)
@@ -92,7 +96,7 @@ void GameOverScript::completeLevel() {
     eng::Store& s = store();
     const int level = s.get(key::Level);
     // Only the highest open level opens the next one.
-    if (s.get(key::UnlockedLevel) == level) {
+    if (s.get(key::UnlockedLevel) == level && level < std::numeric_limits<int32_t>::max()) {
         s.set(key::UnlockedLevel, level + 1);
         if (s.get(key::RateUs) == 0) slideDialog(true);
     }
@@ -104,7 +108,9 @@ void GameOverScript::completeLevel() {
         if (levelComplete) levelComplete->setActive(true);
         if (nextButton) nextButton->setActive(false);
     }
-    totalEarning = s.get(key::TotalEarning) + s.get(key::Earning);
+    // A full purse stays full rather than wrapping to a debt.
+    const int64_t total = int64_t(s.get(key::TotalEarning)) + s.get(key::Earning);
+    totalEarning = int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
     s.set(key::TotalEarning, totalEarning);
     setText(levelTxt, std::to_string(level));
     setText(timeTxt, " " + std::to_string(s.get(key::TimeInt)) + " 秒");

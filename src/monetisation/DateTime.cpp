@@ -13,8 +13,12 @@ constexpr uint64_t kLocalBit = uint64_t(1) << 63;
 constexpr uint64_t kUtcBit = uint64_t(1) << 62;
 constexpr uint64_t kTickMask = kUtcBit - 1;
 
+// The calendar reaches further than a nanosecond system clock (1678 to
+// 2262): instants beyond it are taken at its ends.
 std::chrono::system_clock::time_point instantOf(int64_t utcTicks) {
-    auto since = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>(utcTicks - DateTime::kUnixEpochTicks);
+    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
+    const int64_t limit = std::chrono::duration_cast<Ticks>(std::chrono::system_clock::duration::max()).count();
+    auto since = Ticks(std::clamp(utcTicks - DateTime::kUnixEpochTicks, -limit, limit));
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
 }

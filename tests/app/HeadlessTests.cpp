@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +38,43 @@ TEST(Headless, ALevelNamedOnTheCommandLineIsPlayedAsThatLevel) {
     for (const auto& e : save["entries"])
         if (e.value("key", "") == "Level") level = e.value("int", -1);
     EXPECT_EQ(level, 7) << "the level's own time limit and lives apply";
+}
+
+// Asked to stop (a service manager, a container shutting down), a run
+// without a window ends its loop and saves, and says why in its status.
+TEST(Headless, ATerminatedRunSavesAndExits) {
+    testing_support::TempDir data;
+    const std::string log = data.file("trundlo.log");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execl(TRUNDLO_BINARY, TRUNDLO_BINARY, "--headless", "--scene", "Level7", "--data-dir", data.path().c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Once the level plays, it is told to stop.
+    auto playing = [&] {
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text.find("scene loaded: Level7") != std::string::npos;
+    };
+    for (int i = 0; i < 600 && !playing(); ++i) usleep(50 * 1000);
+    ASSERT_TRUE(playing());
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    std::ifstream in(data.file("save.json"));
+    nlohmann::json save = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(save.contains("entries")) << save.dump();
+    int level = -1;
+    for (const auto& e : save["entries"])
+        if (e.value("key", "") == "Level") level = e.value("int", -1);
+    EXPECT_EQ(level, 7);
 }
 
 TEST(Headless, ExitsWithAnErrorWhenTheSceneDoesNotLoad) {

@@ -236,6 +236,25 @@ TEST(DateTimeBinary, DecodesEveryKindAndRejectsTicksOffTheCalendar) {
     EXPECT_EQ(DateTime::fromBinary(local.toBinary(device), device).ticks, t);
 }
 
+// A saved time at either end of the calendar, far beyond what the system
+// clock holds, is asked for its offset from UTC at the clock's nearest end.
+TEST(DateTimeBinary, TimesBeyondTheSystemClockTakeTheOffsetOfItsNearestEnd) {
+    auto rt = makeTestRuntime();
+    auto& device = rt->service<eng::Device>();
+    // Summer time from 2000 on.
+    const auto y2000 = Clock::time_point(std::chrono::seconds(946'684'800));
+    device.setUtcOffset([y2000](Clock::time_point t) { return t < y2000 ? 60 : 120; });
+    const int64_t hour = 3600 * TimeSpan::kTicksPerSecond;
+    const uint64_t local = uint64_t(1) << 63;
+    const std::pair<int64_t, int64_t> cases[] = {
+        {DateTime::kMaxTicks - 3 * hour, DateTime::kMaxTicks - hour},
+        {DateTime::kMaxTicks, DateTime::kMaxTicks},
+        {3 * hour, 4 * hour},
+    };
+    for (auto [utc, want] : cases)
+        EXPECT_EQ(DateTime::fromBinary(int64_t(uint64_t(utc) | local), device).ticks, want) << utc;
+}
+
 // --- the payment of the offer ---
 
 TEST_F(FreeCash, WatchingTheVideoToTheEndPaysOnce) {

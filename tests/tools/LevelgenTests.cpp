@@ -304,6 +304,19 @@ TEST(Levelgen, BadDescriptionsNameFileFieldAndExpectation) {
          },
          "Fixture.json: bridges[0].width: expected a width in metres, not wider than the road"},
         {"base without a reader", [](json& l) { l["base"] = "Truck"; }, "Fixture.json: base: expected the name"},
+        // Descriptions that would loop for ever or fill memory.
+        {"props a hair apart", [](json& l) { l["along"][0]["every"] = 1e-300; },
+         "Fixture.json: along[0].every: expected gaps that make at most 10000 stops"},
+        {"props a millimetre apart", [](json& l) { l["along"][0]["every"] = 0.001; },
+         "Fixture.json: along[0].every: expected gaps that make at most 10000 stops"},
+        {"dashes a hair apart", [](json& l) { l["road"]["centreLine"]["every"] = 1e-300; },
+         "Fixture.json: road.centreLine.every: expected a distance that makes at most 10000 dashes"},
+        {"a straight of ten thousand km", [](json& l) { l["road"]["path"][2]["straight"] = 1e7; },
+         "Fixture.json: road.path[2].straight: expected a road of at most 100000 m"},
+        {"a hair's step", [](json& l) { l["road"]["step"] = 1e-300; },
+         "Fixture.json: road.path[0].straight: expected a road of at most 100000 points"},
+        {"an arc round the world", [](json& l) { l["road"]["path"][1]["right"] = 1e300; },
+         "Fixture.json: road.path[1].right: expected a road of at most 100000 m"},
     };
     for (const auto& c : cases) {
         json level = fixture();

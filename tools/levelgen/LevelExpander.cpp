@@ -183,7 +183,10 @@ void LevelExpander::addCentreLine() {
     double every = centre.number("every"), dash = centre.number("length"), margin = centre.number("from");
     if (every <= 0) centre.fail("every", "a positive distance in metres");
     json dashes = json::array();
+    int stops = 0;
     for (double d = margin; d < path_->length() - margin; d += every) {
+        if (++stops > kMaxStops)
+            centre.fail("every", "a distance that makes at most " + std::to_string(kMaxStops) + " dashes");
         json points = json::array();
         for (int k = 0; k < 3; ++k) {
             RoadPose p = path_->at(d + k * (dash / 2));

@@ -85,6 +85,9 @@ json PlacementRule::expand() {
     double until = road_.distance(rule_, "until", road_.length());
     int index = 0, stop = 0;
     for (double d = road_.distance(rule_, "from", 0); d < until; d += cycled(gaps_, stop++)) {
+        if (stop >= kMaxStops)
+            rule_.fail(rule_.has("every") ? "every" : "gaps",
+                       "gaps that make at most " + std::to_string(kMaxStops) + " stops along the road");
         for (double side : sidesAt(stop)) {
             const std::string& kind = cycled(kinds_, index);
             double offset = side * (halfWidth_ + edgeOffset(kind, index));

@@ -11,12 +11,19 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
 constexpr double kRadToDeg = 180.0 / kPi;
 
-// Samples per piece: about one every step metres, rounded half to even.
-int samples(double length, double step, int least) {
-    return std::max(least, int(std::nearbyint(length / step)));
-}
-
 } // namespace
+
+// Samples per piece: about one every step metres, rounded half to even.
+int RoadPath::samples(const FieldReader& piece, const char* key, double length, double step, int least) {
+    double n = std::max(double(least), std::nearbyint(length / step));
+    if (!(planned_ + length <= kMaxRoadLength))
+        piece.fail(key, "a road of at most " + std::to_string(int(kMaxRoadLength)) + " m in all");
+    if (!(double(points_.size()) + n <= kMaxRoadPoints))
+        piece.fail(key, "a road of at most " + std::to_string(int(kMaxRoadPoints)) +
+                            " points in all: a larger step or a shorter road");
+    planned_ += length;
+    return int(n);
+}
 
 RoadPose RoadPose::moved(double ahead, double right) const {
     double rad = heading * kDegToRad;
@@ -43,7 +50,7 @@ void RoadPath::addStraight(const FieldReader& piece, double step) {
     double length = piece.number("straight");
     if (length <= 0) piece.fail("straight", "a positive length in metres");
     RoadPose from = points_.back();
-    int n = samples(length, step, 1);
+    int n = samples(piece, "straight", length, step, 1);
     double rad = heading_ * kDegToRad;
     for (int i = 1; i <= n; ++i) {
         double d = length * i / n;
@@ -58,7 +65,7 @@ void RoadPath::addArc(const FieldReader& piece, double step) {
     if (radius <= 0) piece.fail(right ? "right" : "left", "a positive radius in metres");
     if (degrees <= 0 || degrees >= 360) piece.fail("turn", "an angle in degrees between 0 and 360");
     double side = right ? 1 : -1, turn = degrees * side;
-    int n = samples(radius * (degrees * kDegToRad), step, 2);
+    int n = samples(piece, right ? "right" : "left", radius * (degrees * kDegToRad), step, 2);
     RoadPose from = points_.back();
     double rad = heading_ * kDegToRad;
     // The arc's centre lies to the right of the heading for a right turn.

@@ -7,6 +7,12 @@
 
 namespace levelgen {
 
+// Bounds a real level stays far inside; past them a description is a
+// mistake that would take hours or all memory to expand.
+constexpr double kMaxRoadLength = 100'000; // m
+constexpr double kMaxRoadPoints = 100'000;
+constexpr int kMaxStops = 10'000; // of one rule along the road, or of the centre line's dashes
+
 // A point beside the road: its ground position and the road's heading there,
 // in degrees from +z toward +x.
 struct RoadPose {
@@ -37,6 +43,7 @@ public:
 private:
     void addStraight(const FieldReader& piece, double step);
     void addArc(const FieldReader& piece, double step);
+    int samples(const FieldReader& piece, const char* key, double length, double step, int least);
     void measure();
     double parseDistance(const FieldReader& r, const std::string& key) const;
 
@@ -44,6 +51,7 @@ private:
     std::vector<double> along_;
     std::map<std::string, size_t> labels_; // label -> index of the piece's first point
     double heading_ = 0;
+    double planned_ = 0; // metres of the pieces read so far
 };
 
 } // namespace levelgen

@@ -48,6 +48,9 @@ bool WebGame::start() {
         options_.height = css.y;
     }
     runtime_ = makeRuntime(options_);
+    // A damaged save was just moved aside (and old ones removed): the
+    // browser's copy follows at once, so that it is not found damaged again.
+    if (!runtime_->service<eng::Store>().setAside().empty()) eng::browser::syncStorage();
     // The log stays in memory: the save folder holds the save alone.
     runtime_->log().openFile("/tmp/trundlo.log");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -90,15 +93,17 @@ bool WebGame::start() {
 
 void WebGame::pageHidden() {
     auto& store = runtime_->service<eng::Store>();
-    const bool unsaved = store.dirty();
+    const uint64_t writes = store.writes();
     events_->pump(); // the focus loss among them saves, as on the desktop
     store.flush();
-    if (unsaved && !store.dirty()) eng::browser::syncStorage();
+    if (store.writes() != writes) eng::browser::syncStorage();
 }
 
 void WebGame::runFrame() {
     auto& store = runtime_->service<eng::Store>();
-    const bool unsaved = store.dirty();
+    // Every write of the file this frame, even one of a change made in this
+    // same frame, is copied to the browser's storage.
+    const uint64_t writes = store.writes();
     events_->pump();
     if (touched_ && !soundOpened_) {
         soundOpened_ = true;
@@ -107,8 +112,7 @@ void WebGame::runFrame() {
     double now = emscripten_get_now();
     runtime_->frame(float((now - lastMs_) / 1000.0));
     lastMs_ = now;
-    // The store wrote its file this frame: copy it to the browser's storage.
-    if (unsaved && !store.dirty()) eng::browser::syncStorage();
+    if (store.writes() != writes) eng::browser::syncStorage();
 }
 
 } // namespace app

@@ -109,7 +109,8 @@ SdkSettings SdkSettings::load(const std::string& jsonFile, std::string* problems
     SdkSettings s;
     std::string text, why;
     auto read = jsonFile.empty() ? RegularFile::Result::Missing : RegularFile::read(jsonFile, kMaxFileBytes, text, why);
-    if (read == RegularFile::Result::Refused) note(problems, jsonFile + ": " + why);
+    if (read == RegularFile::Result::Refused || read == RegularFile::Result::Failed)
+        note(problems, jsonFile + ": " + why);
     if (read == RegularFile::Result::Read && !s.apply(text, &why)) note(problems, jsonFile + ": " + why);
     for (auto& m : members()) {
         const char* v = std::getenv(envName(m.name).c_str());

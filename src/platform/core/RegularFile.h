@@ -9,8 +9,11 @@ namespace eng {
 // for good), and a file larger than the reader accepts is not read at all.
 class RegularFile {
 public:
-    enum class Result { Read, Missing, Refused };
-    // On Refused, why says what was wrong.
+    // Refused: something is there but it is not a file of the size asked
+    // for. Failed: the system could not open or read it (no permission, an
+    // I/O error, out of descriptors or memory); what it holds is unknown.
+    enum class Result { Read, Missing, Refused, Failed };
+    // On Refused and Failed, why says what was wrong.
     static Result read(const std::string& path, size_t maxBytes, std::string& text, std::string& why);
 };
 

@@ -16,6 +16,10 @@ constexpr int kMaxDepth = 64;
 // Far above any real scene; prefabs that place each other twice over would
 // otherwise build millions from a few small files.
 constexpr size_t kMaxObjects = 100000;
+// Each instance copies its prefab's names and fields: a cap on the text that
+// all instances of one load stand for bounds its memory too, where a few
+// placements of a prefab with huge fields would pass the object cap.
+constexpr size_t kMaxPrefabBytes = 64u << 20;
 
 json parseText(const std::string& text, LoadContext& ctx) {
     try {
@@ -68,9 +72,9 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::parsePrefab(const std::st
     return out;
 }
 
-const json& SceneLoader::prefabJson(const std::string& name, LoadContext& ctx) {
-    for (auto& [n, j] : prefabCache_)
-        if (n == name) return *j;
+const SceneLoader::Prefab& SceneLoader::findPrefab(const std::string& name, LoadContext& ctx) {
+    for (auto& p : prefabCache_)
+        if (p.name == name) return p;
     if (name.empty() || name.find("..") != std::string::npos || name.find('\\') != std::string::npos)
         ctx.fail("bad prefab name '" + name + "'");
     std::string path = runtime_.findAsset("prefabs/" + name + ".json");
@@ -80,10 +84,11 @@ const json& SceneLoader::prefabJson(const std::string& name, LoadContext& ctx) {
     ss << in.rdbuf();
     LoadContext pctx(runtime_);
     pctx.file = "prefabs/" + name + ".json";
-    auto j = std::make_shared<json>(parseText(ss.str(), pctx));
+    const std::string text = ss.str();
+    auto j = std::make_shared<json>(parseText(text, pctx));
     if (!j->is_object()) pctx.fail("a prefab file holds one object");
-    prefabCache_.emplace_back(name, j);
-    return *prefabCache_.back().second;
+    prefabCache_.push_back({name, j, text.size()});
+    return prefabCache_.back();
 }
 
 void SceneLoader::readCommon(const json& j, SceneObject& o, LoadContext& ctx) {
@@ -196,7 +201,12 @@ SceneObject* SceneLoader::readPrefabInstance(const json& j, SceneObject* parent,
     if (!j["prefab"].is_string()) ctx.fail("expected a prefab name");
     std::string prefab = j["prefab"].get<std::string>();
     if (depth > kMaxDepth) ctx.fail("prefabs nested too deeply (a prefab that places itself?)");
-    const json& pj = prefabJson(prefab, ctx);
+    const Prefab& placed = findPrefab(prefab, ctx);
+    const json& pj = *placed.json;
+    b.prefabBytes += placed.bytes;
+    if (b.prefabBytes > kMaxPrefabBytes)
+        ctx.fail("too much prefab: one load places at most " + std::to_string(kMaxPrefabBytes >> 20) +
+                 " MiB of prefab text (a large prefab placed over and over?)");
 
     // The prefab's own contents resolve their paths inside the prefab.
     SceneObject* outerScope = ctx.scope;
@@ -204,9 +214,9 @@ SceneObject* SceneLoader::readPrefabInstance(const json& j, SceneObject* parent,
     ctx.file = "prefabs/" + prefab + ".json";
     // Build the root first so that the prefab's inner paths have a scope.
     std::string rootName = pj.contains("name") && pj["name"].is_string() ? pj["name"].get<std::string>() : prefab;
-    json rootless = pj;
-    rootless.erase("children");
-    rootless.erase("components");
+    json rootless = json::object();
+    for (auto it = pj.begin(); it != pj.end(); ++it)
+        if (it.key() != "children" && it.key() != "components") rootless[it.key()] = it.value();
     SceneObject* root = readObject(rootless, parent, b, parentPath, depth + 1);
     ctx.scope = root;
     std::string innerPath = joinPath(parentPath, rootName);

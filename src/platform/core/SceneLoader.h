@@ -41,6 +41,12 @@ private:
     struct Build {
         LoadContext* ctx;
         std::vector<std::unique_ptr<SceneObject>>* out;
+        size_t prefabBytes = 0; // the prefab text every instance so far stands for
+    };
+    struct Prefab {
+        std::string name;
+        std::shared_ptr<nlohmann::json> json;
+        size_t bytes; // of its file
     };
     SceneObject* readObject(const nlohmann::json& j, SceneObject* parent, Build& b, const std::string& parentPath,
                             int depth);
@@ -49,10 +55,10 @@ private:
     void readCommon(const nlohmann::json& j, SceneObject& o, LoadContext& ctx);
     void readComponents(const nlohmann::json& list, SceneObject& o, LoadContext& ctx);
     void applyFields(const nlohmann::json& fields, Component& c, LoadContext& ctx, bool skipType);
-    const nlohmann::json& prefabJson(const std::string& name, LoadContext& ctx);
+    const Prefab& findPrefab(const std::string& name, LoadContext& ctx);
 
     Runtime& runtime_;
-    std::vector<std::pair<std::string, std::shared_ptr<nlohmann::json>>> prefabCache_;
+    std::vector<Prefab> prefabCache_;
 };
 
 } // namespace eng

@@ -1,10 +1,10 @@
 #include "platform/input/InputScript.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace eng {
 
@@ -18,6 +18,8 @@ struct ParseError {
 
 constexpr int kMaxFingerId = 63;
 constexpr double kMaxSeconds = 24.0 * 3600.0;
+// Scripts are a few kilobytes; one far larger is not a script.
+constexpr size_t kMaxBytes = 16u << 20;
 // Accumulated frame times fall a hair short of round numbers.
 constexpr double kTimeSlack = 1e-4;
 
@@ -114,14 +116,14 @@ std::optional<InputScript> InputScript::parse(const std::string& source, std::st
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "input script: cannot open " + path;
+    // A named pipe or a device would block or never end.
+    std::string text, why;
+    auto read = RegularFile::read(path, kMaxBytes, text, why);
+    if (read != RegularFile::Result::Read) {
+        error = "input script: cannot read " + path + ": " + (why.empty() ? "no such file" : why);
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto script = parse(ss.str(), error);
+    auto script = parse(text, error);
     if (!script) error = path + ": " + error;
     return script;
 }

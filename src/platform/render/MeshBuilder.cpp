@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -35,12 +36,20 @@ glm::vec3 fromYAxis(glm::vec3 p, int axis) {
     return p;
 }
 
+// A JSON number that a float holds; the text may spell any double.
+bool asFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    double v = j.get<double>();
+    if (!(std::fabs(v) <= double(std::numeric_limits<float>::max()))) return false;
+    out = float(v);
+    return true;
+}
+
 float number(const nlohmann::json& r, const char* key, float fallback) {
     if (!r.is_object()) return fallback;
     auto it = r.find(key);
-    if (it == r.end() || !it->is_number()) return fallback;
-    float v = it->get<float>();
-    return std::isfinite(v) ? v : fallback;
+    float v = fallback;
+    return it != r.end() && asFloat(*it, v) ? v : fallback;
 }
 
 bool vec(const nlohmann::json& r, const char* key, float* out, size_t n) {
@@ -48,9 +57,7 @@ bool vec(const nlohmann::json& r, const char* key, float* out, size_t n) {
     auto it = r.find(key);
     if (it == r.end() || !it->is_array() || it->size() < n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!(*it)[i].is_number()) return false;
-        out[i] = (*it)[i].get<float>();
-        if (!std::isfinite(out[i])) return false;
+        if (!asFloat((*it)[i], out[i])) return false;
     }
     return true;
 }
@@ -262,7 +269,7 @@ Mesh MeshBuilder::fromRecipe(const nlohmann::json& r) {
     } else {
         glm::vec3 size(1.f);
         vec(r, "size", &size.x, 3);
-        m = box(size, center, int(number(r, "divisions", 1.f)));
+        m = box(size, center, int(std::clamp(number(r, "divisions", 1.f), 1.f, 64.f)));
     }
     glm::vec4 color;
     if (vec(r, "color", &color.x, 4)) setColor(m, color);

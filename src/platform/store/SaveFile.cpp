@@ -115,6 +115,27 @@ bool checksumMatches(std::string_view text) {
     return text.substr(kCrcOpen.size(), kCrcDigits) == crcText(crc32(text.substr(kCrcEnd)));
 }
 
+// Whether brackets nest no deeper than limit, looked at before parsing so
+// that a crafted file costs no more than one pass over it.
+bool nestsWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 bool readValue(const json& e, SaveFile::Value& v) {
     int kinds = int(e.contains("int")) + int(e.contains("float")) + int(e.contains("floatBits")) +
                 int(e.contains("text")) + int(e.contains("textHex"));
@@ -187,6 +208,10 @@ bool SaveFile::decode(std::string_view text, Values& out, std::string& error) {
         error = "file too large";
         return false;
     }
+    if (!nestsWithin(text, kMaxDepth)) {
+        error = "nested too deep";
+        return false;
+    }
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = "not valid JSON";
@@ -225,6 +250,12 @@ bool SaveFile::decode(std::string_view text, Values& out, std::string& error) {
             return false;
         }
         out.insert_or_assign(std::move(key), std::move(v));
+    }
+    std::string again;
+    if (!encode(out, again)) {
+        error = "too large to be saved again";
+        out.clear();
+        return false;
     }
     return true;
 }

@@ -30,13 +30,18 @@ public:
     using Values = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
 
     static constexpr int kFormat = 1;
-    // Files larger than this are not a save file of ours; encode never
-    // produces one (it fails instead).
-    static constexpr size_t kMaxBytes = 64u << 20;
+    // A save holds a few hundred bytes. Files larger than this are not a save
+    // file of ours; encode never produces one (it fails instead).
+    static constexpr size_t kMaxBytes = 1u << 20;
+    // Ours nest three deep (the file, its entries, an entry).
+    static constexpr int kMaxDepth = 8;
 
     // False when the values would not fit in kMaxBytes.
     static bool encode(const Values& values, std::string& text);
-    // Reads a save file's text; on any fault returns false and says why.
+    // Reads a save file's text; on any fault returns false and says why. A
+    // file is refused too when its values would not fit a save written again
+    // (an old file spelled more tightly than encode spells it), so that what
+    // is read can always be saved.
     static bool decode(std::string_view text, Values& out, std::string& error);
 };
 

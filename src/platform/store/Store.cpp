@@ -1,18 +1,25 @@
 #include "platform/store/Store.h"
 
+#include "platform/core/FileCalls.h"
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/Runtime.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace eng {
 
@@ -48,18 +55,32 @@ template int32_t Store::get(StoreKey<int32_t>) const;
 template float Store::get(StoreKey<float>) const;
 template std::string Store::get(StoreKey<std::string>) const;
 
+namespace {
+// Same type and same value; floats by their bits, so that a NaN rewritten
+// every frame is no change and 0 and -0 are two values.
+bool sameValue(const Store::Value& a, const Store::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* f = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return a == b;
+}
+} // namespace
+
+// Writing what is already there changes nothing, so it saves nothing.
 void Store::write(std::string_view key, KeyLifetime lifetime, Value value) {
     Values& values = lifetime == KeyLifetime::Session ? session_ : values_;
     auto it = values.find(key);
     if (it == values.end()) values.emplace(std::string(key), std::move(value));
+    else if (sameValue(it->second, value)) return;
     else it->second = std::move(value);
     if (lifetime == KeyLifetime::Saved) changed();
 }
 
 void Store::deleteAll() {
+    bool hadSaved = !values_.empty();
     values_.clear();
     session_.clear();
-    changed();
+    if (hadSaved) changed();
 }
 
 void Store::changed() {
@@ -72,32 +93,64 @@ void Store::report(bool error, const std::string& line) {
     else runtime_->log().warning(line);
 }
 
+// Nothing that goes wrong while loading escapes: running out of memory half
+// way leaves the file where it is and the game playing in memory.
 void Store::setFile(const std::string& path) {
-    file_ = path;
-    load();
+    try {
+        file_ = path;
+        load();
+    } catch (const std::exception& e) {
+        values_.clear();
+        unreadable_ = true;
+        try {
+            keepInMemory("save file " + file_ + " cannot be loaded (" + e.what() + ")");
+        } catch (const std::exception&) {
+            // Nothing can be said either.
+        }
+    }
 }
+
+namespace {
+// The folder a file is in and its own name.
+std::pair<std::string, std::string> splitPath(const std::string& file) {
+    size_t slash = file.rfind('/');
+    if (slash == std::string::npos) return {".", file};
+    return {slash == 0 ? "/" : file.substr(0, slash), file.substr(slash + 1)};
+}
+
+// Calls see(path, status) for each regular file in dir whose name starts
+// with prefix. Plain POSIX, so that running out of memory throws instead of
+// ending the program inside the standard library.
+template <class See> void forEachFileStartingWith(const std::string& dir, const std::string& prefix, See see) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    std::unique_ptr<DIR, int (*)(DIR*)> closer(d, ::closedir);
+    while (dirent* e = ::readdir(d)) {
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        std::string path = dir + "/" + e->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) see(path, st);
+    }
+}
+} // namespace
 
 // A write killed half-way leaves its temporary behind. One younger than a
 // minute may belong to another copy of the game that is saving now.
 void Store::removeStaleTemporaries() const {
-    fs::path target(file_);
-    std::error_code ec;
-    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = target.filename().string() + ".tmp-";
-    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        std::error_code statError;
-        if (it->is_regular_file(statError) && it->last_write_time(statError) < cutoff && !statError)
-            fs::remove(it->path(), statError);
-    }
+    const auto [dir, name] = splitPath(file_);
+    const std::string prefix = name + ".tmp-";
+    const size_t nameSize = dir.size() + 1 + prefix.size() + 6;
+    const std::time_t cutoff = std::time(nullptr) - 60;
+    forEachFileStartingWith(dir, prefix, [&](const std::string& path, const struct stat& st) {
+        if (path.size() == nameSize && st.st_mtime < cutoff) ::unlink(path.c_str());
+    });
 }
 
 void Store::load() {
     values_.clear();
     dirty_ = false;
     failing_ = false;
+    unreadable_ = false;
     dirtySince_ = -1.0;
     setAside_.clear();
     if (file_.empty()) return;
@@ -105,24 +158,61 @@ void Store::load() {
     std::string text, why;
     switch (RegularFile::read(file_, SaveFile::kMaxBytes, text, why)) {
     case RegularFile::Result::Missing: return; // a first run
+    case RegularFile::Result::Failed:
+        // Whatever the file holds may be the player's whole progress.
+        keepInMemory("save file " + file_ + " cannot be read (" + why + ")");
+        return;
     case RegularFile::Result::Read:
-        if (SaveFile::decode(text, values_, why)) return;
+        if (decode(text, why)) return;
         break;
     case RegularFile::Result::Refused: break;
     }
     values_.clear();
-    std::error_code ec;
     std::string aside = file_ + ".damaged-" + stamp();
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
-    fs::rename(file_, aside, ec);
-    if (ec) {
-        report(true, "save file " + file_ + " cannot be read (" + why + ") nor moved aside (" + ec.message() +
-                         "); starting with a fresh save");
+    struct stat st {};
+    for (int n = 2; ::lstat(aside.c_str(), &st) == 0; ++n)
+        aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
+    if (fileCalls().rename(file_.c_str(), aside.c_str()) != 0) {
+        keepInMemory("save file " + file_ + " cannot be read (" + why + ") nor moved aside (" + std::strerror(errno) +
+                     ")");
         return;
     }
     setAside_ = aside;
+    removeOldSetAside();
     report(false,
            "save file " + file_ + " cannot be read (" + why + "); kept as " + aside + ", starting with a fresh save");
+}
+
+// A file that fails to decode in any way, running out of memory included, is a damaged one.
+bool Store::decode(std::string_view text, std::string& why) {
+    try {
+        return SaveFile::decode(text, values_, why);
+    } catch (const std::exception& e) {
+        values_.clear();
+        why = std::string("cannot decode it: ") + e.what();
+        return false;
+    }
+}
+
+void Store::keepInMemory(const std::string& problem) {
+    unreadable_ = true;
+    values_.clear();
+    report(true, problem + "; it is left as it is, and this game is kept in memory only");
+}
+
+// Damaged saves are kept for a player who wants to look at them, but only
+// the last few: a store that is damaged at every start must not fill the disk.
+void Store::removeOldSetAside() const {
+    auto [dir, name] = splitPath(file_);
+    const std::string justNow = splitPath(setAside_).second;
+    // The one just set aside stays whatever its time (the time it was last
+    // written); of the others the newest stay.
+    std::vector<std::pair<std::time_t, std::string>> older;
+    forEachFileStartingWith(dir, name + ".damaged-", [&](const std::string& path, const struct stat& st) {
+        if (splitPath(path).second != justNow) older.emplace_back(st.st_mtime, path);
+    });
+    std::sort(older.begin(), older.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (size_t i = kKeptSetAside - 1; i < older.size(); ++i) ::unlink(older[i].second.c_str());
 }
 
 bool Store::writeFile(const std::string& text, std::string& error) {
@@ -150,12 +240,14 @@ bool Store::writeFile(const std::string& text, std::string& error) {
         p += n;
         left -= size_t(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = "cannot flush " + temp + ": " + std::strerror(errno);
+    int syncError = fileCalls().fsync(fd) == 0 ? 0 : errno;
+    int closeError = ::close(fd) == 0 ? 0 : errno;
+    if (syncError || closeError) {
+        error = "cannot flush " + temp + ": " + std::strerror(syncError ? syncError : closeError);
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), file_.c_str()) != 0) {
+    if (fileCalls().rename(temp.c_str(), file_.c_str()) != 0) {
         error = "cannot replace " + file_ + ": " + std::strerror(errno);
         ::unlink(temp.c_str());
         return false;
@@ -172,19 +264,24 @@ bool Store::writeFile(const std::string& text, std::string& error) {
 
 bool Store::flush() {
     if (!dirty_) return true;
-    if (file_.empty()) {
+    if (file_.empty() || unreadable_) {
         dirty_ = false;
         return true;
     }
     std::string text, error;
-    if (!SaveFile::encode(values_, text))
-        error = "the save would be larger than " + std::to_string(SaveFile::kMaxBytes) + " bytes";
+    try {
+        if (!SaveFile::encode(values_, text))
+            error = "the save would be larger than " + std::to_string(SaveFile::kMaxBytes) + " bytes";
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    }
     if (!error.empty() || !writeFile(text, error)) {
         if (!failing_) report(true, "save file not written: " + error);
         failing_ = true;
         dirtySince_ = runtime_ ? runtime_->time().unscaledTime : -1.0;
         return false;
     }
+    ++writes_;
     if (failing_) report(false, "save file written again: " + file_);
     failing_ = false;
     dirty_ = false;

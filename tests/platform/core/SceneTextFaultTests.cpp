@@ -62,3 +62,28 @@ TEST(SceneTextFaults, PrefabsThatMultiplyStopAtTheObjectCap) {
     EXPECT_NE(rt.lastError().find("prefabs/P"), std::string::npos) << rt.lastError();
     EXPECT_NE(rt.find("kept"), nullptr);
 }
+
+// A prefab with one huge field, placed a thousand times, stays under the
+// object cap but would copy that field into every instance: the load stops
+// at a cap on the prefab text it places, far above any real scene's.
+TEST(SceneTextFaults, ALargePrefabPlacedOverAndOverStopsAtTheTextCap) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.file("prefabs"));
+    constexpr int kDoublings = 10;
+    for (int i = 0; i < kDoublings; ++i) {
+        std::string next = "P" + std::to_string(i + 1);
+        std::ofstream(dir.file("prefabs/P" + std::to_string(i) + ".json"))
+            << R"({"children":[{"prefab":")" + next + R"("},{"prefab":")" + next + "\"}]}";
+    }
+    std::ofstream(dir.file("prefabs/P" + std::to_string(kDoublings) + ".json"))
+        << R"({"name":")" + std::string(100000, 'n') + "\"}";
+    eng::RuntimeConfig config;
+    config.assetDirs = {dir.path()};
+    config.echoLog = false;
+    eng::Runtime rt(config);
+    ASSERT_TRUE(rt.loadFromText("a.json", R"({"objects":[{"name":"kept"}]})", "A"));
+    ASSERT_TRUE(rt.loadFromText("few.json", R"({"objects":[{"prefab":"P5"}]})", "Few")) << rt.lastError();
+    EXPECT_FALSE(rt.loadFromText("many.json", R"({"objects":[{"prefab":"P0"}]})", "Many"));
+    EXPECT_NE(rt.lastError().find("too much prefab"), std::string::npos) << rt.lastError();
+    EXPECT_EQ(rt.sceneName(), "Few");
+}

@@ -84,4 +84,29 @@ TEST(MeshRecipes, SizesColourAndFallbacks) {
     EXPECT_EQ(eng::MeshBuilder::fromRecipe(nlohmann::json::parse(R"({"shape":"teapot"})")).positions.size(), 24u);
 }
 
+// Numbers beyond what a float or an int holds are taken at the nearest
+// sensible value, or not at all, never converted blindly.
+TEST(MeshRecipes, NumbersOutOfRangeAreBoundedOrIgnored) {
+    struct Case {
+        const char* recipe;
+        size_t positions;
+        glm::vec3 size;
+    };
+    const size_t face = 4; // positions of one quad
+    const Case cases[] = {
+        {R"({"shape":"box","divisions":1e30})", 6 * 64 * 64 * face, {1, 1, 1}},
+        {R"({"shape":"box","divisions":-1e30})", 6 * face, {1, 1, 1}},
+        {R"({"shape":"box","divisions":3})", 6 * 9 * face, {1, 1, 1}},
+        {R"({"shape":"box","size":[1e300,2,2]})", 6 * face, {1, 1, 1}},
+        {R"({"shape":"box","size":[2,2,2],"center":[1e39,0,0]})", 6 * face, {2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        eng::Mesh m = eng::MeshBuilder::fromRecipe(nlohmann::json::parse(c.recipe));
+        EXPECT_EQ(m.positions.size(), c.positions) << c.recipe;
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (auto& p : m.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        EXPECT_EQ(hi - lo, c.size) << c.recipe;
+    }
+}
+
 } // namespace

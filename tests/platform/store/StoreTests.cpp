@@ -1,3 +1,5 @@
+#include "support/AllocationFault.h"
+#include "support/FileFaults.h"
 #include "support/TempDir.h"
 #include "support/TestRuntime.h"
 
@@ -7,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using testing_support::FileFault;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
@@ -246,6 +251,18 @@ TEST(Store, DamagedSaveIsSetAsideReportedOnceAndTheGameStartsFresh) {
         {"other format", R"({"format":99,"entries":[]})"},
         {"bad hex", R"({"format":1,"entries":[{"keyHex":"zz","int":1}]})"},
         {"an array", "[1,2,3]"},
+        {"too large", R"({"format":1,"entries":[{"key":"big","text":")" + std::string(1100000, 'x') + "\"}]}"},
+        {"nested too deep", R"({"format":1,"entries":[{"key":"Level","int":3,"x":)" + std::string(100000, '[') +
+                                std::string(100000, ']') + "}]}"},
+        // Floats spelled shorter than the writer spells them: it reads, but
+        // would never save again.
+        {"too large to save again",
+         [] {
+             std::string t = R"({"format":1,"entries":[)";
+             for (int i = 0; i < 25000; ++i)
+                 t += (i ? "," : "") + std::string(R"({"key":"k)") + std::to_string(100000 + i) + R"(","float":1e-45})";
+             return t + "]}";
+         }()},
     };
     for (const auto& [what, text] : cases) {
         TempDir dir;
@@ -364,6 +381,193 @@ TEST(Store, ASaveThatIsNotARegularFileIsSetAside) {
     EXPECT_NE(rt->log().recent()[0].text.find("not a regular file"), std::string::npos);
     store.set(key::Level, 2);
     EXPECT_TRUE(store.flush());
+}
+
+int errorLines(eng::Runtime& rt) {
+    int n = 0;
+    for (auto& line : rt.log().recent()) n += line.level == eng::LogLevel::Error;
+    return n;
+}
+
+// A save the system cannot open or read may hold the player's whole
+// progress: it is neither set aside nor written over. The game says so once
+// and plays on in memory.
+TEST(Store, ASaveThatCannotBeReadIsLeftAloneAndTheGamePlaysInMemory) {
+    const std::pair<FileFault::Call, int> faults[] = {
+        {FileFault::Call::Open, EACCES}, {FileFault::Call::Open, EIO}, {FileFault::Call::Open, EMFILE},
+        {FileFault::Call::Open, ENOMEM}, {FileFault::Call::Read, EIO}, {FileFault::Call::Read, ENOMEM},
+        {FileFault::Call::Read, EACCES},
+    };
+    for (const auto& [call, error] : faults) {
+        const std::string what =
+            std::string(call == FileFault::Call::Open ? "open: " : "read: ") + std::strerror(error);
+        TempDir dir;
+        const std::string path = dir.file("save.json");
+        {
+            eng::Store s;
+            s.setFile(path);
+            s.set(key::Level, 5);
+            s.set(key::TotalEarning, 4000);
+        }
+        const std::string saved = readFile(path);
+        auto rt = testing_support::makeTestRuntime();
+        ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[]})", "T"));
+        auto& store = rt->service<eng::Store>();
+        {
+            FileFault fault(call, error, "save.json");
+            store.setFile(path);
+        }
+        EXPECT_TRUE(store.values().empty()) << what;
+        EXPECT_TRUE(store.inMemoryOnly()) << what;
+        EXPECT_TRUE(store.setAside().empty()) << what;
+        EXPECT_TRUE(damagedFiles(dir.path()).empty()) << what;
+        // Playing on: progress is kept in memory, and every moment that saves passes.
+        store.set(key::Level, 1);
+        EXPECT_EQ(store.get(key::Level), 1) << what;
+        testing_support::runFrames(*rt, 200);
+        rt->setFocus(false);
+        rt->loadFromText("u", R"({"objects":[]})", "U");
+        store.flush();
+        rt->shutdown();
+        EXPECT_EQ(readFile(path), saved) << what << ": the save was written over";
+        std::vector<std::string> said;
+        for (auto& line : rt->log().recent())
+            if (line.text.find("save") != std::string::npos) said.push_back(line.text);
+        ASSERT_EQ(said.size(), 1u) << what;
+        EXPECT_NE(said[0].find(std::strerror(error)), std::string::npos) << said[0];
+        EXPECT_EQ(errorLines(*rt), 1) << what;
+        // Once the system reads it again, the progress is all there.
+        eng::Store later;
+        later.setFile(path);
+        EXPECT_EQ(later.get(key::Level), 5) << what;
+        EXPECT_EQ(later.get(key::TotalEarning), 4000) << what;
+    }
+}
+
+// Memory running out at any large allocation of a load never escapes it and
+// never costs the save: the file is loaded, left where it is (the game plays
+// in memory), or, when its decoding failed, kept aside whole.
+TEST(Store, RunningOutOfMemoryWhileLoadingLosesNothing) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    {
+        eng::Store s;
+        s.setFile(path);
+        s.set(key::Level, 5);
+        s.set(key::GameOver, "LevelComplete");
+        s.set(key::Rotatespeed, 0.5f);
+        s.set(eng::StoreKey<std::string>{"notes"}, std::string(100000, 'n'));
+    }
+    const std::string saved = readFile(path);
+    bool setAside = false, inMemory = false;
+    for (long n = 1;; ++n) {
+        for (auto& f : damagedFiles(dir.path())) fs::remove(f);
+        writeFile(path, saved);
+        auto rt = testing_support::makeTestRuntime();
+        auto& store = rt->service<eng::Store>();
+        long made = 0;
+        {
+            testing_support::AllocationFault fault(n, 4096);
+            EXPECT_NO_THROW(store.setFile(path)) << "allocation " << n;
+            made = fault.made();
+        }
+        if (made < n) { // the fault was never reached: a normal load
+            EXPECT_EQ(store.get(key::Level), 5);
+            break;
+        }
+        if (store.get(key::Level) == 5) continue;
+        EXPECT_TRUE(store.values().empty()) << "allocation " << n << ": part of the save was loaded";
+        store.set(key::Level, 1);
+        store.flush();
+        if (store.setAside().empty()) {
+            inMemory = true;
+            EXPECT_TRUE(store.inMemoryOnly()) << "allocation " << n;
+            EXPECT_EQ(readFile(path), saved) << "allocation " << n << ": the save was written over";
+        } else {
+            setAside = true;
+            EXPECT_EQ(readFile(store.setAside()), saved) << "allocation " << n;
+        }
+    }
+    EXPECT_TRUE(setAside) << "no failure inside decoding";
+    EXPECT_TRUE(inMemory) << "no failure outside decoding";
+}
+
+// A flush that fails at the last steps (flushing the temporary to disk,
+// renaming it over the save) leaves the last complete save and no temporary,
+// keeps the changes, and succeeds once the disk recovers.
+TEST(Store, AFlushThatFailsKeepsTheLastSaveAndTriesAgain) {
+    const std::pair<FileFault::Call, int> faults[] = {
+        {FileFault::Call::Fsync, EIO},
+        {FileFault::Call::Fsync, ENOSPC},
+        {FileFault::Call::Rename, EIO},
+        {FileFault::Call::Rename, EACCES},
+    };
+    for (const auto& [call, error] : faults) {
+        const std::string what =
+            std::string(call == FileFault::Call::Fsync ? "fsync: " : "rename: ") + std::strerror(error);
+        TempDir dir;
+        const std::string path = dir.file("save.json");
+        auto rt = testing_support::makeTestRuntime();
+        auto& store = rt->service<eng::Store>();
+        store.setFile(path);
+        store.set(key::Level, 2);
+        ASSERT_TRUE(store.flush());
+        const std::string saved = readFile(path);
+        store.set(key::Level, 3);
+        {
+            FileFault fault(call, error);
+            EXPECT_FALSE(store.flush()) << what;
+            EXPECT_FALSE(store.flush()) << what;
+        }
+        EXPECT_EQ(readFile(path), saved) << what;
+        EXPECT_TRUE(store.dirty()) << what;
+        for (auto& e : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().filename(), "save.json") << what << ": a temporary is left";
+        EXPECT_EQ(errorLines(*rt), 1) << what;
+        ASSERT_TRUE(store.flush()) << what;
+        eng::Store reread;
+        reread.setFile(path);
+        EXPECT_EQ(reread.get(key::Level), 3) << what;
+    }
+}
+
+// A damaged save that cannot be moved aside is not written over either.
+TEST(Store, ADamagedSaveThatCannotBeMovedAsideIsLeftAlone) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    writeFile(path, "{\"format\":1,\"entr");
+    auto rt = testing_support::makeTestRuntime();
+    auto& store = rt->service<eng::Store>();
+    {
+        FileFault fault(FileFault::Call::Rename, EROFS, ".damaged-");
+        store.setFile(path);
+    }
+    EXPECT_TRUE(store.inMemoryOnly());
+    store.set(key::Level, 4);
+    store.flush();
+    EXPECT_EQ(readFile(path), "{\"format\":1,\"entr");
+    EXPECT_EQ(errorLines(*rt), 1);
+}
+
+// Each damaged save is kept for the player to look at, but only the last few.
+TEST(Store, OnlyTheLastFewDamagedSavesAreKept) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    for (int i = 0; i < 6; ++i) {
+        writeFile(path, "damaged " + std::to_string(i));
+        eng::Store s;
+        s.setFile(path);
+        ASSERT_FALSE(s.setAside().empty());
+        // Apart in time, as damaged starts are.
+        fs::last_write_time(s.setAside(), fs::file_time_type::clock::now() - std::chrono::hours(10 - i));
+    }
+    auto kept = damagedFiles(dir.path());
+    ASSERT_EQ(kept.size(), eng::Store::kKeptSetAside);
+    std::vector<std::string> texts;
+    for (auto& f : kept) texts.push_back(readFile(f));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"damaged 3", "damaged 4", "damaged 5"}));
+    EXPECT_FALSE(fs::exists(path));
 }
 
 // Whatever the store writes, it reads back: a save too large to read is not
@@ -493,6 +697,80 @@ TEST(Store, SessionKeysAreNotSavedAndDoNotCauseWrites) {
     rt->time().timeScale = 0.f; // the pause menu opens
     rt->frame(1.f / 60.f);
     EXPECT_FALSE(store.dirty()) << "pausing saves at once";
+}
+
+// A write of what the store already holds is no change: nothing becomes
+// pending and the save file is not rewritten. A new type or bit pattern is a change.
+TEST(Store, WritingAnEqualValueChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Store&)> first, again;
+        bool changes;
+    };
+    constexpr eng::StoreKey<float> f{"f"};
+    const float nan = std::bit_cast<float>(0x7fc00123u);
+    const Case cases[] = {
+        {"int", [](eng::Store& s) { s.set(kInt, 7); }, [](eng::Store& s) { s.set(kInt, 7); }, false},
+        {"float", [&](eng::Store& s) { s.set(f, 0.25f); }, [&](eng::Store& s) { s.set(f, 0.25f); }, false},
+        {"NaN", [&](eng::Store& s) { s.set(f, nan); }, [&](eng::Store& s) { s.set(f, nan); }, false},
+        {"text", [](eng::Store& s) { s.set(kText, "Crash"); }, [](eng::Store& s) { s.set(kText, "Crash"); }, false},
+        {"delete all of nothing", [](eng::Store& s) { s.deleteAll(); }, [](eng::Store& s) { s.deleteAll(); }, false},
+        {"other value", [](eng::Store& s) { s.set(kInt, 7); }, [](eng::Store& s) { s.set(kInt, 8); }, true},
+        {"other type", [](eng::Store& s) { s.set(kInt, 0); }, [](eng::Store& s) { s.set(kFloat, 0.f); }, true},
+        {"zero and minus zero", [&](eng::Store& s) { s.set(f, 0.f); }, [&](eng::Store& s) { s.set(f, -0.f); }, true},
+        {"delete all", [](eng::Store& s) { s.set(kInt, 1); }, [](eng::Store& s) { s.deleteAll(); }, true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        auto rt = testing_support::makeTestRuntime();
+        ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[]})", "T"));
+        auto& store = rt->service<eng::Store>();
+        store.setFile(dir.file("save.json"));
+        store.set(key::Level, 1); // so that there is a save file from the start
+        c.first(store);
+        ASSERT_TRUE(store.flush()) << c.what;
+        struct stat before {};
+        ASSERT_EQ(stat(dir.file("save.json").c_str(), &before), 0);
+        // Every frame for five seconds, as a script writing its signal would.
+        for (int i = 0; i < 300; ++i) {
+            c.again(store);
+            rt->frame(1.f / 60.f);
+        }
+        rt->setFocus(false);
+        struct stat after {};
+        ASSERT_EQ(stat(dir.file("save.json").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.changes) << c.what << ": the save was rewritten";
+        EXPECT_FALSE(store.dirty()) << c.what;
+    }
+}
+
+// A copy of the save kept elsewhere (the browser's storage) follows the
+// write count: every write counts, also one of a change made and saved
+// within one frame, as when a button both chooses and changes the scene.
+TEST(Store, EveryWriteIsCountedAndNothingElse) {
+    TempDir dir;
+    auto rt = testing_support::makeTestRuntime();
+    ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[]})", "T"));
+    auto& store = rt->service<eng::Store>();
+    store.setFile(dir.file("save.json"));
+    EXPECT_EQ(store.writes(), 0u);
+    testing_support::runFrames(*rt, 200);
+    store.flush();
+    EXPECT_EQ(store.writes(), 0u) << "nothing to write";
+    store.set(key::Truck, 2);
+    rt->loadFromText("u", R"({"objects":[]})", "U"); // in the same frame
+    EXPECT_EQ(store.writes(), 1u);
+    store.set(key::Truck, 2);
+    rt->setFocus(false);
+    EXPECT_EQ(store.writes(), 1u) << "an equal value is no change";
+    {
+        FileFault fault(FileFault::Call::Fsync, EIO);
+        store.set(key::Truck, 3);
+        EXPECT_FALSE(store.flush());
+    }
+    EXPECT_EQ(store.writes(), 1u) << "a failed write";
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.writes(), 2u);
 }
 
 // A temporary left by a killed game is cleared at the next start; one

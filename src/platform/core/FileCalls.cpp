@@ -1,0 +1,19 @@
+#include "platform/core/FileCalls.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace eng {
+
+FileCalls& fileCalls() {
+    static FileCalls calls{
+        [](const char* path, int flags) { return ::open(path, flags); },
+        [](int fd, void* buf, size_t n) { return ::read(fd, buf, n); },
+        [](int fd) { return ::fsync(fd); },
+        [](const char* from, const char* to) { return std::rename(from, to); },
+    };
+    return calls;
+}
+
+} // namespace eng
