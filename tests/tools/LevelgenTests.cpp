@@ -157,6 +157,7 @@ TEST(Levelgen, ObjectivesTrailerAndAutoTrucksArePlacedFromTheStart) {
     // The start is 5 m in: the trailer stands 8 m behind it, its load on the bed.
     EXPECT_EQ(object(scene, "Trailer")["position"], json({0.0, 1.0, -3.0}));
     EXPECT_EQ(object(scene, "Trailer Load")["position"], json({0.0, 1.25, -2.5}));
+    EXPECT_EQ(object(scene, "Trailer Load")["set"][""]["FixedJoint"]["connectedBody"], "/Trailer");
     const json& autoTruck = object(scene, "Auto Truck");
     EXPECT_EQ(autoTruck["prefab"], "AutoTruck");
     EXPECT_EQ(autoTruck["position"], json({-2.0, 1.0, 30.0}));

@@ -466,10 +466,13 @@ void LevelExpander::addTrailer(const FieldReader& trailer, double height) {
     if (!trailer.has("load")) return;
     FieldReader load = trailer.child("load");
     RoadPose at = p.moved(load.number("ahead", 0), 0);
+    // The load is latched to the bed (its prefab's joint) so that it rides
+    // through bends and braking; a hard hit breaks the latch.
     add({{"prefab", load.string("prefab", "TrailerLoad")},
          {"name", load.string("name", "Trailer Load")},
          {"position", scene::position(at.x, height + load.number("height", 0.25), at.z)},
-         {"rotation", scene::yaw(at.heading)}});
+         {"rotation", scene::yaw(at.heading)},
+         {"set", {{"", {{"FixedJoint", {{"connectedBody", "/Trailer"}}}}}}}});
 }
 
 void LevelExpander::addAutoTruck(const FieldReader& truck) {

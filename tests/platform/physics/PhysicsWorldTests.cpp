@@ -386,6 +386,29 @@ TEST(FixedJoint, HoldsALoadToItsPartnerUntilThePartnerIsDestroyed) {
     EXPECT_NEAR(load.transform().position().y, 1.f, 0.05f); // fell to the ground
 }
 
+TEST(FixedJoint, ABreakableJointHoldsItsWeightAndLetsGoOfAHardJerk) {
+    PhysicsScene s;
+    s.ground();
+    auto& hook = s.box("Hook", {0, 10, 0}, {0.5f, 0.5f, 0.5f});
+    hook.addComponent<eng::RigidBody>()->setKinematic(true);
+    auto& load = s.box("Load", {0, 8.5f, 0}, {2, 2, 2});
+    load.addComponent<eng::RigidBody>()->setMass(200.f);
+    auto* joint = load.addComponent<eng::FixedJoint>();
+    // Ten times the load's weight in one step.
+    joint->setBreakImpulse(10.f * 200.f * 9.81f / kPerSecond);
+    joint->setConnectedBody(hook.getComponent<eng::RigidBody>());
+    for (int i = 0; i < 2 * kPerSecond; ++i) {
+        hook.transform().translate({1.f / kPerSecond, 0, 0}, eng::Space::World);
+        s.step();
+    }
+    EXPECT_TRUE(joint->connected()) << "a gentle pull broke the joint";
+    EXPECT_NEAR(load.transform().position().x, hook.transform().position().x, 0.1f);
+    hook.transform().translate({0, 3, 0}, eng::Space::World);
+    s.step(2 * kPerSecond);
+    EXPECT_FALSE(joint->connected());
+    EXPECT_NEAR(load.transform().position().y, 1.f, 0.05f); // fell to the ground
+}
+
 TEST(FixedJoint, WithoutAPartnerTheBodyMovesFreely) {
     PhysicsScene s;
     s.ground();
