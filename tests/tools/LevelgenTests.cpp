@@ -184,6 +184,8 @@ json withRiver() {
         "railColor": [1, 0, 0, 1], "river": {"width": 20, "length": 200, "color": [0, 0, 1, 1],
         "bankColor": [0.5, 0.5, 0.5, 1]}}])");
     level["along"][0]["offset"] = json::parse(R"({"min": 0.5, "max": 30})");
+    // The bridge is narrower than the route's lanes.
+    level.erase("routes");
     return level;
 }
 
@@ -322,6 +324,57 @@ TEST(Levelgen, BadDescriptionsNameFileFieldAndExpectation) {
     } catch (const levelgen::LevelError& e) {
         EXPECT_NE(std::string(e.what()).find("Broken.json: not valid JSON"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << "says where: " << e.what();
+    }
+}
+
+TEST(Levelgen, ALaneRouteDrivesTheLaneAndComesBackBesideTheRoad) {
+    json level = fixture();
+    level["routes"][0].erase("points");
+    level["routes"][0]["lane"] = {{"from", 80}, {"until", 20}, {"every", 20}, {"offset", -2}, {"back", -12}};
+    level["routes"][0]["loop"] = false;
+    level["routes"][0]["cars"] = {{{"point", 0}, {"speed", 5}, {"name", "Car"}}};
+    level["along"][0]["offset"] = json::parse(R"({"min": 0.5, "max": 12})");
+    json scene = expand(level);
+    const json& route = object(scene, "Route A")["children"];
+    ASSERT_EQ(route.size(), 8u);
+    EXPECT_EQ(route[0]["position"], json({-2.0, 0.0, 80.0}));
+    EXPECT_EQ(route[3]["position"], json({-2.0, 0.0, 20.0}));
+    EXPECT_EQ(route[4]["position"], json({-12.0, 0.0, 20.0}));
+    EXPECT_EQ(route[7]["position"], json({-12.0, 0.0, 80.0}));
+    EXPECT_EQ(object(scene, "Car")["set"][""]["waypoints"]["loop"], false);
+    // Nothing placed beside the road stands on the way back.
+    for (const auto& t : object(scene, "Trees")["children"]) {
+        double x = t["position"][0], z = t["position"][2];
+        EXPECT_FALSE(x < -4 && x > -20 && z > 15 && z < 85) << "a tree on the route at " << x << ", " << z;
+    }
+}
+
+TEST(Levelgen, ARouteThroughASolidObjectFailsWithThePointAndTheObject) {
+    const BadLevel cases[] = {
+        {"a crate in the lane",
+         [](json& l) {
+             l["props"]["Crate"] = {{"model", "Crate"}, {"tag", "Hardle"}, {"box", {1, 1, 1}}};
+             l["place"] = {{{"prop", "Crate"}, {"at", 40}, {"offset", 2.5}}};
+         },
+         "Fixture.json: routes[0].points[0]: expected a way on to the next point clear of solid objects, not "
+         "through \"Crate\" at (2.5, 40.0)"},
+        {"across the finish",
+         [](json& l) {
+             l["routes"][0]["lane"] = {{"from", 120}, {"until", "end"}, {"offset", 2}};
+             l["routes"][0].erase("points");
+         },
+         "Fixture.json: routes[0].lane: expected a way on to the next point clear of solid objects, not through "
+         "\"Finish\""},
+    };
+    for (const auto& c : cases) {
+        json level = fixture();
+        c.spoil(level);
+        try {
+            expand(level);
+            ADD_FAILURE() << c.what << ": expanded";
+        } catch (const levelgen::LevelError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.what << ": " << e.what();
+        }
     }
 }
 

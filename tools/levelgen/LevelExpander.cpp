@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace levelgen {
@@ -15,6 +16,8 @@ using nlohmann::json;
 
 namespace {
 
+// A route car's footprint, with room for the corners it cuts between points.
+constexpr double kRouteHalfWidth = 1.3, kRouteHalfLength = 3.0;
 // Heights above the ground: the road surface, and the paint and markers on it.
 constexpr double kRoadY = 0.02, kPaintY = 0.03;
 // Drawn over the road and paint: a river, and a bridge's deck over that.
@@ -93,6 +96,7 @@ json LevelExpander::scene() {
     json extra = level_.raw("objects", json::array());
     if (!extra.is_array()) level_.fail("objects", "an array of scene objects");
     for (const auto& o : extra) add(o);
+    checkRoutes();
     level_.rejectUnread();
     return {{"objects", objects_}};
 }
@@ -331,13 +335,43 @@ void LevelExpander::addZone(const FieldReader& zone) {
     add(std::move(o));
 }
 
+std::vector<RoadPose> LevelExpander::routePoints(const FieldReader& route, std::vector<FieldReader>& where) const {
+    std::vector<RoadPose> out;
+    if (!route.has("lane")) {
+        for (const auto& at : route.list("points")) {
+            out.push_back(path_->at(path_->distance(at, "at"), at.number("offset", 0)));
+            where.push_back(at);
+        }
+        return out;
+    }
+    // Along the lane at `offset` from `from` to `until` (either way round),
+    // and with `back`, back again at that offset.
+    FieldReader lane = route.child("lane");
+    const double from = path_->distance(lane, "from"), until = path_->distance(lane, "until");
+    const double every = lane.number("every", 20);
+    if (every <= 0) lane.fail("every", "a positive distance in metres");
+    const int steps = std::max(1, int(std::ceil(std::abs(until - from) / every)));
+    auto leg = [&](double offset, bool forth) {
+        for (int i = 0; i <= steps; ++i) {
+            double t = double(forth ? i : steps - i) / steps;
+            out.push_back(path_->at(from + (until - from) * t, offset));
+            where.push_back(lane);
+        }
+    };
+    leg(lane.number("offset"), true);
+    if (lane.has("back")) leg(lane.number("back"), false);
+    return out;
+}
+
 void LevelExpander::addRoute(const FieldReader& route) {
     // Markers a traffic car drives through in turn; only the next one is
     // active, and each carries the trigger volume that advances the car.
     auto size = route.numbers("size", 3);
+    RouteWay way;
+    way.points = routePoints(route, way.where);
+    way.loop = route.flag("loop", true);
     json points = json::array();
-    for (const auto& at : route.list("points")) {
-        RoadPose p = path_->at(path_->distance(at, "at"), at.number("offset", 0));
+    for (const RoadPose& p : way.points) {
         json o = {{"name", "Point " + std::to_string(points.size() + 1)},
                   {"layer", "Route"},
                   {"position", scene::position(p.x, 0, p.z)},
@@ -348,12 +382,31 @@ void LevelExpander::addRoute(const FieldReader& route) {
     }
     if (points.empty()) route.fail("points", "an array of at least one {\"at\": metres, \"offset\": metres}");
     const std::string name = route.string("name");
-    json cars = routeCars(route, name, points);
+    json cars = routeCars(route, name, points, way.loop);
     add({{"name", name}, {"children", points}});
     for (auto& car : cars) add(std::move(car));
+    keepRouteClear(way);
+    routeWays_.push_back(std::move(way));
 }
 
-json LevelExpander::routeCars(const FieldReader& route, const std::string& name, json& points) const {
+void LevelExpander::keepRouteClear(const RouteWay& way) {
+    // Nothing placed beside the road stands where traffic leaves the asphalt;
+    // the margin holds a house whose centre is outside.
+    constexpr double kMargin = 4.5;
+    const size_t n = way.points.size(), legs = way.loop ? n : n - 1;
+    for (size_t i = 0; i < legs && n > 1; ++i) {
+        const RoadPose &a = way.points[i], &b = way.points[(i + 1) % n];
+        const double x = (a.x + b.x) / 2, z = (a.z + b.z) / 2;
+        if (path_->distanceFrom(x, z) <= width_ / 2 && path_->distanceFrom(a.x, a.z) <= width_ / 2 &&
+            path_->distanceFrom(b.x, b.z) <= width_ / 2)
+            continue;
+        const double length = std::hypot(b.x - a.x, b.z - a.z);
+        keepOut_.push_back(
+            {x, z, std::atan2(b.x - a.x, b.z - a.z) * 180.0 / M_PI, kRouteHalfWidth + kMargin, length / 2 + kMargin});
+    }
+}
+
+json LevelExpander::routeCars(const FieldReader& route, const std::string& name, json& points, bool loop) const {
     // Each car stands on a marker of the route, faces the next and heads for
     // it. A car advances only in the volume of its marker, so the marker each
     // car first heads for waits active too, or the car circles it for good.
@@ -369,15 +422,39 @@ json LevelExpander::routeCars(const FieldReader& route, const std::string& name,
         double dx = to[0].get<double>() - from[0].get<double>(), dz = to[2].get<double>() - from[2].get<double>();
         double heading = std::atan2(dx, dz) * 180.0 / M_PI;
         points[next].erase("active");
-        cars.push_back(
-            {{"prefab", car.string("prefab", "Traffic")},
-             {"name", car.string("name", "Traffic Car")},
-             {"position", from},
-             {"rotation", scene::yaw(heading)},
-             {"set",
-              {{"", {{"waypoints", {{"target", targets}, {"waypoint", next}, {"speed", car.number("speed")}}}}}}}});
+        json drive = {{"target", targets}, {"waypoint", next}, {"speed", car.number("speed")}};
+        if (!loop) drive["loop"] = false;
+        cars.push_back({{"prefab", car.string("prefab", "Traffic")},
+                        {"name", car.string("name", "Traffic Car")},
+                        {"position", from},
+                        {"rotation", scene::yaw(heading)},
+                        {"set", {{"", {{"waypoints", drive}}}}}});
     }
     return cars;
+}
+
+void LevelExpander::checkRoutes() const {
+    constexpr double kSample = 0.5;
+    const std::vector<Footprint> solids = solidFootprints(objects_);
+    for (const RouteWay& way : routeWays_) {
+        const size_t n = way.points.size(), legs = way.loop ? n : n - 1;
+        for (size_t i = 0; i < legs && n > 1; ++i) {
+            const RoadPose &a = way.points[i], &b = way.points[(i + 1) % n];
+            const double dx = b.x - a.x, dz = b.z - a.z, length = std::hypot(dx, dz);
+            const double heading = std::atan2(dx, dz) * 180.0 / M_PI;
+            for (double d = 0; d <= length; d += kSample) {
+                const double t = length > 0 ? d / length : 0;
+                Footprint car{a.x + dx * t, a.z + dz * t, heading, kRouteHalfWidth, kRouteHalfLength, ""};
+                for (const Footprint& solid : solids)
+                    if (car.overlaps(solid)) {
+                        char at[64];
+                        std::snprintf(at, sizeof at, " at (%.1f, %.1f)", solid.x, solid.z);
+                        way.where[i].fail("", "a way on to the next point clear of solid objects, not through \"" +
+                                                  solid.name + "\"" + at);
+                    }
+            }
+        }
+    }
 }
 
 void LevelExpander::addPlaced(const FieldReader& place) {
