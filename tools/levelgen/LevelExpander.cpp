@@ -345,21 +345,24 @@ std::vector<RoadPose> LevelExpander::routePoints(const FieldReader& route, std::
         return out;
     }
     // Along the lane at `offset` from `from` to `until` (either way round),
-    // and with `back`, back again at that offset.
-    FieldReader lane = route.child("lane");
-    const double from = path_->distance(lane, "from"), until = path_->distance(lane, "until");
-    const double every = lane.number("every", 20);
-    if (every <= 0) lane.fail("every", "a positive distance in metres");
-    const int steps = std::max(1, int(std::ceil(std::abs(until - from) / every)));
-    auto leg = [&](double offset, bool forth) {
-        for (int i = 0; i <= steps; ++i) {
-            double t = double(forth ? i : steps - i) / steps;
-            out.push_back(path_->at(from + (until - from) * t, offset));
-            where.push_back(lane);
-        }
-    };
-    leg(lane.number("offset"), true);
-    if (lane.has("back")) leg(lane.number("back"), false);
+    // and with `back`, back again at that offset; a list of such legs is
+    // driven one after the other, changing lanes between them.
+    const bool legs = route.node()["lane"].is_array();
+    for (const FieldReader& lane : legs ? route.list("lane") : std::vector<FieldReader>{route.child("lane")}) {
+        const double from = path_->distance(lane, "from"), until = path_->distance(lane, "until");
+        const double every = lane.number("every", 20);
+        if (every <= 0) lane.fail("every", "a positive distance in metres");
+        const int steps = std::max(1, int(std::ceil(std::abs(until - from) / every)));
+        auto leg = [&](double offset, bool forth) {
+            for (int i = 0; i <= steps; ++i) {
+                double t = double(forth ? i : steps - i) / steps;
+                out.push_back(path_->at(from + (until - from) * t, offset));
+                where.push_back(lane);
+            }
+        };
+        leg(lane.number("offset"), true);
+        if (lane.has("back")) leg(lane.number("back"), false);
+    }
     return out;
 }
 
