@@ -102,9 +102,9 @@ TEST_P(CareerBot, DrivesTheLevelToItsEndWithTheControls) {
     }
     ASSERT_EQ(r.gameOver, "LevelComplete") << "stopped at road point " << d.lineIndex << " of " << d.line.size()
                                            << (r.hit.empty() ? "" : ", hit " + r.hit);
-    // A careful bot drives better than a fair player, who should finish with a fifth to a third left.
+    // A good drive in the first truck leaves a fifth to a third of the time.
     EXPECT_GT(r.share(), 0.2f) << "too tight for a fair player";
-    EXPECT_LT(r.share(), 0.5f) << "too easy";
+    EXPECT_LT(r.share(), 0.33f) << "too easy";
 }
 
 std::vector<Case> truckLevels() {
