@@ -378,4 +378,40 @@ TEST(Levelgen, ARouteThroughASolidObjectFailsWithThePointAndTheObject) {
     }
 }
 
+TEST(Levelgen, TerrainRaisesTheRoadAlongItsRiseAndEverythingOntoTheGround) {
+    json level = fixture();
+    level["terrain"] = {{"cell", 2},
+                        {"margin", 20},
+                        {"shoulder", 4},
+                        {"rise", {{{"at", 0}, {"height", 0}}, {{"at", 100}, {"height", 10}}}},
+                        {"hills", {{"height", 6}, {"every", 60}}},
+                        {"drops", {{{"from", 20}, {"until", 80}, {"side", "left"}, {"depth", 15}}}}};
+    json scene = expand(level);
+    const json& ground = object(scene, "Ground");
+    EXPECT_EQ(ground["components"][0]["mesh"]["shape"], "heightfield");
+    EXPECT_EQ(ground["components"].back()["type"], "HeightfieldCollider");
+    const json& road = object(scene, "Road")["components"][0]["mesh"]["points"];
+    EXPECT_EQ(road[0][1], 0.0);
+    EXPECT_EQ(road[10][1], 5.0) << "halfway up the eased climb";
+    EXPECT_EQ(road[20][1], 10.0);
+    EXPECT_EQ(road.back()[1], 10.0);
+    // The grid under the road and its verge is the road's height; beside the drop it falls away.
+    const json& recipe = ground["components"][0]["mesh"];
+    const int columns = recipe["columns"];
+    const double cell = recipe["cellSize"], x0 = ground["position"][0].get<double>() - columns * cell / 2;
+    const double z0 = ground["position"][2].get<double>() - recipe["rows"].get<int>() * cell / 2;
+    auto heightAt = [&](double x, double z) {
+        int i = int(std::lround((x - x0) / cell)), j = int(std::lround((z - z0) / cell));
+        return recipe["heights"][size_t(j * (columns + 1) + i)].get<double>();
+    };
+    EXPECT_NEAR(heightAt(0, 50), 5.0, 1e-3);
+    EXPECT_NEAR(heightAt(-6, 50), 5.0, 1e-3) << "the verge is flat";
+    EXPECT_LT(heightAt(-20, 50), -5.0) << "no drop beside the road";
+    const json& goal = object(scene, "Goal");
+    EXPECT_GT(goal["position"][1].get<double>(), 6.0 + 10.0 - 1e-3) << "the marker stands on the raised road";
+    const json& truck = object(scene, "Truck1");
+    // The start is 5 m up the road, the first road point after the origin.
+    EXPECT_NEAR(truck["position"][1].get<double>(), 1.0 + road[1][1].get<double>(), 1e-3);
+}
+
 } // namespace

@@ -70,6 +70,7 @@ LevelExpander::LevelExpander(const std::string& text, const std::string& fileNam
     props_ = std::make_unique<PropLibrary>(level_, *path_);
     width_ = road_.number("width");
     if (width_ <= 0) road_.fail("width", "a positive width in metres");
+    if (level_.has("terrain")) terrain_ = std::make_unique<Terrain>(level_.child("terrain"), *path_, width_);
 }
 
 json LevelExpander::scene() {
@@ -93,10 +94,14 @@ json LevelExpander::scene() {
     for (const auto& p : level_.list("place")) addPlaced(p);
     addTrucks();
     for (const auto& a : level_.list("autoTrucks")) addAutoTruck(a);
+    checkRoutes();
+    // Everything was laid out on flat ground; the terrain raises it to where it stands.
+    if (terrain_)
+        for (auto& o : objects_)
+            if (o.value("name", "") != "Ground") terrain_->lift(o);
     json extra = level_.raw("objects", json::array());
     if (!extra.is_array()) level_.fail("objects", "an array of scene objects");
     for (const auto& o : extra) add(o);
-    checkRoutes();
     level_.rejectUnread();
     return {{"objects", objects_}};
 }
@@ -139,6 +144,7 @@ void LevelExpander::addCameras() {
 void LevelExpander::addGround() {
     FieldReader ground = level_.child("settings").child("ground");
     double size = ground.number("size");
+    if (terrain_) return add(terrain_->ground(json(ground.numbers("color", 4))));
     double minX = 1e300, maxX = -1e300, minZ = 1e300, maxZ = -1e300;
     for (const auto& p : path_->points()) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);

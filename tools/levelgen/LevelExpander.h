@@ -4,6 +4,7 @@
 #include "PropLibrary.h"
 #include "RoadPath.h"
 #include "SolidFootprints.h"
+#include "Terrain.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,6 +75,7 @@ private:
     FieldReader road_;
     std::unique_ptr<RoadPath> path_;
     std::unique_ptr<PropLibrary> props_;
+    std::unique_ptr<Terrain> terrain_; // none: the ground is flat
     double width_;
     KeepOuts keepOut_;
     // The ways traffic drives, checked against the finished scene.
