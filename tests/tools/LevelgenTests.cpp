@@ -414,4 +414,23 @@ TEST(Levelgen, TerrainRaisesTheRoadAlongItsRiseAndEverythingOntoTheGround) {
     EXPECT_NEAR(truck["position"][1].get<double>(), 1.0 + road[1][1].get<double>(), 1e-3);
 }
 
+TEST(Levelgen, AValleyKeepsItsFloorFlatAndRaisesItsWallsBesideTheRoad) {
+    json level = fixture();
+    level["terrain"] = {{"cell", 4}, {"margin", 80}, {"valley", {{"floor", 30}, {"height", 25}, {"width", 20}}}};
+    json scene = expand(level);
+    const json& ground = object(scene, "Ground");
+    const json& recipe = ground["components"][0]["mesh"];
+    const int columns = recipe["columns"];
+    const double cell = recipe["cellSize"], x0 = ground["position"][0].get<double>() - columns * cell / 2;
+    const double z0 = ground["position"][2].get<double>() - recipe["rows"].get<int>() * cell / 2;
+    // Along the first straight (x = 0, z from 0 to 100), at grid points.
+    auto heightAt = [&](double x) {
+        int i = int(std::lround((x - x0) / cell)), j = int(std::lround((40 - z0) / cell));
+        return recipe["heights"][size_t(j * (columns + 1) + i)].get<double>();
+    };
+    const double gridX = x0 + std::round((-28 - x0) / cell) * cell;
+    EXPECT_NEAR(heightAt(gridX), 0.0, 1e-3) << "the floor at " << gridX;
+    EXPECT_NEAR(heightAt(gridX - 24), 25.0, 1e-3) << "the wall's top";
+}
+
 } // namespace

@@ -26,10 +26,21 @@ Terrain::Terrain(const FieldReader& t, const RoadPath& road, double roadWidth)
     if (shoulder_ <= 0) t.fail("shoulder", "a positive width in metres");
     // The verge is flat for two cells, so no triangle that reaches the road slopes.
     verge_ = halfWidth_ + 2 * cell_;
-    FieldReader h = t.child("hills");
-    hillHeight_ = h.number("height", 0);
-    hillEvery_ = h.number("every", 200);
-    if (hillEvery_ <= 0) h.fail("every", "a positive distance in metres");
+    hillHeight_ = 0, hillEvery_ = 200;
+    if (t.has("hills")) {
+        FieldReader h = t.child("hills");
+        hillHeight_ = h.number("height");
+        hillEvery_ = h.number("every", 200);
+        if (hillEvery_ <= 0) h.fail("every", "a positive distance in metres");
+    }
+    if (t.has("valley")) {
+        FieldReader v = t.child("valley");
+        valleyFloor_ = v.number("floor");
+        valleyHeight_ = v.number("height");
+        valleyWidth_ = v.number("width");
+        if (valleyFloor_ < verge_) v.fail("floor", "metres from the road's centre, past its verge");
+        if (valleyWidth_ <= 0) v.fail("width", "a positive width in metres");
+    }
     for (const auto& r : t.list("rise")) rise_.push_back({road.distance(r, "at"), r.number("height")});
     if (rise_.empty()) rise_.push_back({0, 0});
     for (size_t i = 1; i < rise_.size(); ++i)
@@ -87,6 +98,11 @@ double Terrain::height(double x, double z) const {
     const double road = roadHeight(n.along), out = std::abs(n.across);
     if (out <= verge_) return road;
     double beyond = road + hills(x, z) * smooth((out - verge_) / (4 * shoulder_));
+    if (valleyHeight_ != 0) {
+        // The valley floor reaches out to its walls, which rise to the hills.
+        const double wall = smooth((out - valleyFloor_) / valleyWidth_);
+        beyond = road + (beyond - road) * wall + valleyHeight_ * wall;
+    }
     for (const Drop& d : drops_)
         if (n.along >= d.from && n.along <= d.until && (d.side == 0 || d.side * n.across > 0)) {
             // Eased in and out at the ends of the drop.

@@ -12,7 +12,9 @@ namespace levelgen {
 // gives it along its length, on a flat verge as wide as a cell or two, so the
 // ground's triangles never cut into it; beyond the verge the ground banks up
 // or down over `shoulder` metres to the hills (`hills`: `height`, `every`
-// metres between crests) or to a `drop` beside the road (a ravine).
+// metres between crests) or to a `drop` beside the road (a ravine); a
+// `valley` (`floor` metres either side of the road, then walls of `height`
+// over `width` metres) keeps the hills back from the road.
 class Terrain {
 public:
     Terrain(const FieldReader& terrain, const RoadPath& road, double roadWidth);
@@ -41,6 +43,7 @@ private:
 
     const RoadPath& road_;
     double halfWidth_, cell_, margin_, verge_, shoulder_, hillHeight_, hillEvery_;
+    double valleyFloor_ = 0, valleyHeight_ = 0, valleyWidth_ = 1;
     std::vector<Rise> rise_;
     std::vector<Drop> drops_;
 };
