@@ -339,8 +339,11 @@ TEST(Levelgen, ALaneRouteDrivesTheLaneAndComesBackBesideTheRoad) {
     ASSERT_EQ(route.size(), 8u);
     EXPECT_EQ(route[0]["position"], json({-2.0, 0.0, 80.0}));
     EXPECT_EQ(route[3]["position"], json({-2.0, 0.0, 20.0}));
-    EXPECT_EQ(route[4]["position"], json({-12.0, 0.0, 20.0}));
-    EXPECT_EQ(route[7]["position"], json({-12.0, 0.0, 80.0}));
+    // Back beside the road, reaching 20 m past both ends of the lane (the start
+    // of the road is 20 m from the lane's end): the car turns off and back on
+    // at a slant.
+    EXPECT_EQ(route[4]["position"], json({-12.0, 0.0, 0.0}));
+    EXPECT_EQ(route[7]["position"], json({-12.0, 0.0, 100.0}));
     EXPECT_EQ(object(scene, "Car")["set"][""]["waypoints"]["loop"], false);
     // Nothing placed beside the road stands on the way back.
     for (const auto& t : object(scene, "Trees")["children"]) {

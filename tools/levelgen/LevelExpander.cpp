@@ -359,15 +359,23 @@ std::vector<RoadPose> LevelExpander::routePoints(const FieldReader& route, std::
         const double every = lane.number("every", 20);
         if (every <= 0) lane.fail("every", "a positive distance in metres");
         const int steps = std::max(1, int(std::ceil(std::abs(until - from) / every)));
-        auto leg = [&](double offset, bool forth) {
-            for (int i = 0; i <= steps; ++i) {
-                double t = double(forth ? i : steps - i) / steps;
-                out.push_back(path_->at(from + (until - from) * t, offset));
-                where.push_back(lane);
-            }
-        };
-        leg(lane.number("offset"), true);
-        if (lane.has("back")) leg(lane.number("back"), false);
+        const double offset = lane.number("offset");
+        for (int i = 0; i <= steps; ++i) {
+            out.push_back(path_->at(from + (until - from) * double(i) / steps, offset));
+            where.push_back(lane);
+        }
+        if (!lane.has("back")) continue;
+        // The way back reaches past both ends of the lane, so that a car
+        // leaves and rejoins the lane at a slant: a car turning in square to
+        // the road would swing out across it.
+        const double back = lane.number("back"), way = until > from ? 1.0 : -1.0;
+        const double merge = 2 * std::abs(back - offset);
+        const double start = std::clamp(until + way * merge, 0.0, path_->length());
+        const double end = std::clamp(from - way * merge, 0.0, path_->length());
+        for (int i = 0; i <= steps; ++i) {
+            out.push_back(path_->at(start + (end - start) * double(i) / steps, back));
+            where.push_back(lane);
+        }
     }
     return out;
 }
