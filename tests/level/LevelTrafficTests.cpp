@@ -4,10 +4,14 @@
 
 #include "traffic/waypoints.h"
 
+#include "platform/physics/BoxCollider.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,40 @@ TEST(LevelTraffic, Level5sEscortKeepsToTheRoadToItsEndAtAPaceATruckOvertakes) {
     EXPECT_LT(fastest, 13.f) << "too fast to overtake";
     const glm::vec3 end = escort->transform().position();
     EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), d.line.back()), 120.f) << "stopped short of the finish";
+}
+
+// Over a minute of every truck level, no traffic car drives into a house, a
+// tree, a parked car or anything else that stands in the level.
+TEST(LevelTraffic, NoCarDrivesThroughASolidObject) {
+    for (int level : {1, 2, 3, 4, 5, 6, 8, 9}) {
+        Driver d(1, 1, level);
+        ASSERT_TRUE(d.loaded) << d.rt->lastError();
+        std::vector<eng::SceneObject*> cars;
+        for (auto* o : d.rt->findAllWithTag("traffic"))
+            if (!o->transform().parent()) cars.push_back(o);
+        std::vector<eng::SceneObject*> solids = d.rt->findAllWithTag("Hardle");
+        ASSERT_FALSE(cars.empty()) << d.scene << " has no traffic";
+        int inside = 0;
+        std::string where;
+        for (int i = 0; i < 60 * 60 && d.inLevel(); ++i) {
+            d.frame();
+            for (auto* car : cars)
+                for (auto* solid : solids) {
+                    auto* box = solid->getComponent<eng::BoxCollider>();
+                    if (!box || !car->activeInHierarchy()) continue;
+                    // The car's centre within the box widened by half a car.
+                    glm::vec3 local = solid->transform().inverseTransformPoint(car->transform().position());
+                    glm::vec3 off = glm::abs(local - box->center()) - box->size() / 2.f;
+                    if (off.x < 0.9f && off.z < 0.9f && off.y < 1.f) {
+                        ++inside;
+                        const glm::vec3 p = car->transform().position();
+                        where = car->name() + " in " + solid->name() + " at (" + std::to_string(int(p.x)) + ", " +
+                                std::to_string(int(p.z)) + ")";
+                    }
+                }
+        }
+        EXPECT_EQ(inside, 0) << d.scene << ": " << where;
+    }
 }
 
 } // namespace

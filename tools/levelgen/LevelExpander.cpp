@@ -409,7 +409,7 @@ void LevelExpander::addRoute(const FieldReader& route) {
 void LevelExpander::keepRouteClear(const RouteWay& way) {
     // Nothing placed beside the road stands where traffic leaves the asphalt;
     // the margin holds a house whose centre is outside.
-    constexpr double kMargin = 4.5;
+    constexpr double kMargin = 6.0;
     const size_t n = way.points.size(), legs = way.loop ? n : n - 1;
     for (size_t i = 0; i < legs && n > 1; ++i) {
         const RoadPose &a = way.points[i], &b = way.points[(i + 1) % n];
