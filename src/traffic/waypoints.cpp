@@ -12,6 +12,9 @@
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
+#include <algorithm>
+#include <cmath>
+
 void waypoints::start() {
     if (eng::SceneObject* hud = runtime().find("Hud Camera")) hudScript.reset(hud->getComponent<HudCameraScript>());
 }
@@ -23,7 +26,8 @@ void waypoints::update() {
     temp = target[size_t(waypoint)];
     eng::RigidBody* rb = object().getComponent<eng::RigidBody>();
     if (rb) rb->setDrag(0.f);
-    if (!mayMove()) return;
+    if (pace_ < 0.f) pace_ = speed;
+    if (arrived_ || !mayMove()) return;
     move(time().deltaTime);
 }
 
@@ -43,13 +47,31 @@ bool waypoints::mayMove() {
     return true;
 }
 
+float waypoints::safeSpeed() const {
+    const eng::Transform& t = transform();
+    const float stopping = speed * speed / (2.f * kBraking) + kTruckGap;
+    eng::RaycastHit hit;
+    const glm::vec3 from = t.position() + glm::vec3(0.f, kTruckLookHeight, 0.f);
+    if (!runtime().service<eng::PhysicsWorld>().raycast(from, t.forward(), hit, stopping + 1.f,
+                                                        eng::PhysicsWorld::kAllLayers, eng::TriggerHits::Ignore) ||
+        !hit.object)
+        return speed;
+    eng::SceneObject* body = hit.rigidBody ? &hit.rigidBody->object() : hit.object.get();
+    if (!body->compareTag("Truck") && !hit.object->compareTag("Truck")) return speed;
+    const float room = std::max(0.f, hit.distance - kTruckGap);
+    return std::min(speed, std::sqrt(2.f * kBraking * room));
+}
+
 void waypoints::move(float dt) {
     if (!temp) return;
+    const float want = safeSpeed();
+    pace_ = want < pace_ ? std::max(want, pace_ - kBraking * dt) : std::min(want, pace_ + kAcceleration * dt);
+    if (pace_ <= 0.f) return;
     eng::Transform& t = transform();
     const glm::vec3 to = temp->transform().position() - t.position();
     if (glm::length(to) > 1e-6f) rotation = eng::lookRotation(to);
     t.setRotation(glm::slerp(t.rotation(), rotation, glm::clamp(2.f * dt, 0.f, 1.f)));
-    t.translate({0.f, 0.f, speed * dt}, eng::Space::Self);
+    t.translate({0.f, 0.f, pace_ * dt}, eng::Space::Self);
     moved_ = true;
 }
 
@@ -57,6 +79,10 @@ void waypoints::onTriggerEnter(eng::Collider& other) {
     if (target.empty() || size_t(waypoint) >= target.size()) return;
     eng::SceneObject* current = target[size_t(waypoint)].get();
     if (!current || !other.object().transform().isChildOf(current->transform())) return;
+    if (!loop && size_t(waypoint) + 1 == target.size()) {
+        arrived_ = true;
+        return;
+    }
     waypoint = (waypoint + 1) % int(target.size());
     if (eng::SceneObject* next = target[size_t(waypoint)].get()) next->setActive(true);
 }
@@ -88,6 +114,7 @@ eng::Routine waypoints::WaitYar() {
 void waypoints::describe(eng::TypeBuilder<waypoints>& t) {
     t.field("speed", &waypoints::speed)
         .field("waypoint", &waypoints::waypoint)
+        .field("loop", &waypoints::loop)
         .field("target", &waypoints::target)
         .field("rotation", &waypoints::rotation)
         .field("temp", &waypoints::temp);

@@ -74,6 +74,9 @@ TEST_P(HelicopterLevel, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesT
     EXPECT_EQ(f.rt->sceneName(), "Game Over");
     std::printf("%s %s: %.0f of %.0f s left (%.0f %%)\n", scene.c_str(), pilot.touch ? "pad" : "keys", left, limit,
                 100.f * left / limit);
+    // A straight scripted flight leaves a fifth to two fifths of the time.
+    EXPECT_GT(left / limit, 0.2f) << "too tight";
+    EXPECT_LT(left / limit, 0.4f) << "too easy";
 }
 
 std::vector<Case> helicopterLevels() {

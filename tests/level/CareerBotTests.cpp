@@ -102,9 +102,9 @@ TEST_P(CareerBot, DrivesTheLevelToItsEndWithTheControls) {
     }
     ASSERT_EQ(r.gameOver, "LevelComplete") << "stopped at road point " << d.lineIndex << " of " << d.line.size()
                                            << (r.hit.empty() ? "" : ", hit " + r.hit);
-    // A careful bot drives better than a fair player, who should finish with a fifth to a third left.
+    // A good drive in the first truck leaves a fifth to a third of the time.
     EXPECT_GT(r.share(), 0.2f) << "too tight for a fair player";
-    EXPECT_LT(r.share(), 0.5f) << "too easy";
+    EXPECT_LT(r.share(), 0.33f) << "too easy";
 }
 
 std::vector<Case> truckLevels() {
@@ -115,5 +115,25 @@ std::vector<Case> truckLevels() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CareerBot, testing::ValuesIn(truckLevels()), nameOf);
+
+// The faster trucks meet the traffic at other places on the road; they
+// finish too, and may keep more of the time.
+class FasterTruck : public testing::TestWithParam<int> {};
+
+TEST_P(FasterTruck, FinishesEveryTruckLevelAmongTheTraffic) {
+    for (int level : {1, 2, 3, 4, 5, 6, 8, 9}) {
+        Driver d(1, GetParam(), level, Profile::Keyboard);
+        ASSERT_TRUE(d.loaded) << d.rt->lastError();
+        LevelBot bot(d);
+        levelbot::Result r = bot.drive(int(d.hud->totalTime * 60.f) + 600);
+        std::printf("%s truck %d: %s, %.0f %% of the time left\n", d.scene.c_str(), GetParam(), r.gameOver.c_str(),
+                    100.f * r.share());
+        EXPECT_EQ(r.gameOver, "LevelComplete") << d.scene << " stopped at road point " << d.lineIndex;
+        EXPECT_GT(r.share(), 0.2f) << d.scene;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trucks, FasterTruck, testing::Values(2, 3, 4),
+                         [](const testing::TestParamInfo<int>& info) { return "Truck" + std::to_string(info.param); });
 
 } // namespace

@@ -41,7 +41,7 @@ TEST(HudLevel, TimeLimitAndLivesComeFromTheLevelNumber) {
         int lifes;
         const char* objective;
     };
-    for (Case c : {Case{1, 228.f, 1, " 228 Sec"}, Case{20, 330.f, 1, " 330 Sec"}, Case{0, 300.f, 1, " 300 Sec"},
+    for (Case c : {Case{1, 168.f, 1, " 168 Sec"}, Case{20, 330.f, 1, " 330 Sec"}, Case{0, 300.f, 1, " 300 Sec"},
                    Case{21, 99.f, 3, " 99 Sec"}, Case{-1, 99.f, 3, " 99 Sec"}}) {
         auto rt = touchRuntime("HudLevel");
         rt->service<eng::Store>().set(key::Level, c.level);
@@ -101,16 +101,16 @@ TEST(HudLevel, TimeBarShowsTheRatioWithinItsFrame) {
 }
 
 TEST(HudLevel, TimeBarEmptiesAsTheRunTimerFallsAndAFinishAtHalfTimeEarnsTheMiddleBand) {
-    Hud h(1); // 228 s
+    Hud h(1); // 168 s
     h.hud->statposition = true;
     h.store().set(key::selection, 0); // no level 1 hints in the way
     eng::Transform& bar = h.rt->findAny("Hud Camera/hud/timeBar")->transform();
     const float dt = 0.1f;
-    while (h.hud->mytime > 228.f * 0.75f) h.rt->frame(dt);
+    while (h.hud->mytime > 168.f * 0.75f) h.rt->frame(dt);
     EXPECT_NEAR(bar.localScale().x, 0.75f, 0.01f);
     EXPECT_EQ(h.hud->earning, 150);
     EXPECT_EQ(h.store().get(key::star), 3);
-    while (h.hud->mytime > 228.f * 0.5f) h.rt->frame(dt);
+    while (h.hud->mytime > 168.f * 0.5f) h.rt->frame(dt);
     EXPECT_NEAR(h.hud->timeBarValue, 0.5f, 0.01f);
     EXPECT_NEAR(bar.localScale().x, 0.5f, 0.01f);
     h.hud->endPosition = true;
@@ -127,7 +127,7 @@ TEST(HudLevel, OnlyAFinishWithMoreThanNinetyPercentOfTheTimeLeftPaysTheLevelsOwn
         h.hud->earning = 400;
         h.hud->statposition = true;
         h.store().set(key::selection, 0);
-        while (h.hud->mytime > 228.f * left) h.rt->frame(0.1f);
+        while (h.hud->mytime > 168.f * left) h.rt->frame(0.1f);
         h.hud->endPosition = true;
         h.rt->frame(0.1f);
         EXPECT_EQ(h.store().get(key::Earning), left > 0.9f ? 400 : 150) << left;

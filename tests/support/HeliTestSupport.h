@@ -19,13 +19,14 @@ namespace heli_test {
 // One frame of the fixed step: exactly one physics step per frame.
 constexpr float kStep = 0.02f;
 
-// A helicopter scene played as level 7, in the given input profile.
+// A helicopter scene played as a helicopter level (by default level 10,
+// whose clock outlasts the longest flights of the tests), in the given input profile.
 struct Flight {
     std::unique_ptr<eng::Runtime> rt;
     eng::SceneObject* heli = nullptr;
 
     explicit Flight(const std::string& scene = "HeliFlight", eng::InputProfile profile = eng::InputProfile::DesktopHost,
-                    int level = 7) {
+                    int level = 10) {
         rt = testing_support::makeTestRuntime();
         rt->service<eng::Input>().setProfile(profile);
         rt->service<eng::Device>().setScreenSize({1280.f, 720.f});

@@ -10,6 +10,7 @@
 #include "level/PauseMenuScript.h"
 #include "vehicles/DriveScript.h"
 
+#include "platform/core/Layers.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -207,10 +208,16 @@ public:
     }
     // Obstacles on the asphalt: from 50 m before one until 15 m past it the
     // truck keeps clear of it, in the middle of the gap where there are two.
+    // The lanes that traffic drives (its route markers on the road) count as
+    // car-wide obstacles: the truck keeps out of their way.
     void findObstacles() {
         const float half = roadWidth / 2.f;
         std::vector<float> leftmost(line.size(), -half + kEdgeKeep), rightmost(line.size(), half - kEdgeKeep);
-        for (auto* o : rt->findAllWithTag("Hardle")) {
+        std::vector<eng::SceneObject*> inTheWay = rt->findAllWithTag("Hardle");
+        for (auto& o : rt->objects())
+            if (o->layer() == eng::layers::Route && o->transform().parent()) inTheWay.push_back(o.get());
+        for (auto* o : inTheWay) {
+            const bool lane = o->layer() == eng::layers::Route;
             glm::vec3 p3 = o->transform().position();
             glm::vec2 p(p3.x, p3.z);
             size_t best = 0;
@@ -220,9 +227,9 @@ public:
             if (bestD > half + 1.5f || best + 1 >= line.size()) continue;
             glm::vec2 dir = glm::normalize(line[best + 1] - line[best]);
             float lateral = glm::dot(p - line[best], glm::vec2(dir.y, -dir.x));
-            auto* box = o->getComponent<eng::BoxCollider>();
+            auto* box = lane ? nullptr : o->getComponent<eng::BoxCollider>();
             float reach = box ? std::max(box->size().x, box->size().z) / 2.f : 1.f;
-            float clearance = kTruckHalfWidth + reach + 0.7f;
+            float clearance = kTruckHalfWidth + reach + (lane ? 0.3f : 0.7f);
             size_t from = best > 10 ? best - 10 : 0, to = std::min(line.size() - 1, best + 3);
             for (size_t k = from; k <= to; ++k) {
                 if (lateral > 0.f) rightmost[k] = std::min(rightmost[k], lateral - clearance);

@@ -157,6 +157,7 @@ TEST(Levelgen, ObjectivesTrailerAndAutoTrucksArePlacedFromTheStart) {
     // The start is 5 m in: the trailer stands 8 m behind it, its load on the bed.
     EXPECT_EQ(object(scene, "Trailer")["position"], json({0.0, 1.0, -3.0}));
     EXPECT_EQ(object(scene, "Trailer Load")["position"], json({0.0, 1.25, -2.5}));
+    EXPECT_EQ(object(scene, "Trailer Load")["set"][""]["FixedJoint"]["connectedBody"], "/Trailer");
     const json& autoTruck = object(scene, "Auto Truck");
     EXPECT_EQ(autoTruck["prefab"], "AutoTruck");
     EXPECT_EQ(autoTruck["position"], json({-2.0, 1.0, 30.0}));
@@ -183,6 +184,8 @@ json withRiver() {
         "railColor": [1, 0, 0, 1], "river": {"width": 20, "length": 200, "color": [0, 0, 1, 1],
         "bankColor": [0.5, 0.5, 0.5, 1]}}])");
     level["along"][0]["offset"] = json::parse(R"({"min": 0.5, "max": 30})");
+    // The bridge is narrower than the route's lanes.
+    level.erase("routes");
     return level;
 }
 
@@ -335,6 +338,115 @@ TEST(Levelgen, BadDescriptionsNameFileFieldAndExpectation) {
         EXPECT_NE(std::string(e.what()).find("Broken.json: not valid JSON"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << "says where: " << e.what();
     }
+}
+
+TEST(Levelgen, ALaneRouteDrivesTheLaneAndComesBackBesideTheRoad) {
+    json level = fixture();
+    level["routes"][0].erase("points");
+    level["routes"][0]["lane"] = {{"from", 80}, {"until", 20}, {"every", 20}, {"offset", -2}, {"back", -12}};
+    level["routes"][0]["loop"] = false;
+    level["routes"][0]["cars"] = {{{"point", 0}, {"speed", 5}, {"name", "Car"}}};
+    level["along"][0]["offset"] = json::parse(R"({"min": 0.5, "max": 12})");
+    json scene = expand(level);
+    const json& route = object(scene, "Route A")["children"];
+    ASSERT_EQ(route.size(), 8u);
+    EXPECT_EQ(route[0]["position"], json({-2.0, 0.0, 80.0}));
+    EXPECT_EQ(route[3]["position"], json({-2.0, 0.0, 20.0}));
+    // Back beside the road, reaching 20 m past both ends of the lane (the start
+    // of the road is 20 m from the lane's end): the car turns off and back on
+    // at a slant.
+    EXPECT_EQ(route[4]["position"], json({-12.0, 0.0, 0.0}));
+    EXPECT_EQ(route[7]["position"], json({-12.0, 0.0, 100.0}));
+    EXPECT_EQ(object(scene, "Car")["set"][""]["waypoints"]["loop"], false);
+    // Nothing placed beside the road stands on the way back.
+    for (const auto& t : object(scene, "Trees")["children"]) {
+        double x = t["position"][0], z = t["position"][2];
+        EXPECT_FALSE(x < -4 && x > -20 && z > 15 && z < 85) << "a tree on the route at " << x << ", " << z;
+    }
+}
+
+TEST(Levelgen, ARouteThroughASolidObjectFailsWithThePointAndTheObject) {
+    const BadLevel cases[] = {
+        {"a crate in the lane",
+         [](json& l) {
+             l["props"]["Crate"] = {{"model", "Crate"}, {"tag", "Hardle"}, {"box", {1, 1, 1}}};
+             l["place"] = {{{"prop", "Crate"}, {"at", 40}, {"offset", 2.5}}};
+         },
+         "Fixture.json: routes[0].points[0]: expected a way on to the next point clear of solid objects, not "
+         "through \"Crate\" at (2.5, 40.0)"},
+        {"across the finish",
+         [](json& l) {
+             l["routes"][0]["lane"] = {{"from", 120}, {"until", "end"}, {"offset", 2}};
+             l["routes"][0].erase("points");
+         },
+         "Fixture.json: routes[0].lane: expected a way on to the next point clear of solid objects, not through "
+         "\"Finish\""},
+    };
+    for (const auto& c : cases) {
+        json level = fixture();
+        c.spoil(level);
+        try {
+            expand(level);
+            ADD_FAILURE() << c.what << ": expanded";
+        } catch (const levelgen::LevelError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST(Levelgen, TerrainRaisesTheRoadAlongItsRiseAndEverythingOntoTheGround) {
+    json level = fixture();
+    level["terrain"] = {{"cell", 2},
+                        {"margin", 20},
+                        {"shoulder", 4},
+                        {"rise", {{{"at", 0}, {"height", 0}}, {{"at", 100}, {"height", 10}}}},
+                        {"hills", {{"height", 6}, {"every", 60}}},
+                        {"drops", {{{"from", 20}, {"until", 80}, {"side", "left"}, {"depth", 15}}}}};
+    json scene = expand(level);
+    const json& ground = object(scene, "Ground");
+    EXPECT_EQ(ground["components"][0]["mesh"]["shape"], "heightfield");
+    EXPECT_EQ(ground["components"].back()["type"], "HeightfieldCollider");
+    const json& road = object(scene, "Road")["components"][0]["mesh"]["points"];
+    EXPECT_EQ(road[0][1], 0.0);
+    EXPECT_EQ(road[10][1], 5.0) << "halfway up the eased climb";
+    EXPECT_EQ(road[20][1], 10.0);
+    EXPECT_EQ(road.back()[1], 10.0);
+    // The grid under the road and its verge is the road's height; beside the drop it falls away.
+    const json& recipe = ground["components"][0]["mesh"];
+    const int columns = recipe["columns"];
+    const double cell = recipe["cellSize"], x0 = ground["position"][0].get<double>() - columns * cell / 2;
+    const double z0 = ground["position"][2].get<double>() - recipe["rows"].get<int>() * cell / 2;
+    auto heightAt = [&](double x, double z) {
+        int i = int(std::lround((x - x0) / cell)), j = int(std::lround((z - z0) / cell));
+        return recipe["heights"][size_t(j * (columns + 1) + i)].get<double>();
+    };
+    EXPECT_NEAR(heightAt(0, 50), 5.0, 1e-3);
+    EXPECT_NEAR(heightAt(-6, 50), 5.0, 1e-3) << "the verge is flat";
+    EXPECT_LT(heightAt(-20, 50), -5.0) << "no drop beside the road";
+    const json& goal = object(scene, "Goal");
+    EXPECT_GT(goal["position"][1].get<double>(), 6.0 + 10.0 - 1e-3) << "the marker stands on the raised road";
+    const json& truck = object(scene, "Truck1");
+    // The start is 5 m up the road, the first road point after the origin.
+    EXPECT_NEAR(truck["position"][1].get<double>(), 1.0 + road[1][1].get<double>(), 1e-3);
+}
+
+TEST(Levelgen, AValleyKeepsItsFloorFlatAndRaisesItsWallsBesideTheRoad) {
+    json level = fixture();
+    level["terrain"] = {{"cell", 4}, {"margin", 80}, {"valley", {{"floor", 30}, {"height", 25}, {"width", 20}}}};
+    json scene = expand(level);
+    const json& ground = object(scene, "Ground");
+    const json& recipe = ground["components"][0]["mesh"];
+    const int columns = recipe["columns"];
+    const double cell = recipe["cellSize"], x0 = ground["position"][0].get<double>() - columns * cell / 2;
+    const double z0 = ground["position"][2].get<double>() - recipe["rows"].get<int>() * cell / 2;
+    // Along the first straight (x = 0, z from 0 to 100), at grid points.
+    auto heightAt = [&](double x) {
+        int i = int(std::lround((x - x0) / cell)), j = int(std::lround((40 - z0) / cell));
+        return recipe["heights"][size_t(j * (columns + 1) + i)].get<double>();
+    };
+    const double gridX = x0 + std::round((-28 - x0) / cell) * cell;
+    EXPECT_NEAR(heightAt(gridX), 0.0, 1e-3) << "the floor at " << gridX;
+    EXPECT_NEAR(heightAt(gridX - 24), 25.0, 1e-3) << "the wall's top";
 }
 
 } // namespace

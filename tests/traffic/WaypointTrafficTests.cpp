@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // What the rear car's look-ahead measures: from its own position to the front car's tail (cars are 4.4 long).
@@ -34,14 +36,15 @@ TEST(WaypointTraffic, TheRearCarWaitsWhileTheFrontOneIsWithinFiveAndMovesOnWhenT
 
 TEST(WaypointTraffic, ACarThatHitsTheTruckEndsTheLevelOneSecondLaterAsCrash) {
     TrafficScene s;
-    s.spawnTruck({0, 1.35f, 20});
+    s.spawnTruck({0, 1.35f, -15});
     s.step(20);
     auto markers = s.route({{0, 0, 60}, {0, 0, -60}});
-    waypoints& car = s.car({0, 0, 0}, markers, 8.f);
+    waypoints& car = s.car({0, 0, 0}, markers, 3.f);
     s.store().set(key::Earning, 150);
+    // The truck runs into the car from behind, where the car cannot see it.
     int frames = 0;
-    while (!car.crashed() && frames < 300) s.step(), ++frames;
-    ASSERT_TRUE(car.crashed()) << "the car never reached the truck; it waits only for traffic";
+    while (!car.crashed() && frames < 400) s.cruise(30.f / 3.6f, 0.f, 1), ++frames;
+    ASSERT_TRUE(car.crashed()) << "the truck never reached the car";
     EXPECT_EQ(s.store().get(key::pausetouch), 1);
     EXPECT_EQ(s.store().get(key::increasedrag), 1);
     EXPECT_TRUE(car.object().getComponent<eng::RigidBody>()->isKinematic());
@@ -56,6 +59,38 @@ TEST(WaypointTraffic, ACarThatHitsTheTruckEndsTheLevelOneSecondLaterAsCrash) {
     EXPECT_EQ(s.store().get(key::Earning), 0);
     EXPECT_EQ(s.store().get(key::TimeInt), 0);
     EXPECT_EQ(s.store().get(key::GameOver), "Crash");
+}
+
+TEST(WaypointTraffic, ACarBrakesToAStopForATruckStandingInItsLaneAndDrivesOnOnceItLeaves) {
+    TrafficScene s;
+    s.spawnTruck({0, 1.35f, 40}, 90.f);
+    s.step(20);
+    auto markers = s.route({{0, 0, 120}, {0, 0, -60}});
+    waypoints& car = s.car({0, 0, 0}, markers, 12.f);
+    float slowest = 12.f;
+    for (int i = 0; i < 300; ++i) s.step(), slowest = std::min(slowest, car.pace());
+    EXPECT_FALSE(car.crashed());
+    EXPECT_EQ(slowest, 0.f);
+    const float gap = 40.f - car.transform().position().z - 2.2f - 1.15f; // car's nose to the truck's side
+    EXPECT_GT(gap, 2.f);
+    EXPECT_LT(gap, waypoints::kTruckGap - 1.f) << "stopped far short";
+    s.truck->transform().setPosition({30, 1.35f, 40});
+    s.step(300);
+    EXPECT_GT(car.transform().position().z, 45.f) << "did not drive on";
+    EXPECT_NEAR(car.pace(), 12.f, 0.01f);
+}
+
+TEST(WaypointTraffic, ACarOnARouteThatIsNoLoopStopsAtItsLastMarker) {
+    TrafficScene s;
+    auto markers = s.route({{0, 0, 20}, {0, 0, 40}});
+    waypoints& car = s.car({0, 0, 0}, markers, 10.f);
+    car.loop = false;
+    s.step(200);
+    EXPECT_TRUE(car.arrived());
+    EXPECT_FALSE(car.moving());
+    // It stops as its nose meets the marker's volume.
+    EXPECT_GT(car.transform().position().z, 34.f);
+    EXPECT_LT(car.transform().position().z, 40.f);
 }
 
 TEST(WaypointTraffic, PausetouchHoldsOnlyCarsThatSeeNothingAhead) {

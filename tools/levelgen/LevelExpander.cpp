@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace levelgen {
@@ -15,6 +16,8 @@ using nlohmann::json;
 
 namespace {
 
+// A route car's footprint, with room for the corners it cuts between points.
+constexpr double kRouteHalfWidth = 1.3, kRouteHalfLength = 3.0;
 // Heights above the ground: the road surface, and the paint and markers on it.
 constexpr double kRoadY = 0.02, kPaintY = 0.03;
 // Drawn over the road and paint: a river, and a bridge's deck over that.
@@ -67,6 +70,7 @@ LevelExpander::LevelExpander(const std::string& text, const std::string& fileNam
     props_ = std::make_unique<PropLibrary>(level_, *path_);
     width_ = road_.number("width");
     if (width_ <= 0) road_.fail("width", "a positive width in metres");
+    if (level_.has("terrain")) terrain_ = std::make_unique<Terrain>(level_.child("terrain"), *path_, width_);
 }
 
 json LevelExpander::scene() {
@@ -90,6 +94,11 @@ json LevelExpander::scene() {
     for (const auto& p : level_.list("place")) addPlaced(p);
     addTrucks();
     for (const auto& a : level_.list("autoTrucks")) addAutoTruck(a);
+    checkRoutes();
+    // Everything was laid out on flat ground; the terrain raises it to where it stands.
+    if (terrain_)
+        for (auto& o : objects_)
+            if (o.value("name", "") != "Ground") terrain_->lift(o);
     json extra = level_.raw("objects", json::array());
     if (!extra.is_array()) level_.fail("objects", "an array of scene objects");
     for (const auto& o : extra) add(o);
@@ -135,6 +144,7 @@ void LevelExpander::addCameras() {
 void LevelExpander::addGround() {
     FieldReader ground = level_.child("settings").child("ground");
     double size = ground.number("size");
+    if (terrain_) return add(terrain_->ground(json(ground.numbers("color", 4))));
     double minX = 1e300, maxX = -1e300, minZ = 1e300, maxZ = -1e300;
     for (const auto& p : path_->points()) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -334,13 +344,54 @@ void LevelExpander::addZone(const FieldReader& zone) {
     add(std::move(o));
 }
 
+std::vector<RoadPose> LevelExpander::routePoints(const FieldReader& route, std::vector<FieldReader>& where) const {
+    std::vector<RoadPose> out;
+    if (!route.has("lane")) {
+        for (const auto& at : route.list("points")) {
+            out.push_back(path_->at(path_->distance(at, "at"), at.number("offset", 0)));
+            where.push_back(at);
+        }
+        return out;
+    }
+    // Along the lane at `offset` from `from` to `until` (either way round),
+    // and with `back`, back again at that offset; a list of such legs is
+    // driven one after the other, changing lanes between them.
+    const bool legs = route.node()["lane"].is_array();
+    for (const FieldReader& lane : legs ? route.list("lane") : std::vector<FieldReader>{route.child("lane")}) {
+        const double from = path_->distance(lane, "from"), until = path_->distance(lane, "until");
+        const double every = lane.number("every", 20);
+        if (every <= 0) lane.fail("every", "a positive distance in metres");
+        const int steps = std::max(1, int(std::ceil(std::abs(until - from) / every)));
+        const double offset = lane.number("offset");
+        for (int i = 0; i <= steps; ++i) {
+            out.push_back(path_->at(from + (until - from) * double(i) / steps, offset));
+            where.push_back(lane);
+        }
+        if (!lane.has("back")) continue;
+        // The way back reaches past both ends of the lane, so that a car
+        // leaves and rejoins the lane at a slant: a car turning in square to
+        // the road would swing out across it.
+        const double back = lane.number("back"), way = until > from ? 1.0 : -1.0;
+        const double merge = 2 * std::abs(back - offset);
+        const double start = std::clamp(until + way * merge, 0.0, path_->length());
+        const double end = std::clamp(from - way * merge, 0.0, path_->length());
+        for (int i = 0; i <= steps; ++i) {
+            out.push_back(path_->at(start + (end - start) * double(i) / steps, back));
+            where.push_back(lane);
+        }
+    }
+    return out;
+}
+
 void LevelExpander::addRoute(const FieldReader& route) {
     // Markers a traffic car drives through in turn; only the next one is
     // active, and each carries the trigger volume that advances the car.
     auto size = route.numbers("size", 3);
+    RouteWay way;
+    way.points = routePoints(route, way.where);
+    way.loop = route.flag("loop", true);
     json points = json::array();
-    for (const auto& at : route.list("points")) {
-        RoadPose p = path_->at(path_->distance(at, "at"), at.number("offset", 0));
+    for (const RoadPose& p : way.points) {
         json o = {{"name", "Point " + std::to_string(points.size() + 1)},
                   {"layer", "Route"},
                   {"position", scene::position(p.x, 0, p.z)},
@@ -351,12 +402,31 @@ void LevelExpander::addRoute(const FieldReader& route) {
     }
     if (points.empty()) route.fail("points", "an array of at least one {\"at\": metres, \"offset\": metres}");
     const std::string name = route.string("name");
-    json cars = routeCars(route, name, points);
+    json cars = routeCars(route, name, points, way.loop);
     add({{"name", name}, {"children", points}});
     for (auto& car : cars) add(std::move(car));
+    keepRouteClear(way);
+    routeWays_.push_back(std::move(way));
 }
 
-json LevelExpander::routeCars(const FieldReader& route, const std::string& name, json& points) const {
+void LevelExpander::keepRouteClear(const RouteWay& way) {
+    // Nothing placed beside the road stands where traffic leaves the asphalt;
+    // the margin holds a house whose centre is outside.
+    constexpr double kMargin = 6.0;
+    const size_t n = way.points.size(), legs = way.loop ? n : n - 1;
+    for (size_t i = 0; i < legs && n > 1; ++i) {
+        const RoadPose &a = way.points[i], &b = way.points[(i + 1) % n];
+        const double x = (a.x + b.x) / 2, z = (a.z + b.z) / 2;
+        if (path_->distanceFrom(x, z) <= width_ / 2 && path_->distanceFrom(a.x, a.z) <= width_ / 2 &&
+            path_->distanceFrom(b.x, b.z) <= width_ / 2)
+            continue;
+        const double length = std::hypot(b.x - a.x, b.z - a.z);
+        keepOut_.push_back(
+            {x, z, std::atan2(b.x - a.x, b.z - a.z) * 180.0 / M_PI, kRouteHalfWidth + kMargin, length / 2 + kMargin});
+    }
+}
+
+json LevelExpander::routeCars(const FieldReader& route, const std::string& name, json& points, bool loop) const {
     // Each car stands on a marker of the route, faces the next and heads for
     // it. A car advances only in the volume of its marker, so the marker each
     // car first heads for waits active too, or the car circles it for good.
@@ -372,15 +442,39 @@ json LevelExpander::routeCars(const FieldReader& route, const std::string& name,
         double dx = to[0].get<double>() - from[0].get<double>(), dz = to[2].get<double>() - from[2].get<double>();
         double heading = std::atan2(dx, dz) * 180.0 / M_PI;
         points[next].erase("active");
-        cars.push_back(
-            {{"prefab", car.string("prefab", "Traffic")},
-             {"name", car.string("name", "Traffic Car")},
-             {"position", from},
-             {"rotation", scene::yaw(heading)},
-             {"set",
-              {{"", {{"waypoints", {{"target", targets}, {"waypoint", next}, {"speed", car.number("speed")}}}}}}}});
+        json drive = {{"target", targets}, {"waypoint", next}, {"speed", car.number("speed")}};
+        if (!loop) drive["loop"] = false;
+        cars.push_back({{"prefab", car.string("prefab", "Traffic")},
+                        {"name", car.string("name", "Traffic Car")},
+                        {"position", from},
+                        {"rotation", scene::yaw(heading)},
+                        {"set", {{"", {{"waypoints", drive}}}}}});
     }
     return cars;
+}
+
+void LevelExpander::checkRoutes() const {
+    constexpr double kSample = 0.5;
+    const std::vector<Footprint> solids = solidFootprints(objects_);
+    for (const RouteWay& way : routeWays_) {
+        const size_t n = way.points.size(), legs = way.loop ? n : n - 1;
+        for (size_t i = 0; i < legs && n > 1; ++i) {
+            const RoadPose &a = way.points[i], &b = way.points[(i + 1) % n];
+            const double dx = b.x - a.x, dz = b.z - a.z, length = std::hypot(dx, dz);
+            const double heading = std::atan2(dx, dz) * 180.0 / M_PI;
+            for (double d = 0; d <= length; d += kSample) {
+                const double t = length > 0 ? d / length : 0;
+                Footprint car{a.x + dx * t, a.z + dz * t, heading, kRouteHalfWidth, kRouteHalfLength, ""};
+                for (const Footprint& solid : solids)
+                    if (car.overlaps(solid)) {
+                        char at[64];
+                        std::snprintf(at, sizeof at, " at (%.1f, %.1f)", solid.x, solid.z);
+                        way.where[i].fail("", "a way on to the next point clear of solid objects, not through \"" +
+                                                  solid.name + "\"" + at);
+                    }
+            }
+        }
+    }
 }
 
 void LevelExpander::addPlaced(const FieldReader& place) {
@@ -469,10 +563,13 @@ void LevelExpander::addTrailer(const FieldReader& trailer, double height) {
     if (!trailer.has("load")) return;
     FieldReader load = trailer.child("load");
     RoadPose at = p.moved(load.number("ahead", 0), 0);
+    // The load is latched to the bed (its prefab's joint) so that it rides
+    // through bends and braking; a hard hit breaks the latch.
     add({{"prefab", load.string("prefab", "TrailerLoad")},
          {"name", load.string("name", "Trailer Load")},
          {"position", scene::position(at.x, height + load.number("height", 0.25), at.z)},
-         {"rotation", scene::yaw(at.heading)}});
+         {"rotation", scene::yaw(at.heading)},
+         {"set", {{"", {{"FixedJoint", {{"connectedBody", "/Trailer"}}}}}}}});
 }
 
 void LevelExpander::addAutoTruck(const FieldReader& truck) {

@@ -3,6 +3,8 @@
 #include "KeepOut.h"
 #include "PropLibrary.h"
 #include "RoadPath.h"
+#include "SolidFootprints.h"
+#include "Terrain.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +46,14 @@ private:
                   nlohmann::json& children);
     void addZone(const FieldReader& zone);
     void addRoute(const FieldReader& route);
-    nlohmann::json routeCars(const FieldReader& route, const std::string& name, nlohmann::json& points) const;
+    // The route's points: listed one by one, or laid along a lane of the road.
+    std::vector<RoadPose> routePoints(const FieldReader& route, std::vector<FieldReader>& where) const;
+    nlohmann::json routeCars(const FieldReader& route, const std::string& name, nlohmann::json& points,
+                             bool loop) const;
+    struct RouteWay;
+    void keepRouteClear(const RouteWay& way);
+    // Fails on the first route whose way from point to point runs through a solid object.
+    void checkRoutes() const;
     void addPlaced(const FieldReader& place);
     void addTrucks();
     void addObjectives();
@@ -66,8 +75,16 @@ private:
     FieldReader road_;
     std::unique_ptr<RoadPath> path_;
     std::unique_ptr<PropLibrary> props_;
+    std::unique_ptr<Terrain> terrain_; // none: the ground is flat
     double width_;
     KeepOuts keepOut_;
+    // The ways traffic drives, checked against the finished scene.
+    struct RouteWay {
+        std::vector<RoadPose> points;
+        std::vector<FieldReader> where; // each point's place in the description
+        bool loop = true;
+    };
+    std::vector<RouteWay> routeWays_;
     nlohmann::json objects_ = nlohmann::json::array();
 };
 

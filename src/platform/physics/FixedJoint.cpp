@@ -13,7 +13,7 @@ void FixedJoint::setConnectedBody(RigidBody* partner) {
 }
 
 bool FixedJoint::connected() const {
-    return handle_.entry != nullptr;
+    return handle_.entry != nullptr && runtime().service<PhysicsWorld>().jointHolds(*this);
 }
 
 void FixedJoint::onEnable() {
@@ -33,7 +33,9 @@ void FixedJoint::onDestroy() {
 }
 
 void FixedJoint::describe(TypeBuilder<FixedJoint>& t) {
-    t.field("connectedBody", &FixedJoint::connectedBody_).field("angularLimits", &FixedJoint::angularLimits_);
+    t.field("connectedBody", &FixedJoint::connectedBody_)
+        .field("angularLimits", &FixedJoint::angularLimits_)
+        .field("breakImpulse", &FixedJoint::breakImpulse_);
 }
 
 ENG_REGISTER_COMPONENT(FixedJoint, "FixedJoint");

@@ -17,8 +17,10 @@ class RigidBody;
 // With "angularLimits" (degrees, about the pivot's x, y and z axes) the
 // bodies may turn that far either way about the pivot while it holds them
 // together there: a coupling such as a trailer's hitch (the y limit must stay
-// below 90). Scene fields: "connectedBody" (path of an object with a
-// RigidBody), "angularLimits" ([0, 0, 0]: rigid).
+// below 90). With "breakImpulse" (N s, 0: never) the joint lets go for good
+// when holding the bodies together takes more than that in one step: a latch
+// that a hard hit breaks. Scene fields: "connectedBody" (path of an object
+// with a RigidBody), "angularLimits" ([0, 0, 0]: rigid), "breakImpulse".
 class FixedJoint : public Component {
 public:
     FixedJoint() = default;
@@ -30,6 +32,8 @@ public:
     void release() { connectedBody_.reset(); }
     const glm::vec3& angularLimits() const { return angularLimits_; }
     void setAngularLimits(const glm::vec3& degrees) { angularLimits_ = degrees; }
+    float breakImpulse() const { return breakImpulse_; }
+    void setBreakImpulse(float impulse) { breakImpulse_ = impulse; }
     // True while the joint holds the two bodies together.
     bool connected() const;
 
@@ -46,6 +50,7 @@ public:
 private:
     Ref<RigidBody> connectedBody_;
     glm::vec3 angularLimits_{0.f};
+    float breakImpulse_ = 0.f;
     PhysicsHandle handle_;
 };
 

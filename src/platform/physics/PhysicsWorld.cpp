@@ -141,6 +141,11 @@ void PhysicsWorld::jointRemoved(FixedJoint& joint) {
     impl_->dropJoint(joint);
 }
 
+bool PhysicsWorld::jointHolds(const FixedJoint& joint) const {
+    auto* entry = static_cast<const JointEntry*>(joint.physicsHandle().entry);
+    return entry && entry->constraint->isEnabled();
+}
+
 void PhysicsWorld::sync() {
     impl_->sync();
 }

@@ -88,6 +88,8 @@ public:
     void colliderRemoved(Collider& collider);
     void jointChanged(FixedJoint& joint);
     void jointRemoved(FixedJoint& joint);
+    // False once a joint made in the world has broken.
+    bool jointHolds(const FixedJoint& joint) const;
     // Applies pending additions and removals and pushes moved objects now.
     void sync();
 

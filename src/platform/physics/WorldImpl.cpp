@@ -474,6 +474,7 @@ void PhysicsWorld::Impl::makeJoint(FixedJoint& j) {
     const glm::vec3 free = glm::radians(j.angularLimits());
     entry->constraint->setAngularLowerLimit(btVector3(-free.x, -free.y, -free.z));
     entry->constraint->setAngularUpperLimit(btVector3(free.x, free.y, free.z));
+    if (j.breakImpulse() > 0.f) entry->constraint->setBreakingImpulseThreshold(j.breakImpulse());
     world.addConstraint(entry->constraint.get(), true);
     // A held body must not fall asleep: a kinematic partner moved later would leave it behind.
     a->rb->forceActivationState(DISABLE_DEACTIVATION);

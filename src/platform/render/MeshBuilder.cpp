@@ -1,5 +1,7 @@
 #include "platform/render/MeshBuilder.h"
 
+#include "platform/core/HeightGrid.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -227,6 +229,29 @@ Mesh MeshBuilder::road(const std::vector<glm::vec3>& pts, float width, glm::vec3
     return m;
 }
 
+Mesh MeshBuilder::heightfield(const HeightGrid& g, glm::vec3 c) {
+    Mesh m;
+    if (!g.valid()) return m;
+    const uint32_t across = uint32_t(g.columns + 1);
+    for (int j = 0; j <= g.rows; ++j)
+        for (int i = 0; i <= g.columns; ++i) {
+            m.positions.push_back(c + g.point(i, j));
+            // Smooth normals from the neighbouring heights.
+            const float dx = g.height(std::min(i + 1, g.columns), j) - g.height(std::max(i - 1, 0), j);
+            const float dz = g.height(i, std::min(j + 1, g.rows)) - g.height(i, std::max(j - 1, 0));
+            const float sx = float(std::min(i + 1, g.columns) - std::max(i - 1, 0)) * g.cellSize;
+            const float sz = float(std::min(j + 1, g.rows) - std::max(j - 1, 0)) * g.cellSize;
+            m.normals.push_back(glm::normalize(glm::vec3(-dx / sx, 1.f, -dz / sz)));
+            m.uvs.push_back({float(i), float(j)});
+        }
+    for (uint32_t j = 0; j < uint32_t(g.rows); ++j)
+        for (uint32_t i = 0; i < uint32_t(g.columns); ++i) {
+            const uint32_t a = j * across + i, b = a + 1, d = a + across, e = d + 1;
+            m.indices.insert(m.indices.end(), {a, d, e, a, e, b});
+        }
+    return m;
+}
+
 void MeshBuilder::setColor(Mesh& m, glm::vec4 color) {
     m.colors.assign(m.positions.size(), color);
 }
@@ -258,6 +283,8 @@ Mesh MeshBuilder::fromRecipe(const nlohmann::json& r) {
         glm::vec3 size(1.f);
         vec(r, "size", &size.x, 3);
         m = ramp(size, center);
+    } else if (shape == "heightfield") {
+        m = heightfield(HeightGrid::fromRecipe(r), center);
     } else if (shape == "road") {
         std::vector<glm::vec3> pts;
         if (r.contains("points") && r["points"].is_array())

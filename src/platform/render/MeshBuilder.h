@@ -5,6 +5,8 @@
 
 namespace eng {
 
+struct HeightGrid;
+
 // Procedural meshes (see MeshHolder for the recipe format). Every shape has
 // smooth or flat normals as suits it and counter-clockwise triangles seen
 // from outside.
@@ -26,6 +28,8 @@ public:
     static Mesh ramp(glm::vec3 size, glm::vec3 center = glm::vec3(0.f));
     // A flat strip of the given width following the points, facing up.
     static Mesh road(const std::vector<glm::vec3>& points, float width, glm::vec3 center = glm::vec3(0.f));
+    // Ground with height (see HeightGrid), split into triangles as its collider is.
+    static Mesh heightfield(const HeightGrid& grid, glm::vec3 center = glm::vec3(0.f));
 
     static void setColor(Mesh& m, glm::vec4 color);
 };

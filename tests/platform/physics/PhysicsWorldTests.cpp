@@ -2,12 +2,16 @@
 
 #include "platform/core/Layers.h"
 #include "platform/physics/FixedJoint.h"
+#include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshHolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace {
 
@@ -362,6 +366,53 @@ TEST(MeshCollider, AStaticMeshIsHitFromOutsideOnly) {
     EXPECT_FALSE(s.world.raycast({0, 0, 0}, {0, -1, 0}, hit));
 }
 
+// A 40 m square of 4 m cells rising 0.25 m per metre toward +x.
+nlohmann::json slopeRecipe() {
+    nlohmann::json heights = nlohmann::json::array();
+    for (int j = 0; j <= 10; ++j)
+        for (int i = 0; i <= 10; ++i) heights.push_back(float(i - 5) * 4.f * 0.25f);
+    return {{"shape", "heightfield"}, {"columns", 10}, {"rows", 10}, {"cellSize", 4}, {"heights", heights}};
+}
+
+TEST(HeightfieldCollider, RaysAndBodiesMeetTheGroundWhereItsMeshIsDrawn) {
+    PhysicsScene s;
+    auto& hill = s.rt->createObject("Hill");
+    hill.transform().setPosition({100, 2, 0});
+    auto* holder = hill.addComponent<eng::MeshHolder>();
+    holder->recipe = slopeRecipe();
+    hill.addComponent<eng::HeightfieldCollider>();
+    const eng::Mesh& mesh = *holder->mesh();
+    ASSERT_EQ(mesh.positions.size(), 121u);
+    EXPECT_EQ(mesh.positions.back(), glm::vec3(20, 5, 20));
+    EXPECT_NEAR(mesh.normals[60].x, -0.25f / std::sqrt(1.0625f), 1e-4f);
+    for (float x : {-13.f, 0.f, 7.5f}) {
+        eng::RaycastHit hit;
+        ASSERT_TRUE(s.world.raycast({100 + x, 50, 3.3f}, {0, -1, 0}, hit)) << x;
+        EXPECT_NEAR(hit.point.y, 2 + 0.25f * x, 1e-3f) << x;
+        EXPECT_EQ(hit.object->name(), "Hill");
+    }
+    auto& crate = s.box("Crate", {100, 6, -8}, {1, 1, 1});
+    crate.addComponent<eng::RigidBody>()->setMass(50.f);
+    s.step(2 * kPerSecond);
+    // Resting (or sliding) on the slope, wherever it got to.
+    const glm::vec3 at = crate.transform().position();
+    ASSERT_GT(at.x, 81.f);
+    EXPECT_NEAR(at.y, 2.f + 0.25f * (at.x - 100.f) + 0.5f / std::cos(std::atan(0.25f)), 0.15f);
+}
+
+TEST(HeightfieldCollider, ABrokenGridHasNoShape) {
+    PhysicsScene s;
+    nlohmann::json recipe = slopeRecipe();
+    recipe["heights"].erase(3);
+    auto& hill = s.rt->createObject("Hill");
+    hill.addComponent<eng::MeshHolder>()->recipe = recipe;
+    hill.addComponent<eng::HeightfieldCollider>();
+    EXPECT_TRUE(hill.getComponent<eng::MeshHolder>()->mesh()->empty());
+    s.step(1);
+    eng::RaycastHit hit;
+    EXPECT_FALSE(s.world.raycast({0, 50, 0}, {0, -1, 0}, hit));
+}
+
 TEST(FixedJoint, HoldsALoadToItsPartnerUntilThePartnerIsDestroyed) {
     PhysicsScene s;
     s.ground();
@@ -383,6 +434,29 @@ TEST(FixedJoint, HoldsALoadToItsPartnerUntilThePartnerIsDestroyed) {
     s.step(2 * kPerSecond);
     EXPECT_FALSE(joint->connected());
     EXPECT_EQ(joint->connectedBody(), nullptr);
+    EXPECT_NEAR(load.transform().position().y, 1.f, 0.05f); // fell to the ground
+}
+
+TEST(FixedJoint, ABreakableJointHoldsItsWeightAndLetsGoOfAHardJerk) {
+    PhysicsScene s;
+    s.ground();
+    auto& hook = s.box("Hook", {0, 10, 0}, {0.5f, 0.5f, 0.5f});
+    hook.addComponent<eng::RigidBody>()->setKinematic(true);
+    auto& load = s.box("Load", {0, 8.5f, 0}, {2, 2, 2});
+    load.addComponent<eng::RigidBody>()->setMass(200.f);
+    auto* joint = load.addComponent<eng::FixedJoint>();
+    // Ten times the load's weight in one step.
+    joint->setBreakImpulse(10.f * 200.f * 9.81f / kPerSecond);
+    joint->setConnectedBody(hook.getComponent<eng::RigidBody>());
+    for (int i = 0; i < 2 * kPerSecond; ++i) {
+        hook.transform().translate({1.f / kPerSecond, 0, 0}, eng::Space::World);
+        s.step();
+    }
+    EXPECT_TRUE(joint->connected()) << "a gentle pull broke the joint";
+    EXPECT_NEAR(load.transform().position().x, hook.transform().position().x, 0.1f);
+    hook.transform().translate({0, 3, 0}, eng::Space::World);
+    s.step(2 * kPerSecond);
+    EXPECT_FALSE(joint->connected());
     EXPECT_NEAR(load.transform().position().y, 1.f, 0.05f); // fell to the ground
 }
 
