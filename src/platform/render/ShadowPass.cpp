@@ -146,10 +146,10 @@ void ShadowPass::drawStill(const Camera& view, const StaticBatcher& batcher, con
     uint64_t key = fnv(kHashSeed, &lightViewProj_, sizeof lightViewProj_);
     queue_.draws.clear();
     for (const StaticBatcher::Batch* b : batcher.batches()) {
-        if (!b->castShadows || !view.seesLayer(b->layer) || !sphereVisible(planes, b->gpu.center, b->gpu.radius))
-            continue;
-        queue_.draws.push_back(StaticBatcher::drawOf(*b, 0.f));
-        key = fnv(key, &b->members, sizeof b->members);
+        if (!view.seesLayer(b->layer)) continue;
+        StaticBatcher::addVisible(*b, planes, glm::vec3(0.f), true, queue_.draws);
+        key = fnv(key, &b, sizeof b);
+        key = fnv(key, &b->version, sizeof b->version);
     }
     counters_.addOwn(t0);
     beginDrawing();
@@ -168,7 +168,7 @@ void ShadowPass::drawMoving(const Camera& view, const DrawList& list, const Frus
         if (m.batched || !m.renderer->castShadows || m.renderer->material.transparent || !view.seesLayer(m.layer))
             continue;
         if (sphereVisible(planes, m.center, m.radius))
-            queue_.draws.push_back({m.gpu, 0, 0.f, InstanceQueue::instanceOf(m)});
+            queue_.draws.push_back({m.gpu, 0, 0.f, InstanceQueue::instanceOf(m), {}});
     }
     queue_.sort();
     counters_.addOwn(t0);
