@@ -48,6 +48,7 @@ struct Renderer::Impl {
     ScreenPass screenPass{quads, textures, counters};
     SceneTarget sceneTarget;
     float renderScale = 1.f;
+    glm::mat4 lastViewProj{0.f};
     GLsync fence = nullptr;
     uint64_t frame = 0;
 
@@ -130,7 +131,14 @@ struct Renderer::Impl {
         if (px.z < 1.f || px.w < 1.f) return;
         glViewport(GLint(px.x), GLint(px.y), GLsizei(px.z), GLsizei(px.w));
         clearViewport(cam, px);
-        glm::mat4 vp = cam.viewProjection();
+        // A camera riding a body moves with it between physics steps.
+        glm::mat4 view = cam.viewMatrix();
+        if (const glm::mat4* offset = rt.drawPoses().offsetOf(cam.transform())) view = view * glm::inverse(*offset);
+        glm::mat4 vp = cam.projectionMatrix() * view;
+        if (&cam == list.cameras.front()) {
+            counters.stats.viewMoved = vp != lastViewProj;
+            lastViewProj = vp;
+        }
         meshPass.draw(cam, vp, list, batcher, shadows);
         spritePass.draw(cam, vp, list);
     }
