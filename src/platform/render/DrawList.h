@@ -52,6 +52,8 @@ public:
     explicit DrawList(MeshCache& meshes) : meshCache_(meshes) {}
 
     void gather(const Runtime& rt, uint64_t frame);
+    // Where this frame draws moving bodies.
+    const DrawPoses& poses() const { return *poses_; }
 
     // For drawables, during gather.
     void addCamera(Camera& c) { cameras.push_back(&c); }

@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderCounters.h"
 #include "platform/render/RenderMath.h"
+#include "platform/render/RigidGroups.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/ShadowPass.h"
 #include "platform/render/StaticBatcher.h"
@@ -33,9 +34,9 @@ bool MeshPass::init(std::string& error) {
 }
 
 void MeshPass::draw(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher,
-                    const ShadowPass& shadows) {
+                    const RigidGroups& groups, const ShadowPass& shadows) {
     auto t0 = RenderCounters::Clock::now();
-    collect(cam, vp, list, batcher);
+    collect(cam, vp, list, batcher, groups);
     counters_.addOwn(t0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows.texture());
@@ -44,7 +45,8 @@ void MeshPass::draw(const Camera& cam, const glm::mat4& vp, const DrawList& list
     drawTransparent(vp, list, shadows);
 }
 
-void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher) {
+void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher,
+                       const RigidGroups& groups) {
     Frustum planes = frustumPlanes(vp);
     glm::vec3 eye = cam.transform().position();
     auto& draws = queue_.draws;
@@ -54,6 +56,10 @@ void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& l
         if (!cam.seesLayer(b->layer)) continue;
         StaticBatcher::addVisible(*b, planes, eye, false, draws);
         counters_.stats.meshes += b->members;
+    }
+    for (const RigidGroups::Group* g : groups.groups()) {
+        if (!cam.seesLayer(g->layer) || !sphereVisible(planes, g->center, g->radius)) continue;
+        draws.push_back({g->gpu, g->texture, glm::length(g->center - eye), {g->model, glm::vec4(1.f), g->params}, {}});
     }
     for (const DrawList::MeshItem& m : list.meshes) {
         if (m.batched || !cam.seesLayer(m.layer) || !sphereVisible(planes, m.center, m.radius)) continue;

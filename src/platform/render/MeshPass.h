@@ -12,6 +12,7 @@ namespace eng {
 class Camera;
 class DrawList;
 class ShadowPass;
+class RigidGroups;
 class StaticBatcher;
 class TextureCache;
 struct RenderCounters;
@@ -28,10 +29,11 @@ public:
 
     bool init(std::string& error);
     void draw(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher,
-              const ShadowPass& shadows);
+              const RigidGroups& groups, const ShadowPass& shadows);
 
 private:
-    void collect(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher);
+    void collect(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher,
+                 const RigidGroups& groups);
     void setUniforms(const GlProgram& p, const glm::mat4& vp, const DrawList& list, const ShadowPass& shadows) const;
     void drawOpaque(const glm::mat4& vp, const DrawList& list, const ShadowPass& shadows);
     void drawTransparent(const glm::mat4& vp, const DrawList& list, const ShadowPass& shadows);

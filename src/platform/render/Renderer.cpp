@@ -11,6 +11,7 @@
 #include "platform/render/MeshPass.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/RenderCounters.h"
+#include "platform/render/RigidGroups.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/ScreenDraw.h"
 #include "platform/render/ScreenPass.h"
@@ -40,6 +41,7 @@ struct Renderer::Impl {
     MeshCache meshCache;
     DrawList list{meshCache};
     StaticBatcher batcher{textures, counters};
+    RigidGroups groups{textures, counters};
     InstanceQueue queue{streams, counters};
     ShadowPass shadows{queue, counters};
     MeshPass meshPass{queue, textures, counters};
@@ -72,6 +74,7 @@ struct Renderer::Impl {
 
     void clearScene() {
         batcher.clear();
+        groups.clear();
         shadows.invalidate();
         meshCache.clear();
         textures.clear();
@@ -85,6 +88,7 @@ struct Renderer::Impl {
         list.gather(rt, frame);
         counters.addOwn(t0);
         batcher.update(list, frame);
+        groups.update(list, frame);
     }
 
     // Whether the first camera clears the whole screen, so that nothing under it shows.
@@ -139,7 +143,7 @@ struct Renderer::Impl {
             counters.stats.viewMoved = vp != lastViewProj;
             lastViewProj = vp;
         }
-        meshPass.draw(cam, vp, list, batcher, shadows);
+        meshPass.draw(cam, vp, list, batcher, groups, shadows);
         spritePass.draw(cam, vp, list);
     }
 
@@ -170,7 +174,7 @@ struct Renderer::Impl {
     void renderFrame() {
         beginFrame();
         const Letterbox& box = rt.service<Device>().letterbox();
-        shadows.render(shadowView(), list, batcher);
+        shadows.render(shadowView(), list, batcher, groups);
         clearScreen(box);
         drawCameras(box);
         screenViewport(box);

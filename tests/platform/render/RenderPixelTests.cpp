@@ -251,6 +251,73 @@ TEST_F(RenderPixels, StillGeometryThatMovesAgainIsDrawnWhereItIs) {
     EXPECT_GT(box.b, box.r * 2.f);
 }
 
+bool isMagenta(Rgb c) {
+    return c.r > 0.9f && c.g < 0.1f && c.b > 0.9f;
+}
+
+// A flat magenta box of its own size (so of its own mesh).
+eng::SceneObject& magentaBox(eng::Runtime& rt, glm::vec3 at, float size) {
+    eng::SceneObject& o = rt.createObject("Magenta");
+    o.transform().setPosition(at);
+    o.addComponent<eng::MeshHolder>()->recipe = {{"shape", "box"}, {"size", {size, size, size}}};
+    auto* r = o.addComponent<eng::MeshRenderer>();
+    r->material.color = {1.f, 0.f, 1.f, 1.f};
+    r->material.unlit = true;
+    return o;
+}
+
+// Still meshes spread from near to far over many cells, some at the edges of the view: merged,
+// they cost a few calls, and every one of them is still drawn.
+TEST_F(RenderPixels, StillMeshesOverManyCellsAreAllDrawnInAFewCalls) {
+    for (const char* name : {"Ground", "Road", "Box", "Wheel", "Ramp", "Ball", "Sign", "Missing Sign", "Label"})
+        rt->find(name)->setActive(false);
+    for (int i = 0; i < 5; ++i) frame();
+    const int sceneDraws = renderer->stats().drawCalls;
+    std::vector<glm::vec2> spots;
+    // Clear of the fixture's screen panel and turned square.
+    for (float x : {24.f, 260.f, 520.f, 760.f, 940.f, 1256.f})
+        for (float y : {100.f, 250.f, 400.f, 560.f}) spots.push_back({x, y});
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const float depth = 12.f + float(i) * 17.f; // 12 to 403 m
+        magentaBox(*rt, camera()->screenToWorldPoint({spots[i].x, spots[i].y, depth}), depth * 0.02f);
+    }
+    // Far boxes, each alone in its cell, whose middles lie just off the screen.
+    const float width = float(this->width), height = float(this->height);
+    const glm::vec3 edges[] = {
+        {-10.f, 300.f, 450.f}, {width + 10.f, 300.f, 500.f}, {640.f, -10.f, 550.f}, {400.f, height + 10.f, 600.f}};
+    const glm::vec2 edgeSpots[] = {{2.f, 300.f}, {width - 3.f, 300.f}, {640.f, 2.f}, {400.f, height - 3.f}};
+    for (glm::vec3 e : edges) magentaBox(*rt, camera()->screenToWorldPoint(e), e.z * 0.06f);
+    frame();
+    const int unmerged = renderer->stats().drawCalls;
+    EXPECT_GE(unmerged, sceneDraws + int(spots.size()));
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_LE(renderer->stats().drawCalls, sceneDraws + 8);
+    for (glm::vec2 p : spots) EXPECT_TRUE(isMagenta(at(p))) << p.x << ", " << p.y;
+    for (glm::vec2 p : edgeSpots) EXPECT_TRUE(isMagenta(at(p))) << "at the edge " << p.x << ", " << p.y;
+}
+
+// Parts that keep their place on a moving object are drawn as one, where the object is now.
+TEST_F(RenderPixels, PartsRidingAMovingObjectDrawAsOneWhereItIs) {
+    for (int i = 0; i < 5; ++i) frame();
+    const int sceneDraws = renderer->stats().drawCalls;
+    eng::SceneObject& cart = rt->createObject("Cart");
+    cart.transform().setPosition({-2.f, 1.5f, -3.f});
+    std::vector<eng::SceneObject*> parts;
+    for (int i = 0; i < 6; ++i) {
+        eng::SceneObject& part = magentaBox(*rt, {0.f, 0.f, 0.f}, 0.2f + 0.02f * float(i));
+        part.transform().setParent(&cart.transform(), false);
+        part.transform().setLocalPosition({0.5f * float(i), 0.f, 0.f});
+        parts.push_back(&part);
+    }
+    for (int i = 0; i < 12; ++i) {
+        cart.transform().setPosition(cart.transform().position() + glm::vec3(0.02f, 0.f, 0.f));
+        frame();
+    }
+    // One draw in the view and one in the shadow map, for six parts.
+    EXPECT_LE(renderer->stats().drawCalls, sceneDraws + 2);
+    for (auto* part : parts) EXPECT_TRUE(isMagenta(atWorld(part->transform().position())));
+}
+
 TEST_F(RenderPixels, FrameTimeOverlayShowsAtTheTopLeft) {
     auto yellowTopLeft = [&] {
         int n = 0;
