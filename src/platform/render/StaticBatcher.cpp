@@ -11,7 +11,9 @@
 namespace eng {
 
 namespace {
-constexpr int kStillFrames = 2;        // frames a mesh keeps still, from its first, before it joins
+// Meshes join on the first frame they are drawn, so that the merge is part of a level's first
+// frame; those that move later leave again.
+constexpr int kStillFrames = 0;
 constexpr uint64_t kRebuildGap = 30;   // frames between rebuilds of one look for late joiners
 constexpr uint64_t kForgetAfter = 120; // frames unseen before a renderer's history is dropped
 } // namespace

@@ -14,7 +14,7 @@ namespace eng {
 class TextureCache;
 struct RenderCounters;
 
-// Geometry that keeps still from its first frames is merged into one world-space buffer per
+// Geometry that keeps still from its first frame is merged into one world-space buffer per
 // look (texture, layer, lighting flags). The buffer holds grid cells one after another along
 // a space-filling curve, each cell's shadow casters first, so that neighbouring visible cells
 // draw as one range: the software rasteriser pays for every draw and every instance.

@@ -229,9 +229,12 @@ TEST_F(RenderPixels, ChangedMeshVerticesAreUploadedAgain) {
 // Geometry that keeps still is merged into batches; once it moves or changes
 // colour it must show where and how it is now, not where it was merged.
 TEST_F(RenderPixels, StillGeometryThatMovesAgainIsDrawnWhereItIs) {
-    int drawsWhileNew = renderer->stats().drawCalls;
+    // Merged on the first frame: nothing is left to merge later (once the fixture's
+    // screen drawer, made after the first frame, has started).
+    frame();
+    int firstFrameDraws = renderer->stats().drawCalls;
     for (int i = 0; i < 70; ++i) frame();
-    EXPECT_LT(renderer->stats().drawCalls, drawsWhileNew - 4) << "still meshes were not merged";
+    EXPECT_EQ(renderer->stats().drawCalls, firstFrameDraws);
     // Merged geometry still casts its shadow.
     EXPECT_LT(atWorld({-1.5f, 0.f, 0.5f}).luminance(), atWorld({-4.f, 0.f, -3.f}).luminance() * 0.8f);
     auto& ball = rt->find("Ball")->transform();
@@ -288,10 +291,7 @@ TEST_F(RenderPixels, StillMeshesOverManyCellsAreAllDrawnInAFewCalls) {
     const glm::vec2 edgeSpots[] = {{2.f, 300.f}, {width - 3.f, 300.f}, {640.f, 2.f}, {400.f, height - 3.f}};
     for (glm::vec3 e : edges) magentaBox(*rt, camera()->screenToWorldPoint(e), e.z * 0.06f);
     frame();
-    const int unmerged = renderer->stats().drawCalls;
-    EXPECT_GE(unmerged, sceneDraws + int(spots.size()));
-    for (int i = 0; i < 5; ++i) frame();
-    EXPECT_LE(renderer->stats().drawCalls, sceneDraws + 8);
+    EXPECT_LE(renderer->stats().drawCalls, sceneDraws + 8) << "for " << spots.size() + 4 << " meshes";
     for (glm::vec2 p : spots) EXPECT_TRUE(isMagenta(at(p))) << p.x << ", " << p.y;
     for (glm::vec2 p : edgeSpots) EXPECT_TRUE(isMagenta(at(p))) << "at the edge " << p.x << ", " << p.y;
 }
