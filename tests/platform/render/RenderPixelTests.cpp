@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenDraw.h"
+#include "platform/render/ScreenTexture.h"
 #include "platform/render/Window.h"
 
 #include <SDL.h>
@@ -316,6 +317,40 @@ TEST_F(RenderPixels, PartsRidingAMovingObjectDrawAsOneWhereItIs) {
     // One draw in the view and one in the shadow map, for six parts.
     EXPECT_LE(renderer->stats().drawCalls, sceneDraws + 2);
     for (auto* part : parts) EXPECT_TRUE(isMagenta(atWorld(part->transform().position())));
+}
+
+// Pictures of the screen's UI from several files share one texture: they draw in one call,
+// each its own colour up to its edges, with nothing of its neighbours bleeding in.
+TEST_F(RenderPixels, ScreenPicturesFromManyFilesDrawInOneCallEachUpToItsEdges) {
+    for (int i = 0; i < 5; ++i) frame();
+    const int before = renderer->stats().drawCalls;
+    const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    std::vector<glm::vec4> rects;
+    for (int i = 0; i < 6; ++i) {
+        eng::Image img;
+        img.width = 24 + 8 * i, img.height = 40;
+        for (int k = 0; k < img.width * img.height; ++k)
+            for (float c : {colours[i].r, colours[i].g, colours[i].b, 1.f}) img.rgba.push_back(uint8_t(c * 255));
+        const std::string name = "renderTest/Solid" + std::to_string(i);
+        ASSERT_TRUE(img.savePng((assets / (name + ".png")).string()));
+        auto* t = rt->createObject(name).addComponent<eng::ScreenTexture>();
+        t->texture = name;
+        t->placement.anchor = {0.f, 0.f};
+        t->placement.rect = {300.f + 90.f * float(i), 300.f, 80.f, 80.f};
+        rects.push_back(t->placement.rect);
+    }
+    frame();
+    EXPECT_EQ(renderer->stats().drawCalls, before);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec4 r = rects[size_t(i)];
+        for (glm::vec2 p : {glm::vec2(r.x + 1.f, r.y + 1.f), glm::vec2(r.x + r.z - 2.f, r.y + r.w - 2.f),
+                            glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f)}) {
+            Rgb c = at(p);
+            EXPECT_NEAR(c.r, colours[i].r, 0.02f) << i << " at " << p.x << ", " << p.y;
+            EXPECT_NEAR(c.g, colours[i].g, 0.02f) << i << " at " << p.x << ", " << p.y;
+            EXPECT_NEAR(c.b, colours[i].b, 0.02f) << i << " at " << p.x << ", " << p.y;
+        }
+    }
 }
 
 TEST_F(RenderPixels, FrameTimeOverlayShowsAtTheTopLeft) {
