@@ -11,8 +11,8 @@ class Transform;
 // Where moving bodies are drawn this frame: their pose interpolated between the last two fixed
 // steps, kept as a world-space offset from where the last step left them. The fixed step stays
 // the simulation's; only pictures (and cameras that follow a body) use these poses, so that a
-// frame without a step still shows motion. Physics writes them once a frame; a body without one
-// is drawn where it is.
+// frame without a step still shows motion. They last one frame: physics writes the bodies' after
+// the frame's steps, a follow camera its own; a body without one is drawn where it is.
 class DrawPoses {
 public:
     void clear() { offsets_.clear(); }

@@ -446,6 +446,7 @@ void Runtime::frame(float realSeconds) {
     time_.unscaledTime += real;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    drawPoses_.clear(); // written again by this frame's physics and follow cameras
 
     services_.each([&](Service& s) { s.sampleInput(*this); });
     deliverMessages();

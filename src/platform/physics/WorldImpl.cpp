@@ -661,7 +661,6 @@ void PhysicsWorld::Impl::readBack() {
 
 void PhysicsWorld::Impl::publishDrawPoses(DrawPoses& poses, float fraction) const {
     constexpr float kJump = 5.f; // metres in one step: a teleport, shown where it landed
-    poses.clear();
     for (const auto& up : entities) {
         const Entity& e = *up;
         if (!e.dynamic() || !e.inWorld || (e.lastPos == e.pos && e.lastRot == e.rot)) continue;
