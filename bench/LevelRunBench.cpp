@@ -9,6 +9,7 @@
 //   peak resident memory:        goal <= 150 MiB at either size
 //   process start to first frame goal <= 300 ms (warm caches)
 //   headless CPU per frame:      goal <= 50 us
+//   frames without motion:       goal 0 (the first camera's view the same as the frame before's)
 // The frame rates count every thread's neighbours too: note the machine's load.
 // Run: SDL_VIDEODRIVER=offscreen build/bench/LevelRunBench [--runs N] [--frames N] [--level NAME]
 #include <algorithm>
@@ -105,6 +106,7 @@ bool measure(const std::string& level, const Setup& s, int runs, int frames, con
     line(name + " CPU per frame", m("cpu_ms_per_frame"), "ms", "all threads");
     line(name + " draw calls", m("draw_calls"), "per frame", "fewer is better");
     line(name + " peak RSS", m("peak_rss_mib"), "MiB", "<= 150 MiB");
+    line(name + " frames without motion", m("still_frames"), "frames", "0");
     if (small && !s.twoCores) line(name + " start to first frame", m("first_frame_ms"), "ms", "<= 300 ms warm");
     return true;
 }

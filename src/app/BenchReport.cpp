@@ -30,7 +30,7 @@ double BenchReport::cpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void BenchReport::frameDone(int drawCalls) {
+void BenchReport::frameDone(int drawCalls, bool viewMoved) {
     ++frames_;
     auto now = Clock::now();
     if (frames_ == 1) firstFrameMs_ = std::chrono::duration<double, std::milli>(now - processStart).count();
@@ -43,6 +43,7 @@ void BenchReport::frameDone(int drawCalls) {
     lastWall_ = std::chrono::duration<double>(now - measuredStart_).count();
     lastCpu_ = cpuSeconds() - cpuStart_;
     drawCalls_ += drawCalls;
+    if (!viewMoved) ++stillFrames_;
 }
 
 bool BenchReport::write() const {
@@ -56,6 +57,7 @@ bool BenchReport::write() const {
     std::fprintf(f, "draw_calls %.1f\n", double(drawCalls_) / n);
     std::fprintf(f, "first_frame_ms %.1f\n", firstFrameMs_);
     std::fprintf(f, "peak_rss_mib %.1f\n", peakRssMiB());
+    std::fprintf(f, "still_frames %lld\n", stillFrames_);
     return std::fclose(f) == 0;
 }
 

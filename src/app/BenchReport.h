@@ -7,8 +7,9 @@ namespace app {
 // What a --bench-report run writes when it ends, one "name value" line each:
 // frames, fps, cpu_ms_per_frame (every thread of the process), draw_calls (per
 // frame), first_frame_ms (from the start of main to the first finished frame)
-// and peak_rss_mib. The first frames are left out of the rates: they upload
-// meshes and textures and merge the still geometry.
+// peak_rss_mib and still_frames (drawn frames whose first camera's view did not
+// move since the frame before, which a steady drive should never show). The first frames are left out of the rates:
+// they upload meshes and textures and merge the still geometry.
 class BenchReport {
 public:
     using Clock = std::chrono::steady_clock;
@@ -18,8 +19,9 @@ public:
 
     // When main began; the first frame's time is counted from here.
     static void markProcessStart();
-    // After each frame; drawCalls is what the renderer counted (0 headless).
-    void frameDone(int drawCalls);
+    // After each frame; drawCalls is what the renderer counted (0 headless), viewMoved
+    // whether its first camera's view changed since the frame before.
+    void frameDone(int drawCalls, bool viewMoved = true);
     // Writes the report; false when the file cannot be written.
     bool write() const;
 
@@ -33,6 +35,7 @@ private:
     double cpuStart_ = 0.0;
     double lastWall_ = 0.0, lastCpu_ = 0.0;
     long long drawCalls_ = 0;
+    long long stillFrames_ = 0;
 };
 
 } // namespace app

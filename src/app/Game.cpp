@@ -259,7 +259,7 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             if (shot) renderer.setDrawing(i + 60 >= frames);
             if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
             runtime.frame(dt);
-            if (report) report->frameDone(renderer.stats().drawCalls);
+            if (report) report->frameDone(renderer.stats().drawCalls, renderer.stats().viewMoved);
             pacer.wait();
         }
         runtime.shutdown();

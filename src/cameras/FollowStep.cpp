@@ -1,9 +1,11 @@
 #include "cameras/FollowStep.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace {
@@ -28,4 +30,9 @@ void followStep(eng::Transform& camera, const eng::Transform& target, const Foll
     pos.y = currentHeight;
     camera.setPosition(pos);
     camera.lookAt(target.position());
+    // Between physics steps the target is drawn ahead of where the last step left it; the
+    // view is drawn moved by as much, so that it moves every frame with the target.
+    eng::DrawPoses& poses = camera.object().runtime().drawPoses();
+    const glm::vec3 shift = poses.drawnPosition(target) - target.position();
+    if (shift != glm::vec3(0.f)) poses.set(camera, glm::translate(glm::mat4(1.f), shift));
 }

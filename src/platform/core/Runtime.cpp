@@ -303,6 +303,7 @@ bool Runtime::commitScene(std::vector<std::unique_ptr<SceneObject>> objects, con
     for (auto& o : objects_)
         if (!o->keptAcrossLoads() && !o->transform().parent()) destroyNow(*o);
     collectGarbage();
+    drawPoses_.clear();
     fixedAccumulator_ = 0.f;
     sceneName_ = name;
     adopt(objects);
@@ -368,6 +369,11 @@ void Runtime::deliverMessages() {
             log_.error("message '" + m.operation + "' to '" + m.object + "' failed: " + e.what());
         }
     }
+}
+
+float Runtime::fixedStepFraction() const {
+    const float step = time_.fixedDeltaTime;
+    return step > 0.f ? std::clamp(fixedAccumulator_ / step, 0.f, 1.f) : 0.f;
 }
 
 void Runtime::runFixedSteps(float dt) {
@@ -440,6 +446,7 @@ void Runtime::frame(float realSeconds) {
     time_.unscaledTime += real;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    drawPoses_.clear(); // written again by this frame's physics and follow cameras
 
     services_.each([&](Service& s) { s.sampleInput(*this); });
     deliverMessages();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/DrawPoses.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -40,6 +41,10 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
+    DrawPoses& drawPoses() { return drawPoses_; }
+    const DrawPoses& drawPoses() const { return drawPoses_; }
+    // How far the time owed to the next fixed step has come, 0 to 1.
+    float fixedStepFraction() const;
 
     // Services: the first request of a type creates it (from a Runtime&),
     // unless one was added before.
@@ -142,6 +147,7 @@ private:
     Log log_;
     Random random_;
     Scheduler scheduler_{time_};
+    DrawPoses drawPoses_;
     ServiceRegistry services_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;

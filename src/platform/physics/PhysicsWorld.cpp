@@ -97,6 +97,10 @@ void PhysicsWorld::fixedStep(Runtime&, float dt) {
     ++steps_;
 }
 
+void PhysicsWorld::afterRoutines(Runtime& rt, float) {
+    impl_->publishDrawPoses(rt.drawPoses(), rt.fixedStepFraction());
+}
+
 void PhysicsWorld::objectDestroyed(Runtime&, SceneObject& object) {
     auto& d = impl_->dirty;
     d.erase(std::remove(d.begin(), d.end(), &object), d.end());

@@ -75,6 +75,8 @@ public:
 
     // --- stepping ---
     void fixedStep(Runtime&, float dt) override;
+    // Where the moving bodies are drawn this frame (the runtime's DrawPoses).
+    void afterRoutines(Runtime&, float dt) override;
     void objectDestroyed(Runtime&, SceneObject& object) override;
     long long stepCount() const { return steps_; }
     // Whether a collider without a body of its own moves, so that it is a kinematic body

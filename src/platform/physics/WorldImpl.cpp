@@ -12,7 +12,10 @@
 #include "platform/physics/WheelSolver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace eng {
 
@@ -643,7 +646,10 @@ void PhysicsWorld::Impl::preTick(float dt) {
 void PhysicsWorld::Impl::readBack() {
     for (auto& up : entities) {
         Entity& e = *up;
-        if (!e.dynamic() || !e.inWorld || !e.rb->isActive()) continue;
+        if (!e.dynamic() || !e.inWorld) continue;
+        e.lastPos = e.pos;
+        e.lastRot = e.rot;
+        if (!e.rb->isActive()) continue;
         btTransform w = e.rb->getWorldTransform() * e.comShift().inverse();
         Transform& t = e.object->transform();
         t.setPosition(bt::vec(w.getOrigin()));
@@ -651,6 +657,24 @@ void PhysicsWorld::Impl::readBack() {
         e.pos = t.position();
         e.rot = t.rotation();
         placeTriggers(e);
+    }
+}
+
+void PhysicsWorld::Impl::publishDrawPoses(DrawPoses& poses, float fraction) const {
+    constexpr float kJump = 5.f; // metres in one step: a teleport, shown where it landed
+    for (const auto& up : entities) {
+        const Entity& e = *up;
+        if (!e.dynamic() || !e.inWorld || (e.lastPos == e.pos && e.lastRot == e.rot)) continue;
+        if (glm::distance(e.lastPos, e.pos) > kJump) continue;
+        const Transform& t = e.object->transform();
+        // Only while the object is where the last step left it: a script that moved it since wins.
+        if (glm::distance(t.position(), e.pos) > 1e-4f || std::abs(glm::dot(t.rotation(), e.rot)) < 1.f - 1e-6f)
+            continue;
+        const glm::vec3 p = glm::mix(e.lastPos, e.pos, fraction);
+        const glm::quat r = glm::slerp(e.lastRot, e.rot, fraction);
+        const glm::mat4 drawn = glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(r);
+        const glm::mat4 stepped = glm::translate(glm::mat4(1.f), e.pos) * glm::mat4_cast(e.rot);
+        poses.set(t, drawn * glm::inverse(stepped));
     }
 }
 

@@ -11,6 +11,7 @@
 
 namespace eng {
 
+class DrawPoses;
 class FixedJoint;
 
 struct JointEntry {
@@ -63,6 +64,8 @@ struct PhysicsWorld::Impl {
     bool poseChanged(Entity& e, const glm::vec3& p, const glm::quat& q) const;
     void checkMeshes();
     void step(float dt);
+    // Each moving body's pose between the last two steps, at the fraction of a step since the last.
+    void publishDrawPoses(DrawPoses& poses, float fraction) const;
     void preTick(float dt);
     void readBack();
 

@@ -60,6 +60,8 @@ struct Entity {
     glm::vec3 com{0.f}; // centre of mass in the object's frame
     glm::vec3 pos{0.f}; // object pose last pushed or read back
     glm::quat rot{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 lastPos{0.f}; // the pose before the last step, which pictures interpolate from
+    glm::quat lastRot{1.f, 0.f, 0.f, 0.f};
     glm::vec3 scale{1.f};
     bool hasChildObjects = false;
     bool hasMeshes = false;

@@ -18,6 +18,7 @@ namespace eng {
 void DrawList::gather(const Runtime& rt, uint64_t frame) {
     clear();
     frame_ = frame;
+    poses_ = &rt.drawPoses();
     for (const auto& o : rt.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         object_ = o.get();
@@ -46,7 +47,7 @@ void DrawList::sort() {
 }
 
 const glm::mat4& DrawList::model() {
-    if (!haveModel_) model_ = object_->transform().localToWorld(), haveModel_ = true;
+    if (!haveModel_) model_ = poses_->drawnMatrix(object_->transform()), haveModel_ = true;
     return model_;
 }
 
@@ -64,8 +65,10 @@ void DrawList::addMesh(const MeshRenderer& r, MeshHolder* holder) {
     GpuMesh* g = meshCache_.get(mesh, frame_);
     if (!g) return;
     const glm::mat4& m = model();
+    const Transform* root = nullptr;
+    for (const Transform* t = object_->transform().parent(); t; t = t->parent()) root = t;
     meshes.push_back(
-        {g, &r, mesh.get(), m, glm::vec3(m * glm::vec4(g->center, 1.f)), g->radius * maxScale(m), layer()});
+        {g, &r, mesh.get(), m, glm::vec3(m * glm::vec4(g->center, 1.f)), g->radius * maxScale(m), layer(), root});
 }
 
 } // namespace eng

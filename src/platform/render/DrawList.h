@@ -7,6 +7,7 @@
 namespace eng {
 
 class Camera;
+class DrawPoses;
 class Light;
 class MeshCache;
 class MeshHolder;
@@ -16,6 +17,7 @@ class SceneObject;
 class ScreenTexture;
 class SpriteRenderer;
 class TextMesh;
+class Transform;
 class UiButton;
 class UiText;
 struct GpuMesh;
@@ -32,7 +34,8 @@ public:
         glm::vec3 center; // bounding sphere in the world
         float radius;
         int layer;
-        bool batched = false; // drawn by a static batch
+        const Transform* root; // the top of its object's hierarchy; nullptr when that is the object itself
+        bool batched = false;  // drawn by a merged batch
     };
     struct SpriteItem {
         std::variant<const SpriteRenderer*, const TextMesh*> source;
@@ -49,6 +52,8 @@ public:
     explicit DrawList(MeshCache& meshes) : meshCache_(meshes) {}
 
     void gather(const Runtime& rt, uint64_t frame);
+    // Where this frame draws moving bodies.
+    const DrawPoses& poses() const { return *poses_; }
 
     // For drawables, during gather.
     void addCamera(Camera& c) { cameras.push_back(&c); }
@@ -68,11 +73,12 @@ public:
 private:
     void clear();
     void sort();
-    // The current object's local-to-world matrix, worked out once and only when needed.
+    // The current object's local-to-world matrix as drawn, worked out once and only when needed.
     const glm::mat4& model();
     int layer() const;
 
     MeshCache& meshCache_;
+    const DrawPoses* poses_ = nullptr;
     uint64_t frame_ = 0;
     const SceneObject* object_ = nullptr;
     bool haveModel_ = false;

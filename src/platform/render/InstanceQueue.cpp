@@ -20,7 +20,7 @@ void InstanceQueue::sort() {
     std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
     groupOrder_.clear();
     for (Draw& d : draws) {
-        uint64_t key = reinterpret_cast<uintptr_t>(d.gpu) * 31u + d.texture;
+        uint64_t key = (reinterpret_cast<uintptr_t>(d.gpu) * 31u + d.texture) * 31u + d.range.first;
         auto it = std::find_if(groupOrder_.begin(), groupOrder_.end(), [&](auto& g) { return g.first == key; });
         if (it == groupOrder_.end()) it = groupOrder_.insert(groupOrder_.end(), {key, groupOrder_.size()});
         d.distance = float(it->second);
@@ -47,15 +47,20 @@ void InstanceQueue::submit(bool bindTextures) {
     GLuint buffer = streams_.stream(instances_.data(), instances_.size() * sizeof(Instance));
     for (size_t i = 0; i < draws.size();) {
         size_t j = i + 1;
-        while (j < draws.size() && draws[j].gpu == draws[i].gpu && draws[j].texture == draws[i].texture) ++j;
-        const GpuMesh& g = *draws[i].gpu;
+        const Draw& d = draws[i];
+        while (j < draws.size() && draws[j].gpu == d.gpu && draws[j].texture == d.texture &&
+               draws[j].range.first == d.range.first && draws[j].range.count == d.range.count)
+            ++j;
+        const GpuMesh& g = *d.gpu;
         glBindVertexArray(g.vao);
         bindInstances(buffer, i);
         if (bindTextures) {
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, draws[i].texture);
+            glBindTexture(GL_TEXTURE_2D, d.texture);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+        const GLsizei count = d.range.count ? GLsizei(d.range.count) : g.count;
+        const auto* offset = reinterpret_cast<const void*>(uintptr_t(d.range.first) * sizeof(uint32_t));
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, GLsizei(j - i));
         ++counters_.stats.drawCalls;
         i = j;
     }

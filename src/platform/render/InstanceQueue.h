@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/render/DrawList.h"
+#include "platform/render/RenderMath.h"
 
 #include "platform/render/Gl.h"
 #include <cstdint>
@@ -14,7 +15,7 @@ struct GpuMesh;
 struct RenderCounters;
 class StreamBuffers;
 
-// Mesh draws of one pass, submitted as instanced calls per run of one mesh and texture.
+// Mesh draws of one pass, submitted as instanced calls per run of one mesh, range and texture.
 class InstanceQueue {
 public:
     struct Instance {
@@ -27,6 +28,7 @@ public:
         GLuint texture;
         float distance;
         Instance instance;
+        IndexRange range; // of the mesh's indices; none: all of them
     };
 
     InstanceQueue(StreamBuffers& streams, RenderCounters& counters) : streams_(streams), counters_(counters) {}

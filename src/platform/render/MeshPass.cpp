@@ -4,9 +4,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderCounters.h"
 #include "platform/render/RenderMath.h"
+#include "platform/render/RigidGroups.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/ShadowPass.h"
 #include "platform/render/StaticBatcher.h"
@@ -32,9 +34,9 @@ bool MeshPass::init(std::string& error) {
 }
 
 void MeshPass::draw(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher,
-                    const ShadowPass& shadows) {
+                    const RigidGroups& groups, const ShadowPass& shadows) {
     auto t0 = RenderCounters::Clock::now();
-    collect(cam, vp, list, batcher);
+    collect(cam, vp, list, batcher, groups);
     counters_.addOwn(t0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows.texture());
@@ -43,23 +45,28 @@ void MeshPass::draw(const Camera& cam, const glm::mat4& vp, const DrawList& list
     drawTransparent(vp, list, shadows);
 }
 
-void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher) {
+void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher,
+                       const RigidGroups& groups) {
     Frustum planes = frustumPlanes(vp);
     glm::vec3 eye = cam.transform().position();
     auto& draws = queue_.draws;
     draws.clear();
     transparent_.clear();
     for (const StaticBatcher::Batch* b : batcher.batches()) {
-        if (!cam.seesLayer(b->layer) || !sphereVisible(planes, b->gpu.center, b->gpu.radius)) continue;
-        draws.push_back(StaticBatcher::drawOf(*b, std::max(0.f, glm::length(b->gpu.center - eye) - b->gpu.radius)));
-        counters_.stats.meshes += b->count;
+        if (!cam.seesLayer(b->layer)) continue;
+        StaticBatcher::addVisible(*b, planes, eye, false, draws);
+        counters_.stats.meshes += b->members;
+    }
+    for (const RigidGroups::Group* g : groups.groups()) {
+        if (!cam.seesLayer(g->layer) || !sphereVisible(planes, g->center, g->radius)) continue;
+        draws.push_back({g->gpu, g->texture, glm::length(g->center - eye), {g->model, glm::vec4(1.f), g->params}, {}});
     }
     for (const DrawList::MeshItem& m : list.meshes) {
         if (m.batched || !cam.seesLayer(m.layer) || !sphereVisible(planes, m.center, m.radius)) continue;
         const Material& mat = m.renderer->material;
-        InstanceQueue::Draw d{m.gpu, textures_.get(mat.texture).id, glm::length(m.center - eye),
-                              InstanceQueue::instanceOf(m)};
-        if (mat.transparent || mat.color.a < 1.f) transparent_.push_back(d);
+        InstanceQueue::Draw d{
+            m.gpu, textures_.get(mat.texture).id, glm::length(m.center - eye), InstanceQueue::instanceOf(m), {}};
+        if (mat.transparent || mat.color.a < 1.f) transparent_.push_back({d, &m});
         else draws.push_back(d);
         ++counters_.stats.meshes;
     }
@@ -106,21 +113,56 @@ void MeshPass::drawOpaque(const glm::mat4& vp, const DrawList& list, const Shado
     glDisable(GL_CULL_FACE);
 }
 
-// Back to front, one at a time, so that they blend in order.
+// Back to front, so that they blend in order. Neighbours in that order that share a look and
+// are small (skid marks, decals) are merged into one streamed buffer and drawn at once.
 void MeshPass::drawTransparent(const glm::mat4& vp, const DrawList& list, const ShadowPass& shadows) {
     if (transparent_.empty()) return;
     std::sort(transparent_.begin(), transparent_.end(),
-              [](const InstanceQueue::Draw& a, const InstanceQueue::Draw& b) { return a.distance > b.distance; });
+              [](const Blended& a, const Blended& b) { return a.draw.distance > b.draw.distance; });
     setUniforms(litBlended_, vp, list, shadows);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const auto& d : transparent_) {
-        queue_.draws.assign(1, d);
+    for (size_t i = 0; i < transparent_.size();) {
+        size_t j = i + 1;
+        while (j < transparent_.size() && mergeable(transparent_[i], transparent_[j])) ++j;
+        if (j - i > 1) queue_.draws.assign(1, merge(i, j));
+        else queue_.draws.assign(1, transparent_[i].draw);
         queue_.submit(true);
+        i = j;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+bool MeshPass::mergeable(const Blended& a, const Blended& b) {
+    constexpr size_t kSmall = 64; // vertices: beyond this an instance is cheaper than copying
+    const auto small = [](const Blended& x) { return x.item->mesh->positions.size() <= kSmall; };
+    const glm::vec4& pa = a.draw.instance.params;
+    const glm::vec4& pb = b.draw.instance.params;
+    return small(a) && small(b) && a.draw.texture == b.draw.texture && pa.x == pb.x && pa.y == pb.y;
+}
+
+InstanceQueue::Draw MeshPass::merge(size_t first, size_t end) {
+    auto t0 = RenderCounters::Clock::now();
+    vertices_.clear();
+    indices_.clear();
+    for (size_t k = first; k < end; ++k) {
+        const DrawList::MeshItem& m = *transparent_[k].item;
+        const Material& mat = m.renderer->material;
+        appendVertices(*m.mesh, &m.model, mat.color, mat.tiling, vertices_, indices_);
+    }
+    counters_.addOwn(t0);
+    // Filling it again orphans the storage that earlier draws of the frame still read.
+    uploadBuffers(merged_, vertices_, indices_);
+    InstanceQueue::Draw d = transparent_[first].draw;
+    d.gpu = &merged_;
+    d.instance = {glm::mat4(1.f), glm::vec4(1.f), glm::vec4(d.instance.params.x, d.instance.params.y, 1.f, 1.f)};
+    return d;
+}
+
+MeshPass::~MeshPass() {
+    freeGpuMesh(merged_);
 }
 
 } // namespace eng

@@ -56,9 +56,9 @@ void QuadBatch::addQuad(GLuint texture, const glm::vec3 p[4], const glm::vec2 uv
     ++runs_.back().count;
 }
 
-void QuadBatch::addRect(GLuint texture, glm::vec4 r, glm::vec4 color) {
+void QuadBatch::addRect(GLuint texture, glm::vec4 r, glm::vec4 color, glm::vec4 part) {
     glm::vec3 p[4] = {{r.x, r.y, 0}, {r.x + r.z, r.y, 0}, {r.x + r.z, r.y + r.w, 0}, {r.x, r.y + r.w, 0}};
-    glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    glm::vec2 uv[4] = {{part.x, part.y}, {part.z, part.y}, {part.z, part.w}, {part.x, part.w}};
     addQuad(texture, p, uv, color);
 }
 

@@ -31,7 +31,8 @@ public:
 
     void addQuad(GLuint texture, const glm::vec3 p[4], const glm::vec2 uv[4], glm::vec4 color);
     // A picture filling a rectangle: x, y (bottom left), width, height.
-    void addRect(GLuint texture, glm::vec4 rect, glm::vec4 color);
+    // uv: the part of the texture (u0, v0, u1, v1).
+    void addRect(GLuint texture, glm::vec4 rect, glm::vec4 color, glm::vec4 uv = {0.f, 0.f, 1.f, 1.f});
     // A laid-out text placed by a function from layout pixels to the target space.
     template <class Place> void addText(const TextLayout& layout, glm::vec4 color, Place&& place);
     // Text of px pixels per line placed in a rectangle, on whole pixels.

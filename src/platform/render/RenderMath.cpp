@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
+#include <utility>
 
 namespace eng {
 
@@ -32,6 +33,22 @@ uint64_t hashMesh(const Mesh& m) {
     h = hashVector(h, m.uvs);
     h = hashVector(h, m.colors);
     return hashVector(h, m.indices);
+}
+
+uint64_t curveIndex(int x, int y) {
+    constexpr int64_t n = 1 << 16;
+    int64_t cx = std::clamp<int64_t>(int64_t(x) + n / 2, 0, n - 1),
+            cy = std::clamp<int64_t>(int64_t(y) + n / 2, 0, n - 1);
+    uint64_t d = 0;
+    for (int64_t s = n / 2; s > 0; s /= 2) {
+        int64_t rx = (cx & s) > 0, ry = (cy & s) > 0;
+        d += uint64_t(s * s * ((3 * rx) ^ ry));
+        if (ry == 0) {
+            if (rx == 1) cx = n - 1 - cx, cy = n - 1 - cy;
+            std::swap(cx, cy);
+        }
+    }
+    return d;
 }
 
 Frustum frustumPlanes(const glm::mat4& vp) {

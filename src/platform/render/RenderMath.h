@@ -17,6 +17,13 @@ constexpr uint64_t kHashSeed = 14695981039346656037ull;
 uint64_t fnv(uint64_t h, const void* data, size_t n);
 uint64_t hashMesh(const Mesh& m);
 
+// A run of indices of an index buffer.
+struct IndexRange {
+    uint32_t first = 0, count = 0;
+};
+// The position of a grid cell along a Hilbert curve: cells near on the curve are near in space.
+uint64_t curveIndex(int x, int y);
+
 using Frustum = std::array<glm::vec4, 6>;
 // Frustum planes (ax + by + cz + d >= 0 inside) of a view-projection matrix.
 Frustum frustumPlanes(const glm::mat4& vp);

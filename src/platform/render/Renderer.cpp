@@ -11,6 +11,7 @@
 #include "platform/render/MeshPass.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/RenderCounters.h"
+#include "platform/render/RigidGroups.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/ScreenDraw.h"
 #include "platform/render/ScreenPass.h"
@@ -40,6 +41,7 @@ struct Renderer::Impl {
     MeshCache meshCache;
     DrawList list{meshCache};
     StaticBatcher batcher{textures, counters};
+    RigidGroups groups{textures, counters};
     InstanceQueue queue{streams, counters};
     ShadowPass shadows{queue, counters};
     MeshPass meshPass{queue, textures, counters};
@@ -48,6 +50,7 @@ struct Renderer::Impl {
     ScreenPass screenPass{quads, textures, counters};
     SceneTarget sceneTarget;
     float renderScale = 1.f;
+    glm::mat4 lastViewProj{0.f};
     GLsync fence = nullptr;
     uint64_t frame = 0;
 
@@ -71,6 +74,7 @@ struct Renderer::Impl {
 
     void clearScene() {
         batcher.clear();
+        groups.clear();
         shadows.invalidate();
         meshCache.clear();
         textures.clear();
@@ -84,6 +88,7 @@ struct Renderer::Impl {
         list.gather(rt, frame);
         counters.addOwn(t0);
         batcher.update(list, frame);
+        groups.update(list, frame);
     }
 
     // Whether the first camera clears the whole screen, so that nothing under it shows.
@@ -130,8 +135,15 @@ struct Renderer::Impl {
         if (px.z < 1.f || px.w < 1.f) return;
         glViewport(GLint(px.x), GLint(px.y), GLsizei(px.z), GLsizei(px.w));
         clearViewport(cam, px);
-        glm::mat4 vp = cam.viewProjection();
-        meshPass.draw(cam, vp, list, batcher, shadows);
+        // A camera riding a body moves with it between physics steps.
+        glm::mat4 view = cam.viewMatrix();
+        if (const glm::mat4* offset = rt.drawPoses().offsetOf(cam.transform())) view = view * glm::inverse(*offset);
+        glm::mat4 vp = cam.projectionMatrix() * view;
+        if (&cam == list.cameras.front()) {
+            counters.stats.viewMoved = vp != lastViewProj;
+            lastViewProj = vp;
+        }
+        meshPass.draw(cam, vp, list, batcher, groups, shadows);
         spritePass.draw(cam, vp, list);
     }
 
@@ -162,7 +174,7 @@ struct Renderer::Impl {
     void renderFrame() {
         beginFrame();
         const Letterbox& box = rt.service<Device>().letterbox();
-        shadows.render(shadowView(), list, batcher);
+        shadows.render(shadowView(), list, batcher, groups);
         clearScreen(box);
         drawCameras(box);
         screenViewport(box);

@@ -16,6 +16,7 @@ struct RendererStats {
     int sprites = 0;              // sprites and world texts drawn
     double cpuMilliseconds = 0.0; // CPU time of render + present, GL calls included, waits and swap excluded
     double ownMilliseconds = 0.0; // of that, the renderer's own code: gathering, culling, sorting, batching
+    bool viewMoved = true;        // the first camera's view differs from the frame before's
 };
 
 // Draws the runtime's scene with OpenGL: at the render step every enabled

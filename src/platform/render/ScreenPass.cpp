@@ -35,7 +35,8 @@ void ScreenPass::flush(glm::vec2 size) {
 }
 
 void ScreenPass::add(const ScreenTexture& s, glm::vec2 size) {
-    quads_.addRect(textures_.get(s.texture).id, s.placement.pixels(size), s.color);
+    const GpuTexture& t = textures_.picture(s.texture);
+    quads_.addRect(t.id, s.placement.pixels(size), s.color, t.uv);
 }
 
 void ScreenPass::add(const UiText& s, glm::vec2 size) {
@@ -45,7 +46,8 @@ void ScreenPass::add(const UiText& s, glm::vec2 size) {
 void ScreenPass::add(const UiButton& b, glm::vec2 size) {
     glm::vec4 r = b.placement.pixels(size);
     glm::vec4 tint = b.pressed() ? b.color * b.pressedColor : b.color;
-    quads_.addRect(textures_.get(b.image).id, r, tint);
+    const GpuTexture& t = textures_.picture(b.image);
+    quads_.addRect(t.id, r, tint, t.uv);
     if (!b.text.empty()) quads_.addTextInRect(b.text, r, b.fontSize, TextAnchor::MiddleCenter, b.textColor);
 }
 
@@ -67,8 +69,9 @@ void ScreenPass::addPicture(const ScreenDrawCommand& c, glm::vec2 size) {
         glm::vec2 q = c.pivot + glm::vec2(d.x * ca - d.y * sa, d.x * sa + d.y * ca);
         p[i] = {q.x, size.y - q.y, 0.f};
     }
-    glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    quads_.addQuad(textures_.get(c.texture).id, p, uv, c.tint);
+    const GpuTexture& t = textures_.picture(c.texture);
+    glm::vec2 uv[4] = {{t.uv.x, t.uv.y}, {t.uv.z, t.uv.y}, {t.uv.z, t.uv.w}, {t.uv.x, t.uv.w}};
+    quads_.addQuad(t.id, p, uv, c.tint);
 }
 
 } // namespace eng

@@ -7,6 +7,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderCounters.h"
+#include "platform/render/RigidGroups.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/StaticBatcher.h"
 
@@ -81,7 +82,8 @@ void ShadowPass::resize(Log& log, int size) {
     makeMaps(log);
 }
 
-void ShadowPass::render(const Camera* view, const DrawList& list, const StaticBatcher& batcher) {
+void ShadowPass::render(const Camera* view, const DrawList& list, const StaticBatcher& batcher,
+                        const RigidGroups& groups) {
     on_ = false;
     bool wanted = fbo_ && (!list.sun || list.sun->shadows) && view;
     if (!wanted) return;
@@ -90,7 +92,7 @@ void ShadowPass::render(const Camera* view, const DrawList& list, const StaticBa
     Frustum planes = frustumPlanes(lightViewProj_);
     counters_.addOwn(t0);
     drawStill(*view, batcher, planes);
-    drawMoving(*view, list, planes);
+    drawMoving(*view, list, groups, planes);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     on_ = true;
@@ -146,10 +148,10 @@ void ShadowPass::drawStill(const Camera& view, const StaticBatcher& batcher, con
     uint64_t key = fnv(kHashSeed, &lightViewProj_, sizeof lightViewProj_);
     queue_.draws.clear();
     for (const StaticBatcher::Batch* b : batcher.batches()) {
-        if (!b->castShadows || !view.seesLayer(b->layer) || !sphereVisible(planes, b->gpu.center, b->gpu.radius))
-            continue;
-        queue_.draws.push_back(StaticBatcher::drawOf(*b, 0.f));
-        key = fnv(key, &b->members, sizeof b->members);
+        if (!view.seesLayer(b->layer)) continue;
+        StaticBatcher::addVisible(*b, planes, glm::vec3(0.f), true, queue_.draws);
+        key = fnv(key, &b, sizeof b);
+        key = fnv(key, &b->version, sizeof b->version);
     }
     counters_.addOwn(t0);
     beginDrawing();
@@ -161,14 +163,18 @@ void ShadowPass::drawStill(const Camera& view, const StaticBatcher& batcher, con
 }
 
 // Moving geometry, on a copy of the still shadows.
-void ShadowPass::drawMoving(const Camera& view, const DrawList& list, const Frustum& planes) {
+void ShadowPass::drawMoving(const Camera& view, const DrawList& list, const RigidGroups& groups,
+                            const Frustum& planes) {
     auto t0 = RenderCounters::Clock::now();
     queue_.draws.clear();
+    for (const RigidGroups::Group* g : groups.groups())
+        if (g->casters.count && view.seesLayer(g->layer) && sphereVisible(planes, g->center, g->radius))
+            queue_.draws.push_back({g->gpu, 0, 0.f, {g->model, glm::vec4(1.f), g->params}, g->casters});
     for (const DrawList::MeshItem& m : list.meshes) {
         if (m.batched || !m.renderer->castShadows || m.renderer->material.transparent || !view.seesLayer(m.layer))
             continue;
         if (sphereVisible(planes, m.center, m.radius))
-            queue_.draws.push_back({m.gpu, 0, 0.f, InstanceQueue::instanceOf(m)});
+            queue_.draws.push_back({m.gpu, 0, 0.f, InstanceQueue::instanceOf(m), {}});
     }
     queue_.sort();
     counters_.addOwn(t0);

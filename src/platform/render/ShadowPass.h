@@ -13,6 +13,7 @@ class Camera;
 class DrawList;
 class InstanceQueue;
 class Log;
+class RigidGroups;
 class StaticBatcher;
 struct RenderCounters;
 
@@ -29,7 +30,7 @@ public:
     // False when the shader does not build; without framebuffers it only warns and draws no shadows.
     bool init(Log& log, std::string& error);
     // Fits the sun's shadow box around the near part of the view's frustum and draws the casters.
-    void render(const Camera* view, const DrawList& list, const StaticBatcher& batcher);
+    void render(const Camera* view, const DrawList& list, const StaticBatcher& batcher, const RigidGroups& groups);
     // Texels along a side of the maps; the maps are made again at a new size.
     void resize(Log& log, int size);
     int size() const { return size_; }
@@ -46,7 +47,7 @@ private:
     glm::mat4 fitBox(const Camera& view, glm::vec3 sunDirection) const;
     void beginDrawing();
     void drawStill(const Camera& view, const StaticBatcher& batcher, const Frustum& planes);
-    void drawMoving(const Camera& view, const DrawList& list, const Frustum& planes);
+    void drawMoving(const Camera& view, const DrawList& list, const RigidGroups& groups, const Frustum& planes);
 
     InstanceQueue& queue_;
     RenderCounters& counters_;

@@ -47,12 +47,13 @@ void SpritePass::sortFor(const Camera& cam, const DrawList& list) {
 }
 
 bool SpritePass::add(const SpriteRenderer& s, const glm::mat4& m) {
-    const GpuTexture& tex = textures_.get(s.sprite);
+    const GpuTexture& tex = textures_.picture(s.sprite);
     float ppu = s.pixelsPerUnit > 0.f ? s.pixelsPerUnit : 100.f;
     float hw = float(tex.width) / ppu * 0.5f, hh = float(tex.height) / ppu * 0.5f;
     glm::vec3 p[4] = {glm::vec3(m * glm::vec4(-hw, -hh, 0, 1)), glm::vec3(m * glm::vec4(hw, -hh, 0, 1)),
                       glm::vec3(m * glm::vec4(hw, hh, 0, 1)), glm::vec3(m * glm::vec4(-hw, hh, 0, 1))};
-    float u0 = s.flipX ? 1.f : 0.f, u1 = 1.f - u0, v0 = s.flipY ? 1.f : 0.f, v1 = 1.f - v0;
+    float u0 = s.flipX ? tex.uv.z : tex.uv.x, u1 = s.flipX ? tex.uv.x : tex.uv.z;
+    float v0 = s.flipY ? tex.uv.w : tex.uv.y, v1 = s.flipY ? tex.uv.y : tex.uv.w;
     glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     quads_.addQuad(tex.id, p, uv, s.color);
     return true;

@@ -1,7 +1,6 @@
 #include "platform/render/TextureCache.h"
 
 #include "platform/core/Runtime.h"
-#include "platform/render/Image.h"
 
 #include <vector>
 
@@ -29,9 +28,12 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::clear() {
-    for (auto& [path, t] : textures_)
-        if (!t.placeholder) glDeleteTextures(1, &t.id);
+    for (auto* map : {&textures_, &pictures_})
+        for (auto& [path, t] : *map)
+            if (!t.placeholder && !t.shared) glDeleteTextures(1, &t.id);
     textures_.clear();
+    pictures_.clear();
+    atlas_.clear();
 }
 
 GpuTexture TextureCache::upload(const uint8_t* rgba, int w, int h, bool mipmaps, bool nearest) {
@@ -52,22 +54,41 @@ GpuTexture TextureCache::upload(const uint8_t* rgba, int w, int h, bool mipmaps,
     return t;
 }
 
-const GpuTexture& TextureCache::get(const std::string& path) {
-    if (path.empty()) return white_;
-    auto it = textures_.find(path);
-    if (it != textures_.end()) return it->second;
+Image TextureCache::load(const std::string& path) {
     bool unsafe = path.find("..") != std::string::npos || path.front() == '/';
     std::string file = unsafe ? std::string() : runtime_.findAsset(path + ".png");
     if (file.empty() && !unsafe) file = runtime_.findAsset(path);
     std::string error = "not found";
     Image img = file.empty() ? Image{} : Image::load(file, &error);
-    if (img.empty()) {
-        if (reported_.insert(path).second)
-            runtime_.log().warning("missing resource '" + path + "' (" + error + "): drawn as a placeholder");
-        return textures_[path] = checker_;
-    }
+    if (img.empty() && reported_.insert(path).second)
+        runtime_.log().warning("missing resource '" + path + "' (" + error + "): drawn as a placeholder");
     img.flipRows();
+    return img;
+}
+
+const GpuTexture& TextureCache::get(const std::string& path) {
+    if (path.empty()) return white_;
+    auto it = textures_.find(path);
+    if (it != textures_.end()) return it->second;
+    Image img = load(path);
+    if (img.empty()) return textures_[path] = checker_;
     return textures_[path] = upload(img.rgba.data(), img.width, img.height, true, false);
+}
+
+const GpuTexture& TextureCache::picture(const std::string& path) {
+    auto it = pictures_.find(path);
+    if (it != pictures_.end()) return it->second;
+    Image img;
+    if (path.empty()) img.width = img.height = 1, img.rgba.assign(4, 255);
+    else img = load(path);
+    if (img.empty()) return pictures_[path] = checker_;
+    GpuTexture t;
+    if (!atlas_.add(img, t.id, t.uv))
+        return pictures_[path] = upload(img.rgba.data(), img.width, img.height, true, false);
+    t.width = img.width;
+    t.height = img.height;
+    t.shared = true;
+    return pictures_[path] = t;
 }
 
 } // namespace eng

@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenDraw.h"
+#include "platform/render/ScreenTexture.h"
 #include "platform/render/Window.h"
 
 #include <SDL.h>
@@ -229,9 +230,12 @@ TEST_F(RenderPixels, ChangedMeshVerticesAreUploadedAgain) {
 // Geometry that keeps still is merged into batches; once it moves or changes
 // colour it must show where and how it is now, not where it was merged.
 TEST_F(RenderPixels, StillGeometryThatMovesAgainIsDrawnWhereItIs) {
-    int drawsWhileNew = renderer->stats().drawCalls;
+    // Merged on the first frame: nothing is left to merge later (once the fixture's
+    // screen drawer, made after the first frame, has started).
+    frame();
+    int firstFrameDraws = renderer->stats().drawCalls;
     for (int i = 0; i < 70; ++i) frame();
-    EXPECT_LT(renderer->stats().drawCalls, drawsWhileNew - 4) << "still meshes were not merged";
+    EXPECT_EQ(renderer->stats().drawCalls, firstFrameDraws);
     // Merged geometry still casts its shadow.
     EXPECT_LT(atWorld({-1.5f, 0.f, 0.5f}).luminance(), atWorld({-4.f, 0.f, -3.f}).luminance() * 0.8f);
     auto& ball = rt->find("Ball")->transform();
@@ -249,6 +253,104 @@ TEST_F(RenderPixels, StillGeometryThatMovesAgainIsDrawnWhereItIs) {
     frame();
     Rgb box = atWorld({0.6f, 1.f, -0.8f});
     EXPECT_GT(box.b, box.r * 2.f);
+}
+
+bool isMagenta(Rgb c) {
+    return c.r > 0.9f && c.g < 0.1f && c.b > 0.9f;
+}
+
+// A flat magenta box of its own size (so of its own mesh).
+eng::SceneObject& magentaBox(eng::Runtime& rt, glm::vec3 at, float size) {
+    eng::SceneObject& o = rt.createObject("Magenta");
+    o.transform().setPosition(at);
+    o.addComponent<eng::MeshHolder>()->recipe = {{"shape", "box"}, {"size", {size, size, size}}};
+    auto* r = o.addComponent<eng::MeshRenderer>();
+    r->material.color = {1.f, 0.f, 1.f, 1.f};
+    r->material.unlit = true;
+    return o;
+}
+
+// Still meshes spread from near to far over many cells, some at the edges of the view: merged,
+// they cost a few calls, and every one of them is still drawn.
+TEST_F(RenderPixels, StillMeshesOverManyCellsAreAllDrawnInAFewCalls) {
+    for (const char* name : {"Ground", "Road", "Box", "Wheel", "Ramp", "Ball", "Sign", "Missing Sign", "Label"})
+        rt->find(name)->setActive(false);
+    for (int i = 0; i < 5; ++i) frame();
+    const int sceneDraws = renderer->stats().drawCalls;
+    std::vector<glm::vec2> spots;
+    // Clear of the fixture's screen panel and turned square.
+    for (float x : {24.f, 260.f, 520.f, 760.f, 940.f, 1256.f})
+        for (float y : {100.f, 250.f, 400.f, 560.f}) spots.push_back({x, y});
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const float depth = 12.f + float(i) * 17.f; // 12 to 403 m
+        magentaBox(*rt, camera()->screenToWorldPoint({spots[i].x, spots[i].y, depth}), depth * 0.02f);
+    }
+    // Far boxes, each alone in its cell, whose middles lie just off the screen.
+    const float width = float(this->width), height = float(this->height);
+    const glm::vec3 edges[] = {
+        {-10.f, 300.f, 450.f}, {width + 10.f, 300.f, 500.f}, {640.f, -10.f, 550.f}, {400.f, height + 10.f, 600.f}};
+    const glm::vec2 edgeSpots[] = {{2.f, 300.f}, {width - 3.f, 300.f}, {640.f, 2.f}, {400.f, height - 3.f}};
+    for (glm::vec3 e : edges) magentaBox(*rt, camera()->screenToWorldPoint(e), e.z * 0.06f);
+    frame();
+    EXPECT_LE(renderer->stats().drawCalls, sceneDraws + 8) << "for " << spots.size() + 4 << " meshes";
+    for (glm::vec2 p : spots) EXPECT_TRUE(isMagenta(at(p))) << p.x << ", " << p.y;
+    for (glm::vec2 p : edgeSpots) EXPECT_TRUE(isMagenta(at(p))) << "at the edge " << p.x << ", " << p.y;
+}
+
+// Parts that keep their place on a moving object are drawn as one, where the object is now.
+TEST_F(RenderPixels, PartsRidingAMovingObjectDrawAsOneWhereItIs) {
+    for (int i = 0; i < 5; ++i) frame();
+    const int sceneDraws = renderer->stats().drawCalls;
+    eng::SceneObject& cart = rt->createObject("Cart");
+    cart.transform().setPosition({-2.f, 1.5f, -3.f});
+    std::vector<eng::SceneObject*> parts;
+    for (int i = 0; i < 6; ++i) {
+        eng::SceneObject& part = magentaBox(*rt, {0.f, 0.f, 0.f}, 0.2f + 0.02f * float(i));
+        part.transform().setParent(&cart.transform(), false);
+        part.transform().setLocalPosition({0.5f * float(i), 0.f, 0.f});
+        parts.push_back(&part);
+    }
+    for (int i = 0; i < 12; ++i) {
+        cart.transform().setPosition(cart.transform().position() + glm::vec3(0.02f, 0.f, 0.f));
+        frame();
+    }
+    // One draw in the view and one in the shadow map, for six parts.
+    EXPECT_LE(renderer->stats().drawCalls, sceneDraws + 2);
+    for (auto* part : parts) EXPECT_TRUE(isMagenta(atWorld(part->transform().position())));
+}
+
+// Pictures of the screen's UI from several files share one texture: they draw in one call,
+// each its own colour up to its edges, with nothing of its neighbours bleeding in.
+TEST_F(RenderPixels, ScreenPicturesFromManyFilesDrawInOneCallEachUpToItsEdges) {
+    for (int i = 0; i < 5; ++i) frame();
+    const int before = renderer->stats().drawCalls;
+    const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    std::vector<glm::vec4> rects;
+    for (int i = 0; i < 6; ++i) {
+        eng::Image img;
+        img.width = 24 + 8 * i, img.height = 40;
+        for (int k = 0; k < img.width * img.height; ++k)
+            for (float c : {colours[i].r, colours[i].g, colours[i].b, 1.f}) img.rgba.push_back(uint8_t(c * 255));
+        const std::string name = "renderTest/Solid" + std::to_string(i);
+        ASSERT_TRUE(img.savePng((assets / (name + ".png")).string()));
+        auto* t = rt->createObject(name).addComponent<eng::ScreenTexture>();
+        t->texture = name;
+        t->placement.anchor = {0.f, 0.f};
+        t->placement.rect = {300.f + 90.f * float(i), 300.f, 80.f, 80.f};
+        rects.push_back(t->placement.rect);
+    }
+    frame();
+    EXPECT_EQ(renderer->stats().drawCalls, before);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec4 r = rects[size_t(i)];
+        for (glm::vec2 p : {glm::vec2(r.x + 1.f, r.y + 1.f), glm::vec2(r.x + r.z - 2.f, r.y + r.w - 2.f),
+                            glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f)}) {
+            Rgb c = at(p);
+            EXPECT_NEAR(c.r, colours[i].r, 0.02f) << i << " at " << p.x << ", " << p.y;
+            EXPECT_NEAR(c.g, colours[i].g, 0.02f) << i << " at " << p.x << ", " << p.y;
+            EXPECT_NEAR(c.b, colours[i].b, 0.02f) << i << " at " << p.x << ", " << p.y;
+        }
+    }
 }
 
 TEST_F(RenderPixels, FrameTimeOverlayShowsAtTheTopLeft) {
