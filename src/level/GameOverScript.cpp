@@ -12,6 +12,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/store/Store.h"
 #include "platform/tween/TweenSystem.h"
+#include "replay/RunRecorder.h"
 #include "state/GameKeys.h"
 
 void GameOverScript::describe(eng::TypeBuilder<GameOverScript>& t) {
@@ -22,6 +23,7 @@ void GameOverScript::describe(eng::TypeBuilder<GameOverScript>& t) {
         .field("restartButton", &GameOverScript::restartButton)
         .field("mainMenuButton", &GameOverScript::mainMenuButton)
         .field("nextButton", &GameOverScript::nextButton)
+        .field("replayButton", &GameOverScript::replayButton)
         .field("loading", &GameOverScript::loading)
         .field("earningTxt", &GameOverScript::earningTxt)
         .field("totalEarningTxt", &GameOverScript::totalEarningTxt)
@@ -52,10 +54,12 @@ void GameOverScript::start() {
         log().info("Crash");
         showLoss(crash);
     }
+    const auto* runs = runtime().findService<RunRecorder>();
+    if (replayButton) replayButton->setActive(runs && runs->canReplay());
     // Any other ending, a lost level included, changes no key.
     if (how == "LevelComplete") {
         log().info("LevelComplete");
-        completeLevel();
+        completeLevel(!(runs && runs->lastEndedAsReplay()));
     }
     centreButtons();
 }
@@ -66,7 +70,7 @@ void GameOverScript::centreButtons() {
     if (!restartButton || !mainMenuButton) return;
     const float spacing = mainMenuButton->transform().position().x - restartButton->transform().position().x;
     std::vector<eng::SceneObject*> shown;
-    for (eng::ObjectRef* b : {&restartButton, &mainMenuButton, &nextButton})
+    for (eng::ObjectRef* b : {&restartButton, &replayButton, &mainMenuButton, &nextButton})
         if (*b && (*b)->activeSelf()) shown.push_back(b->get());
     for (size_t i = 0; i < shown.size(); ++i) {
         glm::vec3 p = shown[i]->transform().position();
@@ -88,11 +92,11 @@ void GameOverScript::showLoss(eng::ObjectRef& panel) {
     if (panel) panel->setActive(true);
 }
 
-void GameOverScript::completeLevel() {
+void GameOverScript::completeLevel(bool pay) {
     eng::Store& s = store();
     const int level = s.get(key::Level);
     // Only the highest open level opens the next one.
-    if (s.get(key::UnlockedLevel) == level) {
+    if (pay && s.get(key::UnlockedLevel) == level) {
         s.set(key::UnlockedLevel, level + 1);
         if (s.get(key::RateUs) == 0) slideDialog(true);
     }
@@ -104,7 +108,7 @@ void GameOverScript::completeLevel() {
         if (levelComplete) levelComplete->setActive(true);
         if (nextButton) nextButton->setActive(false);
     }
-    totalEarning = s.get(key::TotalEarning) + s.get(key::Earning);
+    totalEarning = s.get(key::TotalEarning) + (pay ? s.get(key::Earning) : 0);
     s.set(key::TotalEarning, totalEarning);
     setText(levelTxt, std::to_string(level));
     setText(timeTxt, " " + std::to_string(s.get(key::TimeInt)) + " 秒");
@@ -124,6 +128,10 @@ void GameOverScript::buttonHandler() {
     eng::Store& s = store();
     if (hit.is(restartButton)) leave(levels::sceneName(s.get(key::Level)));
     if (hit.is(mainMenuButton)) leave("Main Menu");
+    if (auto* runs = runtime().findService<RunRecorder>(); runs && hit.is(replayButton)) {
+        if (loading) loading->setActive(true);
+        runs->replayLastRun();
+    }
     if (hit.is(nextButton) && s.get(key::Level) <= 9) {
         s.set(key::Level, s.get(key::Level) + 1);
         leave(levels::sceneName(s.get(key::Level)));
