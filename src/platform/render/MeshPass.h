@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/render/GlProgram.h"
 #include "platform/render/InstanceQueue.h"
+#include "platform/render/LocalLights.h"
 
 #include <glm/mat4x4.hpp>
 #include <string>
@@ -37,6 +38,7 @@ private:
     RenderCounters& counters_;
     GlProgram lit_, litTextured_, litBlended_;
     std::vector<InstanceQueue::Draw> textured_, transparent_;
+    LocalLights lights_;
 };
 
 } // namespace eng
