@@ -146,10 +146,10 @@ void RunRecorder::present(eng::Runtime& rt) {
     if (!current_) return;
     if (!ghostPlaced_) {
         ghostPlaced_ = true;
-        // The player's vehicle, once the level's objects have chosen it.
-        eng::SceneObject* truck = rt.findWithTag("Truck");
-        vehicle_.reset(truck ? truck : rt.find("Helicopter"));
-        if (!truck) current_->path.truck = 0;
+        // The player's vehicle, once the level's objects have chosen it: one
+        // of the truck models, or another vehicle (the helicopter).
+        vehicle_.reset(rt.findWithTag("Truck"));
+        if (!vehicle_ || vehicle_->name() != "Truck" + std::to_string(current_->path.truck)) current_->path.truck = 0;
         const GhostPath* ghost = best(current_->scene);
         eng::SceneObject* model = nullptr;
         if (ghost && ghost->truck > 0) model = rt.findAny("Truck" + std::to_string(ghost->truck));
