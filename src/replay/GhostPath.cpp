@@ -144,7 +144,9 @@ std::optional<GhostPath> GhostPath::decode(const std::string& bytes) {
         return std::nullopt;
     glm::vec3 at;
     for (int k = 0; k < 3; ++k) at[k] = r.get<float>();
-    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) return std::nullopt;
+    // Steps of at most 327 m from a start inside any level keep every sample finite.
+    constexpr float kFarthest = 1e6f;
+    if (!(std::abs(at.x) < kFarthest && std::abs(at.y) < kFarthest && std::abs(at.z) < kFarthest)) return std::nullopt;
     for (uint32_t i = 0; i < count; ++i) {
         for (int k = 0; k < 3; ++k) at[k] += float(r.get<int16_t>()) * kCentimetre;
         glm::vec3 angles;
