@@ -6,6 +6,7 @@
 #include "app/Monkey.h"
 #include "app/MonkeyWatch.h"
 #include "app/StopSignal.h"
+#include "replay/RunRecorder.h"
 #include "state/SoundSetting.h"
 
 #include "platform/audio/Audio.h"
@@ -63,6 +64,7 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     bool touch = options.profile == "touch";
     device.setPlatformCode(touch ? eng::platform::Android : eng::platform::DesktopHost);
     runtime->service<eng::Store>().setFile(data + "/save.json");
+    runtime->service<RunRecorder>();
     SoundSetting::apply(*runtime);
     eng::DesktopNative::install(*runtime, data + "/sdk.json");
     return runtime;
@@ -132,7 +134,7 @@ int runHeadless(eng::Runtime& runtime, const Options& options) {
     StopSignal::install();
     for (long long i = 0; (options.frames < 0 || i < options.frames) && !runtime.quitRequested(); ++i) {
         if (StopSignal::received()) break;
-        runtime.frame(kFrame);
+        runtime.frame(runtime.service<RunRecorder>().frameTime(kFrame));
         if (report) report->frameDone(0);
         if (runtime.lastError() != loadErrorBefore) {
             status = 1;
@@ -255,6 +257,8 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             last = now;
             // A screenshot shows the same moment on every machine: fixed frame time.
             if (fixedTime) dt = 1.f / 60.f;
+            // A replay runs its frames at the times they took.
+            dt = runtime.service<RunRecorder>().frameTime(dt);
             // Only the last second is drawn: the frames before it need no pictures.
             if (shot) renderer.setDrawing(i + 60 >= frames);
             if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);

@@ -4,6 +4,7 @@
 #include "level/HudCameraScript.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/Camera.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
@@ -67,6 +68,10 @@ void SmoothFollowLevel::lateUpdate() {
         return;
     }
     setPause(false);
+    if (auto* lens = object().getComponent<eng::Camera>(); lens && carry_.carrying(runtime())) {
+        carry_.frame(transform(), *lens, time().deltaTime);
+        return;
+    }
     // The truck found last time stays the target while it is active and
     // tagged; the search over every object runs only when it is not.
     if (!tempObj || !tempObj->activeInHierarchy() || !tempObj->compareTag("Truck"))

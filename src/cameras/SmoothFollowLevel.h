@@ -1,4 +1,6 @@
 #pragma once
+#include "cameras/CarryFraming.h"
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -11,7 +13,8 @@ class HudCameraScript;
 // The level's outside camera. After all updates it sits behind and above
 // its target and looks at it. At the start of a level, and again at the
 // finish, it first circles the object tagged "Luggage" for a frame, then
-// hands the truck to the player. The key "cam" picks the view.
+// hands the truck to the player. The key "cam" picks the view; while a
+// helicopter carries its load, the view frames the load's way instead.
 class SmoothFollowLevel : public eng::Behaviour {
 public:
     eng::ObjectRef target; // followed by its transform
@@ -43,4 +46,6 @@ private:
     void followStep();
     void applyView(int cam);
     void setPause(bool paused);
+
+    CarryFraming carry_;
 };

@@ -12,6 +12,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/store/Store.h"
 #include "platform/tween/TweenSystem.h"
+#include "replay/RunRecorder.h"
 #include "state/GameKeys.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ void GameOverScript::describe(eng::TypeBuilder<GameOverScript>& t) {
         .field("restartButton", &GameOverScript::restartButton)
         .field("mainMenuButton", &GameOverScript::mainMenuButton)
         .field("nextButton", &GameOverScript::nextButton)
+        .field("replayButton", &GameOverScript::replayButton)
         .field("loading", &GameOverScript::loading)
         .field("earningTxt", &GameOverScript::earningTxt)
         .field("totalEarningTxt", &GameOverScript::totalEarningTxt)
@@ -56,10 +58,12 @@ void GameOverScript::start() {
         log().info("Crash");
         showLoss(crash);
     }
+    const auto* runs = runtime().findService<RunRecorder>();
+    if (replayButton) replayButton->setActive(runs && runs->canReplay());
     // Any other ending, a lost level included, changes no key.
     if (how == "LevelComplete") {
         log().info("LevelComplete");
-        completeLevel();
+        completeLevel(!(runs && runs->lastEndedAsReplay()));
     }
     centreButtons();
 }
@@ -70,7 +74,7 @@ void GameOverScript::centreButtons() {
     if (!restartButton || !mainMenuButton) return;
     const float spacing = mainMenuButton->transform().position().x - restartButton->transform().position().x;
     std::vector<eng::SceneObject*> shown;
-    for (eng::ObjectRef* b : {&restartButton, &mainMenuButton, &nextButton})
+    for (eng::ObjectRef* b : {&restartButton, &replayButton, &mainMenuButton, &nextButton})
         if (*b && (*b)->activeSelf()) shown.push_back(b->get());
     for (size_t i = 0; i < shown.size(); ++i) {
         glm::vec3 p = shown[i]->transform().position();
@@ -92,11 +96,11 @@ void GameOverScript::showLoss(eng::ObjectRef& panel) {
     if (panel) panel->setActive(true);
 }
 
-void GameOverScript::completeLevel() {
+void GameOverScript::completeLevel(bool pay) {
     eng::Store& s = store();
     const int level = s.get(key::Level);
     // Only the highest open level opens the next one.
-    if (s.get(key::UnlockedLevel) == level && level < std::numeric_limits<int32_t>::max()) {
+    if (pay && s.get(key::UnlockedLevel) == level && level < std::numeric_limits<int32_t>::max()) {
         s.set(key::UnlockedLevel, level + 1);
         if (s.get(key::RateUs) == 0) slideDialog(true);
     }
@@ -109,7 +113,7 @@ void GameOverScript::completeLevel() {
         if (nextButton) nextButton->setActive(false);
     }
     // A full purse stays full rather than wrapping to a debt.
-    const int64_t total = int64_t(s.get(key::TotalEarning)) + s.get(key::Earning);
+    const int64_t total = int64_t(s.get(key::TotalEarning)) + (pay ? s.get(key::Earning) : 0);
     totalEarning = int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
     s.set(key::TotalEarning, totalEarning);
     setText(levelTxt, std::to_string(level));
@@ -130,6 +134,10 @@ void GameOverScript::buttonHandler() {
     eng::Store& s = store();
     if (hit.is(restartButton)) leave(levels::sceneName(s.get(key::Level)));
     if (hit.is(mainMenuButton)) leave("Main Menu");
+    if (auto* runs = runtime().findService<RunRecorder>(); runs && hit.is(replayButton)) {
+        if (loading) loading->setActive(true);
+        runs->replayLastRun();
+    }
     if (hit.is(nextButton) && s.get(key::Level) <= 9) {
         s.set(key::Level, s.get(key::Level) + 1);
         leave(levels::sceneName(s.get(key::Level)));

@@ -23,6 +23,7 @@ public:
     eng::ObjectRef crash, timeUp, levelComplete;
     eng::ObjectRef buttons;
     eng::ObjectRef restartButton, mainMenuButton, nextButton;
+    eng::ObjectRef replayButton; // plays the run again; shown when there is one, and a replay pays nothing
     eng::ObjectRef loading;
     eng::ObjectRef earningTxt, totalEarningTxt, timeTxt, levelTxt; // with TextMesh
     eng::ObjectRef dialog;
@@ -47,7 +48,7 @@ private:
 
     void requestAds();
     void showLoss(eng::ObjectRef& panel);
-    void completeLevel();
+    void completeLevel(bool pay);
     void centreButtons();
     void buttonHandler();
     void leave(const std::string& scene);

@@ -4,6 +4,9 @@
 #include "level/HudCameraScript.h"
 #include "support/HeliPilot.h"
 
+#include "platform/device/Device.h"
+#include "platform/render/Camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,13 +55,28 @@ TEST_P(HelicopterLevel, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesT
     ASSERT_TRUE(joint->hooked()) << "frame " << pilot.frame;
     EXPECT_EQ(f.store().get(key::attached), 1);
 
-    // Carry it over the drop zone high enough to clear everything.
+    // Carry it over the drop zone high enough to clear everything. Once the
+    // camera has swung round (two seconds), the load and the zone stay in
+    // view above the controls, which take the bottom of the screen.
     const float hang = f.position().y - load->transform().position().y;
     const glm::vec3 above = zone + glm::vec3(0.f, hang + 8.f, 0.f);
+    const glm::vec2 screen = f.rt->service<eng::Device>().screenSize();
+    auto inView = [&](glm::vec3 world) {
+        glm::vec3 s = eng::Camera::main(*f.rt)->worldToScreenPoint(world);
+        return s.z > 0.f && s.x > 0.03f * screen.x && s.x < 0.97f * screen.x && s.y > 0.28f * screen.y &&
+               s.y < 0.92f * screen.y;
+    };
+    int carried = 0, loadOut = 0, zoneOut = 0;
     while (pilot.frame < kMaxFrames && pilot.flying() && !(pilot.distanceTo(above) < 1.5f && pilot.speed() < 0.02f)) {
         pilot.toward(above, true);
         ASSERT_TRUE(joint->hooked()) << "lost the load at frame " << pilot.frame;
+        if (++carried < 120) continue;
+        loadOut += !inView(load->transform().position());
+        zoneOut += !inView(zone);
     }
+    EXPECT_GT(carried, 600);
+    EXPECT_EQ(loadOut, 0) << "frames of " << carried << " with the load out of view or under the controls";
+    EXPECT_EQ(zoneOut, 0) << "frames of " << carried << " with the drop zone out of view or under the controls";
     // Let the load down into the zone.
     const glm::vec3 low = zone + glm::vec3(0.f, hang, 0.f);
     while (pilot.frame < kMaxFrames && pilot.flying() && f.rt->findAny("Helicopter/hook")) pilot.toward(low, true);

@@ -236,6 +236,7 @@ void buttons(Output& out, const Text& text) {
                   {"Back", "BACK", blue},
                   {"Next", "NEXT", green},
                   {"Restart", "RESTART", orange},
+                  {"Replay", "REPLAY", blue},
                   {"Menu", "MENU", blue},
                   {"Resume", "RESUME", green},
                   {"Buy", "BUY", orange},

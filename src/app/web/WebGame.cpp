@@ -11,6 +11,7 @@
 #include "platform/store/Store.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserStorage.h"
+#include "replay/RunRecorder.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -110,7 +111,8 @@ void WebGame::runFrame() {
         if (!runtime_->service<eng::Audio>().openDevice()) runtime_->log().warning("no sound device: playing silently");
     }
     double now = emscripten_get_now();
-    runtime_->frame(float((now - lastMs_) / 1000.0));
+    // A replay runs its frames at the times they took.
+    runtime_->frame(runtime_->service<RunRecorder>().frameTime(float((now - lastMs_) / 1000.0)));
     lastMs_ = now;
     if (store.writes() != writes) eng::browser::syncStorage();
 }

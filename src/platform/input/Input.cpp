@@ -58,6 +58,13 @@ void Input::feedAxis(const std::string& name, float v) {
     else if (name == "TriggerLeft") triggerLeft_ = std::clamp(v, 0.f, 1.f);
 }
 
+void Input::setPad(const Pad& p) {
+    feedAxis("Horizontal", p.stickX);
+    feedAxis("Vertical", p.stickY);
+    feedAxis("TriggerLeft", p.triggerLeft);
+    feedAxis("TriggerRight", p.triggerRight);
+}
+
 int Input::fingerIdFor(int64_t deviceFinger, bool release) {
     auto it = deviceFingers_.find(deviceFinger);
     int id;
@@ -316,6 +323,7 @@ void Input::sample(float dt) {
     std::vector<Event> events;
     events.swap(queue_);
     for (const Event& e : events) apply(e);
+    if (recorder_) recorder_(dt, events);
     buildTouches();
     drivePrimaryFromFingers();
     hideClaimed();

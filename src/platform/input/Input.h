@@ -121,13 +121,32 @@ public:
     void focusChanged(Runtime&, bool hasFocus) override;
     void sample(float dt);
 
-private:
+    // --- recording and playing back a stretch of play ---
+    // One fed event, as a sample applies it.
     struct Event {
         enum Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, PointerCancel, ReleaseAll } kind;
         int id = 0;
         Key key = 0;
         glm::vec2 pos{0.f};
     };
+    // The gamepad's state, which feeds set at once rather than queue.
+    struct Pad {
+        float stickX = 0.f, stickY = 0.f, triggerLeft = 0.f, triggerRight = 0.f;
+        bool operator==(const Pad&) const = default;
+    };
+    // Called by every sample with its frame time and the events it applied,
+    // in order (a recording of the frame's input).
+    using Recorder = std::function<void(float dt, const std::vector<Event>&)>;
+    void setRecorder(Recorder r) { recorder_ = std::move(r); }
+    void feed(const Event& e) { queue_.push_back(e); }
+    const std::vector<Event>& fed() const { return queue_; }
+    // Drops what the devices fed since the last sample: a source that plays
+    // a recording calls it, so that only the recording reaches the game.
+    void discardFed() { queue_.clear(); }
+    Pad pad() const { return {stickX_, stickY_, triggerLeft_, triggerRight_}; }
+    void setPad(const Pad& p);
+
+private:
     struct Finger {
         int id;
         glm::vec2 pos, lastPos;
@@ -153,6 +172,7 @@ private:
 
     std::vector<Event> queue_;
     std::vector<Source> sources_;
+    Recorder recorder_;
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
     std::unordered_set<Key> held_, pressed_, released_, releaseNext_;

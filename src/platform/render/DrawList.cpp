@@ -37,6 +37,7 @@ void DrawList::clear() {
     sprites.clear();
     screen.clear();
     sun = nullptr;
+    localLights.clear();
 }
 
 void DrawList::sort() {
@@ -56,7 +57,8 @@ int DrawList::layer() const {
 }
 
 void DrawList::addLight(const Light& l) {
-    if (!sun) sun = &l;
+    if (!l.isSun()) localLights.push_back(&l);
+    else if (!sun) sun = &l;
 }
 
 void DrawList::addMesh(const MeshRenderer& r, MeshHolder* holder) {

@@ -68,6 +68,7 @@ public:
     std::vector<SpriteItem> sprites;
     std::vector<ScreenItem> screen; // back to front
     const Light* sun = nullptr;
+    std::vector<const Light*> localLights; // point and spot lights
     glm::vec3 sunDirection{0.f};
 
 private:

@@ -6,11 +6,14 @@
 namespace eng {
 
 void Light::describe(TypeBuilder<Light>& t) {
-    t.field("color", &Light::color)
+    t.field("kind", &Light::kind)
+        .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("shadows", &Light::shadows)
         .field("shadowStrength", &Light::shadowStrength)
         .field("ambient", &Light::ambient)
+        .field("range", &Light::range)
+        .field("spotAngle", &Light::spotAngle)
         .field("enabled", &Light::enabled);
 }
 

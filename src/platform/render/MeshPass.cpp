@@ -49,6 +49,7 @@ void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& l
                        const RigidGroups& groups) {
     Frustum planes = frustumPlanes(vp);
     glm::vec3 eye = cam.transform().position();
+    lights_.choose(list.localLights, planes, eye);
     auto& draws = queue_.draws;
     draws.clear();
     transparent_.clear();
@@ -94,6 +95,7 @@ void MeshPass::setUniforms(const GlProgram& p, const glm::mat4& vp, const DrawLi
     glUniform3fv(p.uniform("uAmbient"), 1, glm::value_ptr(ambient));
     glUniform1f(p.uniform("uShadowStrength"), sun ? glm::clamp(sun->shadowStrength, 0.f, 1.f) : 0.75f);
     glUniform1f(p.uniform("uShadows"), shadows.on() ? 1.f : 0.f);
+    lights_.upload(p);
 }
 
 void MeshPass::drawOpaque(const glm::mat4& vp, const DrawList& list, const ShadowPass& shadows) {

@@ -2,6 +2,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuMesh.h"
 #include "platform/render/InstanceQueue.h"
+#include "platform/render/LocalLights.h"
 
 #include <glm/mat4x4.hpp>
 #include <string>
@@ -53,6 +54,7 @@ private:
     GpuMesh merged_;
     std::vector<float> vertices_;
     std::vector<uint32_t> indices_;
+    LocalLights lights_;
 };
 
 } // namespace eng

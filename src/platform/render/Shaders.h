@@ -28,6 +28,8 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadow;
 out vec2 vLight; // sun term, sky term
+out vec3 vWorld;
+out vec3 vNormal;
 flat out vec2 vParams;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
@@ -40,6 +42,8 @@ void main() {
     vColor = aColor * iColor;
     vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
     vParams = iParams.xy;
+    vWorld = world.xyz;
+    vNormal = n;
     gl_Position = uViewProj * world;
 }
 )";
@@ -52,13 +56,37 @@ uniform sampler2D uTexture;
 in vec4 vColor;
 in vec3 vShadow;
 in vec2 vLight;
+in vec3 vWorld;
+in vec3 vNormal;
 flat in vec2 vParams;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform float uShadows;
+// Point and spot lights: position and range; colour and the cosine where a
+// cone's full light ends; direction and the cosine of the cone's edge (-2: a
+// point light). They fade with the square of (1 - (d / range)^2).
+uniform int uLightCount;
+uniform vec4 uLightPos[8];
+uniform vec4 uLightColor[8];
+uniform vec4 uLightDir[8];
 out vec4 fragColor;
+vec3 localLight() {
+    vec3 sum = vec3(0.0);
+    vec3 n = normalize(vNormal);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPos[i].xyz - vWorld;
+        float d2 = dot(toLight, toLight);
+        float r2 = uLightPos[i].w * uLightPos[i].w;
+        if (d2 >= r2) continue;
+        vec3 l = toLight * inversesqrt(max(d2, 1e-6));
+        float fade = 1.0 - d2 / r2;
+        float cone = uLightDir[i].w < -1.5 ? 1.0 : smoothstep(uLightDir[i].w, uLightColor[i].w, dot(-l, uLightDir[i].xyz));
+        sum += uLightColor[i].rgb * (fade * fade * cone * max(dot(n, l), 0.0));
+    }
+    return sum;
+}
 void main() {
 #ifdef TEXTURED
     vec4 base = texture(uTexture, vUv) * vColor;
@@ -81,6 +109,7 @@ void main() {
         }
     }
     vec3 light = uAmbient * vLight.y + uSunColor * vLight.x * (1.0 - uShadowStrength * (1.0 - lit));
+    if (uLightCount > 0) light += localLight();
     fragColor = vec4(base.rgb * light, base.a);
 }
 )";

@@ -6,6 +6,7 @@
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
@@ -180,6 +181,49 @@ TEST_F(RenderPixels, LitBoxIsDarkerOnTheSideAwayFromTheSunAndCastsAShadow) {
     Rgb shadowed = atWorld({-1.5f, 0.f, 0.5f}), open = atWorld({-4.f, 0.f, -3.f});
     EXPECT_LT(shadowed.luminance(), open.luminance() * 0.8f);
     EXPECT_GT(open.g, open.r); // and it is the green ground
+}
+
+// Dusk over the fixture: the sun all but out, so that only the lights below show.
+struct LightCase {
+    const char* kind;
+    glm::vec3 at;
+    glm::vec3 rotation;
+    float range, spotAngle;
+};
+
+eng::Light& addLight(eng::Runtime& rt, const LightCase& c) {
+    auto& o = rt.createObject(std::string(c.kind) + " light");
+    o.transform().setPosition(c.at);
+    o.transform().setEulerAngles(c.rotation);
+    auto* l = o.addComponent<eng::Light>();
+    l->kind = c.kind;
+    l->range = c.range;
+    l->spotAngle = c.spotAngle;
+    l->intensity = 3.f;
+    return *l;
+}
+
+void dusk(eng::Runtime& rt) {
+    auto* sun = rt.find("Sun")->getComponent<eng::Light>();
+    sun->intensity = 0.f;
+    sun->ambient = glm::vec3(0.08f);
+}
+
+TEST_F(RenderPixels, SpotAndPointLightsLightTheGroundWithinTheirReach) {
+    dusk(*rt);
+    frame();
+    const Rgb darkUnder = atWorld({-3.f, 0.f, -2.f}), darkBeside = atWorld({-0.8f, 0.f, -2.f});
+    // A spot light 3 m up looks straight down with a 60 degree cone: a pool of 1.7 m radius.
+    addLight(*rt, {"spot", {-3.f, 3.f, -2.f}, {90.f, 0.f, 0.f}, 6.f, 60.f});
+    // A point light half a metre above the ground, reaching 1.5 m.
+    addLight(*rt, {"point", {2.5f, 0.5f, -2.f}, {}, 1.5f, 0.f});
+    frame();
+    const Rgb under = atWorld({-3.f, 0.f, -2.f}), beside = atWorld({-0.8f, 0.f, -2.f});
+    EXPECT_GT(under.luminance(), darkUnder.luminance() + 0.3f) << "the spot lit nothing below it";
+    EXPECT_NEAR(beside.luminance(), darkBeside.luminance(), 0.02f) << "the spot lit outside its cone";
+    EXPECT_GT(under.g, under.b) << "the ground keeps its colour";
+    EXPECT_GT(atWorld({2.5f, 0.f, -2.f}).luminance(), darkUnder.luminance() + 0.3f) << "the point light lit nothing";
+    EXPECT_NEAR(atWorld({0.7f, 0.f, -2.f}).luminance(), darkBeside.luminance(), 0.02f) << "lit beyond its range";
 }
 
 // At a lower render scale the 3D view is drawn smaller and stretched: the same picture,

@@ -1,0 +1,50 @@
+#include "platform/render/LocalLights.h"
+
+#include "platform/core/Transform.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/Light.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/trigonometric.hpp>
+
+namespace eng {
+
+void LocalLights::choose(const std::vector<const Light*>& lights, const Frustum& view, glm::vec3 eye) {
+    struct Candidate {
+        const Light* light;
+        glm::vec3 at;
+        float distance;
+    };
+    std::vector<Candidate> seen;
+    for (const Light* l : lights) {
+        glm::vec3 at = l->transform().position();
+        if (l->range <= 0.f || l->intensity <= 0.f || !sphereVisible(view, at, l->range)) continue;
+        seen.push_back({l, at, glm::distance(at, eye) - l->range});
+    }
+    const size_t n = std::min(seen.size(), size_t(kMax));
+    std::partial_sort(seen.begin(), seen.begin() + std::ptrdiff_t(n), seen.end(),
+                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    count_ = int(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Light& l = *seen[i].light;
+        position_[i] = glm::vec4(seen[i].at, l.range);
+        // The cone's last fifth fades out, so that its edge is soft.
+        const float half = glm::radians(std::clamp(l.spotAngle, 1.f, 179.f) / 2.f);
+        const bool spot = l.kind == "spot";
+        color_[i] = glm::vec4(l.color * l.intensity, spot ? std::cos(half * 0.8f) : 1.f);
+        direction_[i] = glm::vec4(l.transform().forward(), spot ? std::cos(half) : -2.f);
+    }
+}
+
+void LocalLights::upload(const GlProgram& p) const {
+    glUniform1i(p.uniform("uLightCount"), count_);
+    if (count_ == 0) return;
+    glUniform4fv(p.uniform("uLightPos"), count_, glm::value_ptr(position_[0]));
+    glUniform4fv(p.uniform("uLightColor"), count_, glm::value_ptr(color_[0]));
+    glUniform4fv(p.uniform("uLightDir"), count_, glm::value_ptr(direction_[0]));
+}
+
+} // namespace eng

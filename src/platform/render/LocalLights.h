@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/render/RenderMath.h"
+
+#include <array>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace eng {
+
+class GlProgram;
+class Light;
+
+// The point and spot lights that light one camera's view: the few nearest
+// the camera whose reach it sees, packed as the lit shader's uniform arrays.
+// A fixed, small number keeps the cost of a lit pixel bounded.
+class LocalLights {
+public:
+    static constexpr int kMax = 8;
+
+    void choose(const std::vector<const Light*>& lights, const Frustum& view, glm::vec3 eye);
+    // Sets the arrays on a program in use.
+    void upload(const GlProgram& program) const;
+    int count() const { return count_; }
+    glm::vec3 position(int i) const { return glm::vec3(position_[size_t(i)]); }
+
+private:
+    int count_ = 0;
+    std::array<glm::vec4, kMax> position_{};  // xyz, range
+    std::array<glm::vec4, kMax> color_{};     // colour times intensity; w: cosine of the cone's full-light edge
+    std::array<glm::vec4, kMax> direction_{}; // xyz; w: cosine of the cone's outer edge, -2 for a point light
+};
+
+} // namespace eng

@@ -1,0 +1,231 @@
+// A level run recorded, replayed from the results screen, and kept as the
+// ghost that drives on the next attempt.
+#include "level/GameOverScript.h"
+#include "replay/GhostTruck.h"
+#include "replay/RunRecorder.h"
+
+#include "support/LevelDriver.h"
+#include "support/TempDir.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using levelbot::Driver;
+using levelbot::Profile;
+
+// Level1 with a save file in a fresh data folder and the run recorder on,
+// loaded again so that the recorder sees the level start.
+struct RecordedLevel {
+    testing_support::TempDir data;
+    Driver d;
+    RunRecorder* runs = nullptr;
+
+    // beforeLoad sees the driver and the level's ghost file before the level loads.
+    explicit RecordedLevel(Profile profile, const std::function<void(Driver&, const std::string&)>& beforeLoad = {})
+        : d(7, 1, 1, profile) {
+        auto& store = d.store();
+        store.setFile(data.file("save.json"));
+        store.set(key::Level, 1);
+        store.set(key::Truck, 1);
+        runs = &d.rt->service<RunRecorder>();
+        if (beforeLoad) beforeLoad(d, runs->ghostFile("Level1"));
+        d.rt->requestLoad("Level1");
+        d.frame();
+        d.bind();
+    }
+    bool inResults() const { return d.rt->sceneName() == "Game Over"; }
+    // Plays on until the results screen has started.
+    bool reachResults(int budget) {
+        if (!d.runUntil([&] { return inResults(); }, budget)) return false;
+        d.run(2);
+        return true;
+    }
+    GameOverScript* results() const { return d.rt->find("Results")->getComponent<GameOverScript>(); }
+    // A press and release on a button of the results screen.
+    void press(const eng::ObjectRef& button) {
+        d.input().releaseAll(); // the fingers and keys still on the wheel and the pedal
+        d.keysHeld.clear();
+        d.frame();
+        ASSERT_TRUE(button && button->activeInHierarchy());
+        glm::vec3 s = eng::Camera::main(*d.rt)->worldToScreenPoint(button->transform().position());
+        d.input().feedPointerDown(levelbot::kTapFinger, {s.x, s.y});
+        d.frame();
+        d.input().feedPointerUp(levelbot::kTapFinger, {s.x, s.y});
+        d.frame();
+    }
+    eng::SceneObject* ghost() const {
+        for (auto& o : d.rt->objects())
+            if (!o->destroyed() && o->getComponent<GhostTruck>()) return o.get();
+        return nullptr;
+    }
+};
+
+// Drives along the road until the level ends; each frame calls watch.
+void driveToTheEnd(Driver& d, const std::function<void()>& watch = {}) {
+    d.startDriving();
+    for (int i = 0; i < 240 * 60 && d.inLevel(); ++i) {
+        if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer());
+        d.frame();
+        if (watch && d.inLevel()) watch();
+    }
+}
+
+// Steers into the nearest barrel: a short run that ends in a crash.
+void crashIntoABarrel(Driver& d) {
+    eng::SceneObject* barrel = nullptr;
+    float best = 1e9f;
+    for (auto* o : d.rt->findAllWithTag("Hardle"))
+        if (float dist = glm::distance(o->transform().position(), d.truck->transform().position()); dist < best)
+            best = dist, barrel = o;
+    ASSERT_NE(barrel, nullptr);
+    const glm::vec3 at = barrel->transform().position();
+    d.startDriving();
+    for (int i = 0; i < 90 * 60 && d.inLevel(); ++i) {
+        glm::vec3 f = d.truck->transform().forward();
+        glm::vec2 fwd = glm::normalize(glm::vec2(f.x, f.z));
+        glm::vec2 to = glm::normalize(glm::vec2(at.x, at.z) - d.truckXZ());
+        float angle = glm::degrees(std::atan2(fwd.y * to.x - fwd.x * to.y, glm::dot(fwd, to)));
+        if (d.store().get(key::selection) != 0) d.steerToward(angle * 2.f);
+        d.frame();
+    }
+}
+
+TEST(Replay, TheResultsScreenReplaysATouchRunToTheSameRunHashAndPaysNothing) {
+    RecordedLevel r(Profile::Touch);
+    ASSERT_TRUE(r.d.loaded) << r.d.rt->lastError();
+    ASSERT_NE(r.runs->current(), nullptr) << "the level run is not recorded";
+    crashIntoABarrel(r.d);
+    ASSERT_TRUE(r.reachResults(600));
+    const RunTape* run = r.runs->lastRun();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->result, "Crash");
+    EXPECT_GT(run->frames.size(), 300u);
+    EXPECT_GT(run->events.size(), 100u) << "the wheel's drags and the pedal are input";
+    const uint64_t hash = run->hash;
+    const int cash = r.d.store().get(key::TotalEarning);
+
+    r.press(r.results()->replayButton);
+    ASSERT_TRUE(r.d.runUntil([&] { return r.d.inLevel(); }, 5));
+    EXPECT_TRUE(r.runs->replaying());
+    ASSERT_TRUE(r.reachResults(90 * 60)) << "the replay did not end";
+    ASSERT_NE(r.runs->lastReplay(), nullptr);
+    EXPECT_EQ(r.runs->lastReplay()->result, "Crash");
+    EXPECT_EQ(r.runs->lastReplay()->hash, hash) << "the replay drove another run";
+    EXPECT_EQ(r.runs->lastReplay()->frames.size(), run->frames.size());
+    EXPECT_FALSE(r.runs->replaying());
+    EXPECT_EQ(r.d.store().get(key::TotalEarning), cash);
+    EXPECT_EQ(r.d.store().get(key::GameOver), "Crash");
+}
+
+TEST(Replay, APressDuringAReplayEndsItOnTheResultsScreen) {
+    RecordedLevel r(Profile::Touch);
+    ASSERT_TRUE(r.d.loaded) << r.d.rt->lastError();
+    crashIntoABarrel(r.d);
+    ASSERT_TRUE(r.reachResults(600));
+    r.press(r.results()->replayButton);
+    r.d.run(120);
+    ASSERT_TRUE(r.runs->replaying());
+    r.d.input().feedKey(eng::keys::Escape, true);
+    ASSERT_TRUE(r.reachResults(3));
+    EXPECT_FALSE(r.runs->replaying());
+    EXPECT_EQ(r.d.store().get(key::GameOver), "Crash") << "the results of the run itself";
+}
+
+TEST(Replay, TheBestRunDrivesAsAGhostOnTheNextAttemptAndItsReplayMatches) {
+    RecordedLevel r(Profile::Keyboard);
+    ASSERT_TRUE(r.d.loaded) << r.d.rt->lastError();
+    EXPECT_EQ(r.ghost(), nullptr) << "no run finished yet";
+    // The first run: where the truck was, by game time since the load.
+    std::vector<std::pair<double, glm::vec3>> driven;
+    driveToTheEnd(r.d, [&] {
+        driven.push_back({r.d.rt->time().time - r.runs->current()->startTime, r.d.truck->transform().position()});
+    });
+    ASSERT_TRUE(r.reachResults(5));
+    ASSERT_EQ(r.d.store().get(key::GameOver), "LevelComplete");
+    const GhostPath* best = r.runs->best("Level1");
+    ASSERT_NE(best, nullptr);
+    const float bestSeconds = best->runSeconds;
+    const auto fileSize = std::filesystem::file_size(r.runs->ghostFile("Level1"));
+    EXPECT_LT(fileSize, 8000u) << "a ghost of a few kilobytes";
+    std::printf("ghost of a %.1f s run: %zu samples, %ju bytes\n", bestSeconds, best->size(), uintmax_t(fileSize));
+
+    // The next attempt starts two seconds late: the ghost drives ahead of the truck, along the first run.
+    r.press(r.results()->restartButton);
+    ASSERT_TRUE(r.d.runUntil([&] { return r.d.inLevel(); }, 5));
+    r.d.bind();
+    eng::SceneObject* ghost = r.ghost();
+    ASSERT_NE(ghost, nullptr);
+    auto renderers = ghost->getComponentsInChildren<eng::MeshRenderer>();
+    EXPECT_GT(renderers.size(), 3u);
+    for (auto* m : renderers) EXPECT_LT(m->material.color.a, 0.5f) << "the ghost is translucent";
+    EXPECT_TRUE(ghost->getComponentsInChildren<eng::Collider>().empty()) << "the ghost collides with nothing";
+    EXPECT_TRUE(ghost->getComponentsInChildren<eng::RigidBody>().empty());
+    ASSERT_TRUE(r.d.runUntil([&] { return r.d.store().get(key::selection) != 0; }, 60 * 20));
+    r.d.run(120);
+    float worstOffPath = 0.f, nearest = 1e9f, farthest = 0.f;
+    size_t k = 0;
+    driveToTheEnd(r.d, [&] {
+        const double t = r.d.rt->time().time - r.runs->current()->startTime;
+        while (k + 1 < driven.size() && driven[k + 1].first <= t) ++k;
+        // Up to a few seconds before the first run's end, where the ghost stops to wait.
+        if (k + 1 >= driven.size() || t < 5.0 || t > bestSeconds - 3.0) return;
+        const auto& [t0, p0] = driven[k];
+        const auto& [t1, p1] = driven[k + 1];
+        const glm::vec3 first = glm::mix(p0, p1, float((t - t0) / (t1 - t0)));
+        const glm::vec3 g = ghost->transform().position();
+        worstOffPath = std::max(worstOffPath, glm::distance(g, first));
+        const float apart = glm::distance(g, r.d.truck->transform().position());
+        nearest = std::min(nearest, apart), farthest = std::max(farthest, apart);
+    });
+    ASSERT_TRUE(r.reachResults(5));
+    ASSERT_EQ(r.d.store().get(key::GameOver), "LevelComplete");
+    std::printf("ghost off the first run by %.2f m at worst; %.1f to %.1f m from the truck\n", worstOffPath, nearest,
+                farthest);
+    EXPECT_LT(worstOffPath, 1.f) << "the ghost left the first run's path";
+    EXPECT_GT(nearest, 1.f) << "two seconds behind, the truck never caught its ghost";
+    EXPECT_LT(farthest, 80.f);
+    EXPECT_EQ(r.runs->best("Level1")->runSeconds, bestSeconds) << "a slower run replaced the best one";
+
+    // The second run replayed from the results screen: the same run, paid once.
+    const uint64_t hash = r.runs->lastRun()->hash;
+    const int cash = r.d.store().get(key::TotalEarning);
+    r.press(r.results()->replayButton);
+    ASSERT_TRUE(r.d.runUntil([&] { return r.d.inLevel(); }, 5));
+    r.d.run(2);
+    EXPECT_NE(r.ghost(), nullptr) << "the replay races the ghost too";
+    ASSERT_TRUE(r.reachResults(240 * 60));
+    ASSERT_NE(r.runs->lastReplay(), nullptr);
+    EXPECT_EQ(r.runs->lastReplay()->hash, hash);
+    EXPECT_EQ(r.d.store().get(key::TotalEarning), cash);
+    EXPECT_TRUE(r.results()->replayButton->activeSelf()) << "and it can be watched again";
+}
+
+TEST(Replay, ADamagedGhostFileIsIgnoredAndTheLevelPlaysWithoutAGhost) {
+    std::vector<std::string> warnings;
+    eng::Log* log = nullptr;
+    RecordedLevel r(Profile::Touch, [&](Driver& d, const std::string& file) {
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::ofstream(file, std::ios::binary) << "TGH1 not a ghost";
+        log = &d.rt->log();
+        log->setListener([&](eng::LogLevel level, std::string_view text) {
+            if (level != eng::LogLevel::Info) warnings.emplace_back(text);
+        });
+    });
+    ASSERT_TRUE(r.d.loaded) << r.d.rt->lastError();
+    r.d.run(30);
+    log->setListener({});
+    EXPECT_EQ(r.ghost(), nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("is damaged: ignored"), std::string::npos) << warnings[0];
+    EXPECT_NE(r.runs->current(), nullptr) << "the run is recorded all the same";
+}
+
+} // namespace
