@@ -6,7 +6,6 @@
 namespace eng {
 template <class T> class TypeBuilder;
 }
-class HudCameraScript;
 
 // The level's outside camera. After all updates it sits behind and above
 // its target and looks at it. At the start of a level, and again at the
@@ -23,9 +22,6 @@ public:
     float side = 0.f;
 
 private:
-    eng::ObjectRef hudCameraObj;
-    eng::Ref<HudCameraScript> hudScript;
-
 public:
     eng::ObjectRef h2;
 

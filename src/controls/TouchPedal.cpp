@@ -1,6 +1,7 @@
 #include "controls/TouchPedal.h"
 
-#include "level/HudCameraScript.h"
+#include "platform/core/Runtime.h"
+#include "run/LevelRun.h"
 #include "vehicles/DriveScript.h"
 
 #include "platform/core/TypeBuilder.h"
@@ -26,6 +27,7 @@ void TouchPedal::start() {
     eng::ObjectRef& chosen = *vehicles[truck - 1];
     if (chosen) chosen->setActive(true);
     Vehicle = chosen;
+    runtime().service<LevelRun>().setPlayerVehicle(chosen.get());
 }
 
 void TouchPedal::update() {
@@ -52,10 +54,7 @@ void TouchPedal::setAlpha(float alpha) {
 void TouchPedal::press() {
     setAlpha(0.1f);
     driveScript.reset(Vehicle ? Vehicle->getComponent<DriveScript>() : nullptr);
-    HudCameraScript* hud = Camra ? Camra->object().getComponent<HudCameraScript>() : nullptr;
-    if (!driveScript || !hud) return;
-    if (hud->startButtonHelp) hud->startButtonHelp->setActive(driveScript->engineStart == 0.f);
-    pressed(*driveScript, *hud);
+    if (driveScript) pressed(*driveScript);
 }
 
 void TouchPedal::release() {

@@ -9,7 +9,6 @@ namespace eng {
 template <class T> class TypeBuilder;
 } // namespace eng
 class DriveScript;
-class HudCameraScript;
 
 // A pedal sprite of the in-level HUD, pressed by any of the fingers on the
 // screen and released by the lifting of the finger that pressed it,
@@ -35,7 +34,7 @@ public:
 
 protected:
     // What a press does to the truck after the common part of the press.
-    virtual void pressed(DriveScript& truck, HudCameraScript& hud) = 0;
+    virtual void pressed(DriveScript& truck) = 0;
     // What letting go does: only this pedal's own effect ends.
     virtual void released(DriveScript& truck) = 0;
 

@@ -9,7 +9,7 @@ void touchBrake::describe(eng::TypeBuilder<touchBrake>& t) {
 }
 ENG_REGISTER_COMPONENT(touchBrake, "touchBrake");
 
-void touchBrake::pressed(DriveScript& truck, HudCameraScript&) {
+void touchBrake::pressed(DriveScript& truck) {
     truck.applyBreak();
 }
 

@@ -1,6 +1,5 @@
 #include "controls/touchrace.h"
 
-#include "level/HudCameraScript.h"
 #include "vehicles/DriveScript.h"
 
 #include "platform/core/TypeBuilder.h"
@@ -10,9 +9,9 @@ void touchrace::describe(eng::TypeBuilder<touchrace>& t) {
 }
 ENG_REGISTER_COMPONENT(touchrace, "touchrace");
 
-void touchrace::pressed(DriveScript& truck, HudCameraScript& hud) {
+void touchrace::pressed(DriveScript& truck) {
     // The gear is taken once per press; a gear change counts from the next press.
-    truck.accelerator = hud.direction;
+    truck.accelerator = truck.gear;
     truck.raceOn = true;
 }
 

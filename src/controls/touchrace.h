@@ -8,6 +8,6 @@ public:
     static void describe(eng::TypeBuilder<touchrace>& t);
 
 protected:
-    void pressed(DriveScript& truck, HudCameraScript& hud) override;
+    void pressed(DriveScript& truck) override;
     void released(DriveScript& truck) override;
 };

@@ -9,7 +9,6 @@
 namespace eng {
 template <class T> class TypeBuilder;
 }
-class HudCameraScript;
 
 // A traffic car on a closed route of marker objects. It moves its transform
 // directly (no forces) at `speed`, turning smoothly toward the marker it is
@@ -30,7 +29,6 @@ public:
     std::vector<eng::ObjectRef> target;
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
     eng::ObjectRef temp;
-    eng::Ref<HudCameraScript> hudScript;
 
     // Whether the car moved in its last frame; what stopped it otherwise.
     bool moving() const { return moved_; }

@@ -1,6 +1,5 @@
 #include "vehicles/DriveScript.h"
 
-#include "level/HudCameraScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
@@ -11,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
+#include "run/LevelRun.h"
 #include "state/GameKeys.h"
 
 #include <cmath>
@@ -44,6 +44,10 @@ float engineTorqueOf(int truck) {
 
 eng::RigidBody* DriveScript::body() const {
     return object().getComponent<eng::RigidBody>();
+}
+
+LevelRun& DriveScript::run() const {
+    return runtime().service<LevelRun>();
 }
 
 eng::SceneObject* DriveScript::getWheel(int n) const {
@@ -84,16 +88,12 @@ void DriveScript::start() {
     if (truck >= 1 && truck <= 4) enginePower = engineTorqueOf(truck);
     if (eng::RigidBody* rb = body()) rb->setCenterOfMass({0.f, -0.3f, -0.5f});
     Platform = device().platformCode();
-    if (eng::SceneObject* hud = runtime().find("Hud Camera")) hudScript.reset(hud->getComponent<HudCameraScript>());
 }
 
 void DriveScript::update() {
     eng::Store& s = store();
     const int selection = s.get(key::selection);
-    if (hudScript) {
-        setShown(hudScript->hudControls, selection != 0);
-        hudScript->isPause = selection == 0;
-    }
+    run().setHalt(Halt::OutOfHands, selection == 0);
     if (s.get(key::selectionOn) == 0) setShown(Parasuit, false);
     // Every frame the scene's centre of mass replaces the one set at start.
     if (eng::RigidBody* rb = body(); rb && rb->centerOfMass() != centerOfMass) rb->setCenterOfMass(centerOfMass);
@@ -157,7 +157,7 @@ void DriveScript::probeGround() {
     eng::RaycastHit hit;
     // The ray starts inside the truck's own collider, which it therefore never meets.
     if (!runtime().service<eng::PhysicsWorld>().raycast(t.position(), -t.up(), hit) || !hit.object) return;
-    if (hudScript) hudScript->statposition = true;
+    run().startClock();
     eng::SceneObject& o = *hit.object;
     if (o.compareTag("startPosition")) o.setActive(false);
     else if (o.compareTag("trashCan"))
@@ -168,7 +168,7 @@ void DriveScript::onCollisionEnter(const eng::Collision& collision) {
     if (!collision.object) return;
     const eng::SceneObject& other = *collision.object;
     if (other.compareTag("Hardle")) {
-        if (hudScript) setShown(hudScript->Mirror, true);
+        run().obstacleHit();
         device().vibrate();
         if (auto* audio = object().getComponent<eng::AudioSource>()) audio->playOneShot(crash);
         store().set(key::selection, 0);
@@ -187,13 +187,13 @@ void DriveScript::onCollisionEnter(const eng::Collision& collision) {
 
 eng::Routine DriveScript::trafficView() {
     co_await eng::WaitSeconds{2.f};
-    if (hudScript) hudScript->consumeLife();
+    run().loseLife();
 }
 
 eng::Routine DriveScript::WaitYar() {
     co_await eng::WaitSeconds{2.f};
     store().set(key::cam, 4);
-    if (hudScript) hudScript->endPosition = true;
+    run().reachFinish();
 }
 
 void DriveScript::setEventView(float timeScale, int cam, int control) {

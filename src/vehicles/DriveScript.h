@@ -13,7 +13,7 @@ class PhysicsWheel;
 class RigidBody;
 } // namespace eng
 
-class HudCameraScript;
+class LevelRun;
 
 // The player's truck: turns the control values the pedals and the steering
 // wheel leave in its fields into wheel torques and steering, limits the
@@ -39,6 +39,7 @@ public:
     float busSpeed = 0.f;
     bool raceOn = false;
     float accelerator = 0.f;
+    float gear = 0.f; // -1, 0, 1: where the race pedal drives, set by the gear button
     float divider = 10.f;
     // Brake torque per kilogram of the truck's mass: each truck's scene sets
     // it for a firm stop short of locking the wheels.
@@ -46,7 +47,6 @@ public:
     std::string crash; // sound clip path, played once on hitting an obstacle
     eng::ObjectRef revSound;
     glm::vec3 centerOfMass{0.f};
-    eng::Ref<HudCameraScript> hudScript;
     int Platform = 0;
     // The headlamps (lit lamps and the light they throw on the road) and the
     // object whose sound is the horn.
@@ -75,6 +75,7 @@ private:
     eng::Routine trafficView();
     eng::Routine WaitYar();
     eng::RigidBody* body() const;
+    LevelRun& run() const;
     void probeGround();
     void keyboardDrive();
     void setTorques(float brakeTorque, float motorTorque);

@@ -25,7 +25,7 @@ struct Pedals {
         rt->loadNow("ControlsPedals");
         rt->frame(1.f / 60.f);
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
-        hud->direction = 1.f;
+        hud->setGear(1.f);
     }
     DriveScript* truck(int n) { return rt->findAny("Truck" + std::to_string(n))->getComponent<DriveScript>(); }
     float alpha(const char* pedal) {
@@ -51,7 +51,7 @@ TEST(TouchPedals, TheKeyTruckActivatesOneTruckAndThePedalsDriveIt) {
 
 TEST(TouchPedals, NeutralGearGivesNoDriveAndAStoppedEngineShowsTheHint) {
     Pedals p(1);
-    p.hud->direction = 0.f;
+    p.hud->setGear(0.f);
     Fingers f = p.fingers();
     f.down(1, p.at("race"));
     f.frame();

@@ -1,3 +1,4 @@
+#include "support/LevelRunOf.h"
 #include "support/TestRuntime.h"
 
 #include "level/HudCameraScript.h"
@@ -137,7 +138,7 @@ TEST_F(Truck, GroundProbeStartsTheTimerAndHidesTheStartMarker) {
     load();
     eng::ObjectRef marker(rt->find("Start Line"));
     frame();
-    EXPECT_TRUE(hud->statposition);
+    EXPECT_TRUE(levelRunOf(*hud).clockStarted());
     ASSERT_TRUE(marker);
     EXPECT_FALSE(marker->activeSelf());
 }
@@ -156,7 +157,7 @@ TEST_F(Truck, NothingBelowLeavesTheTimerStopped) {
     placeTruck({1000.f, 1.f, 0.f}); // far off the ground: its own colliders must not count
     body->setKinematic(true);
     frames(3);
-    EXPECT_FALSE(hud->statposition);
+    EXPECT_FALSE(levelRunOf(*hud).clockStarted());
 }
 
 TEST_F(Truck, SpeedWheelSpinAndRotateSpeedKey) {
@@ -186,7 +187,7 @@ TEST_F(Truck, ObstacleHitEndsTheLevelAsCrashTwoSecondsLater) {
     EXPECT_TRUE(rt->findAny("Mirror")->activeSelf());
     EXPECT_EQ(rt->service<eng::Device>().vibrations(), 1);
     frames(115);
-    EXPECT_EQ(hud->lifes, 1);
+    EXPECT_EQ(levelRunOf(*hud).lives(), 1);
     EXPECT_EQ(rt->sceneName(), "TruckDriveFixture");
     frames(10);
     EXPECT_EQ(store().get(key::GameOver), "Crash");
@@ -212,7 +213,7 @@ TEST_F(Truck, FinishFreezesTheTruckAndCompletesTheLevel) {
     glm::vec3 frozen = truck->transform().position();
     frames(60);
     EXPECT_EQ(truck->transform().position(), frozen);
-    EXPECT_FALSE(hud->endPosition);
+    EXPECT_FALSE(levelRunOf(*hud).finishReached());
     frames(65);
     EXPECT_EQ(store().get(key::cam), 4);
     EXPECT_EQ(store().get(key::GameOver), "LevelComplete");
