@@ -1,7 +1,6 @@
 #include "level/HudCameraScript.h"
 
 #include "cameras/SmoothFollowLevel.h"
-#include "controls/TouchPedal.h"
 #include "monetisation/AdMediator.h"
 #include "monetisation/AdsMgr.h"
 #include "run/LevelRun.h"
@@ -55,11 +54,6 @@ void HudCameraScript::describe(eng::TypeBuilder<HudCameraScript>& t) {
         .field("pauseRestartButton", &HudCameraScript::pauseRestartButton)
         .field("pauseResumeButton", &HudCameraScript::pauseResumeButton)
         .field("hudObj", &HudCameraScript::hudObj)
-        .field("Truck", &HudCameraScript::Truck)
-        .field("Truck1", &HudCameraScript::Truck1)
-        .field("Truck2", &HudCameraScript::Truck2)
-        .field("Truck3", &HudCameraScript::Truck3)
-        .field("Truck4", &HudCameraScript::Truck4)
         .field("OutSideCamera", &HudCameraScript::OutSideCamera)
         .field("OutSideCamera1", &HudCameraScript::OutSideCamera1)
         .field("InSideCamera1", &HudCameraScript::InSideCamera1)
@@ -71,7 +65,6 @@ void HudCameraScript::describe(eng::TypeBuilder<HudCameraScript>& t) {
         .field("insideCamera", &HudCameraScript::insideCamera)
         .field("outsideCameraNo", &HudCameraScript::outsideCameraNo)
         .field("direction", &HudCameraScript::direction)
-        .field("driveScript", &HudCameraScript::driveScript)
         .op("pauseBtnFun", &HudCameraScript::pauseBtnFun)
         .op("pauseFunction", &HudCameraScript::pauseFunction)
         .op("resumeFunction", &HudCameraScript::resumeFunction)
@@ -158,22 +151,13 @@ LevelRun& HudCameraScript::run() const {
 }
 
 void HudCameraScript::selectTruck() {
-    // A level holds one truck per model; the HUD must drive the one the
-    // pedals activate, not whichever the scene happened to name.
-    if (eng::SceneObject* chosen = run().playerVehicle()) {
-        Truck.reset(chosen);
-        if (auto* drive = chosen->getComponent<DriveScript>()) driveScript.reset(drive);
-        return;
-    }
-    const eng::ObjectRef* trucks[] = {&Truck1, &Truck2, &Truck3, &Truck4};
-    int n = store().get(key::Truck);
-    if (n < 1 || n > 4 || !*trucks[n - 1]) return;
-    Truck = *trucks[n - 1];
-    if (auto* drive = Truck->getComponent<DriveScript>()) driveScript.reset(drive);
+    // A level holds one truck per model; the HUD drives the one the player chose.
+    eng::SceneObject* chosen = run().playerVehicle();
+    Truck.reset(chosen);
+    driveScript.reset(chosen ? chosen->getComponent<DriveScript>() : nullptr);
 }
 
 void HudCameraScript::update() {
-    if (!driveScript || driveScript.get() != (Truck ? Truck->getComponent<DriveScript>() : nullptr)) selectTruck();
     // The driving controls show while the truck is in the player's hands.
     if (driveScript) setActive(hudControls, !run().halted(Halt::OutOfHands));
     levelOneHints();
@@ -256,7 +240,7 @@ void HudCameraScript::touchBegan(const ButtonHit& h, int finger) {
     if (h.is(raceButton)) {
         raceFingers_.press(finger);
         if (driveScript) setActive(startButtonHelp, driveScript->engineStart == 0.f);
-        setButtonSprite(raceButton, "2D/GamePlay/Race1");
+        setPedalPressed(raceButton, "2D/GamePlay/Race1", true);
         if (driveScript) {
             driveScript->accelerator = direction;
             driveScript->raceOn = true;
@@ -264,7 +248,7 @@ void HudCameraScript::touchBegan(const ButtonHit& h, int finger) {
     }
     if (h.is(breakButton)) {
         brakeFingers_.press(finger);
-        setButtonSprite(breakButton, "2D/GamePlay/Break1");
+        setPedalPressed(breakButton, "2D/GamePlay/Break1", true);
         if (driveScript) driveScript->applyBreak();
     }
     if (h.is(hornButton)) hornFingers_.press(finger);
@@ -284,30 +268,32 @@ void HudCameraScript::touchEnded(const ButtonHit& h, int finger, bool lifted) {
 
 void HudCameraScript::setGear(float gear) {
     direction = gear;
-    if (!driveScript) selectTruck();
     if (driveScript) driveScript->gear = gear;
     setButtonSprite(gearButton, gear == 1.f    ? "2D/GamePlay/Gear1"
                                 : gear == -1.f ? "2D/GamePlay/Gear3"
                                                : "2D/GamePlay/Gear2");
 }
 
-// Each pedal also carries its own script, hidden with the HUD during a pause;
-// both let go together.
+void HudCameraScript::setPedalPressed(const eng::ObjectRef& pedal, const char* sprite, bool pressed) {
+    setButtonSprite(pedal, sprite);
+    // A held pedal shows faint under the finger.
+    if (auto* s = pedal ? pedal->getComponent<eng::SpriteRenderer>() : nullptr)
+        s->color = glm::vec4(1.f, 1.f, 1.f, pressed ? 0.1f : 1.f);
+}
+
 void HudCameraScript::releaseRace() {
     raceFingers_.clear();
-    setButtonSprite(raceButton, "2D/GamePlay/Race");
+    setPedalPressed(raceButton, "2D/GamePlay/Race", false);
     if (driveScript) {
         driveScript->accelerator = 0.f;
         driveScript->raceOn = false;
     }
-    if (auto* p = raceButton ? raceButton->getComponent<TouchPedal>() : nullptr; p && p->held()) p->release();
 }
 
 void HudCameraScript::releaseBrake() {
     brakeFingers_.clear();
-    setButtonSprite(breakButton, "2D/GamePlay/Break");
+    setPedalPressed(breakButton, "2D/GamePlay/Break", false);
     if (driveScript) driveScript->releaseBreak();
-    if (auto* p = breakButton ? breakButton->getComponent<TouchPedal>() : nullptr; p && p->held()) p->release();
 }
 
 void HudCameraScript::releaseHandler(const ButtonHit& h) {

@@ -42,8 +42,7 @@ public:
     eng::ObjectRef pauseMenu;
     eng::ObjectRef pauseMainMenuButton, pauseRestartButton, pauseResumeButton;
     eng::ObjectRef hudObj;
-    eng::ObjectRef Truck;
-    eng::ObjectRef Truck1, Truck2, Truck3, Truck4;
+    eng::ObjectRef Truck; // the player's truck, as the level run names it
     eng::ObjectRef OutSideCamera;
     eng::ObjectRef OutSideCamera1;
     eng::ObjectRef InSideCamera1, InSideCamera2, InSideCamera3, InSideCamera4;
@@ -113,6 +112,7 @@ private:
     void releaseHandler(const ButtonHit& h);
     void updateHorn();
     void setButtonSprite(const eng::ObjectRef& button, const char* path);
+    void setPedalPressed(const eng::ObjectRef& pedal, const char* sprite, bool pressed);
     eng::TweenSystem& tweens() const;
     LevelRun& run() const;
 

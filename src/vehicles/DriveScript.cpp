@@ -129,18 +129,16 @@ void DriveScript::update() {
 
 void DriveScript::keyboardDrive() {
     eng::Input& in = input();
-    // The keys drive while they are used; otherwise the on-screen pedals and
-    // wheel, which the mouse reaches, keep what they set.
+    // The keys drive while they are used; otherwise the on-screen pedals,
+    // which the mouse reaches, keep what they set. The steering wheel is the
+    // one writer of the steering: the arrow keys turn it.
     const float vertical = in.axis("Vertical");
-    const float horizontal = in.axis("Horizontal");
     // The engine multiplier scales torque here too: without it the
     // per-unit engine torque could not move a truck off the line.
     if (vertical != 0.f) {
         power = vertical * enginePower * engineStart;
         setShown(reverseLights, vertical == -1.f);
     }
-    if (horizontal != 0.f || keySteering_) steer = horizontal * maxSteer;
-    keySteering_ = horizontal != 0.f;
     if (in.keyDown(eng::keys::Space)) applyBreak();
     else if (in.keyUp(eng::keys::Space)) releaseBreak();
 }

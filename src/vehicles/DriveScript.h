@@ -79,7 +79,6 @@ private:
     void probeGround();
     void keyboardDrive();
     void setTorques(float brakeTorque, float motorTorque);
-    bool keySteering_ = false; // the steering keys steered last frame
     // Trigger volumes: slow motion and the event view, then back.
     void setEventView(float timeScale, int cam, int control);
 };

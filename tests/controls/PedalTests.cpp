@@ -1,7 +1,5 @@
 #include "support/HudTestSupport.h"
 
-#include "controls/touchBrake.h"
-#include "controls/touchrace.h"
 #include "level/HudCameraScript.h"
 
 #include "platform/render/SpriteRenderer.h"

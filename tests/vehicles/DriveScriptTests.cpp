@@ -118,8 +118,7 @@ TEST_F(Truck, KeyboardModeOnTheDesktopHost) {
     frames(30);
     EXPECT_FLOAT_EQ(drive->power, 60.f);
     EXPECT_FLOAT_EQ(wheel(2).motorTorque, 60.f);
-    EXPECT_FLOAT_EQ(drive->steer, drive->maxSteer);
-    EXPECT_FLOAT_EQ(wheel(0).steerAngle, 25.f);
+    EXPECT_EQ(drive->steer, 0.f) << "the steering wheel alone steers; the arrow keys turn it";
     EXPECT_FALSE(drive->reverseLights->activeSelf());
     in.feedKey(eng::keys::Up, false);
     in.feedKey(eng::keys::Down, true);
