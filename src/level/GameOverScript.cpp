@@ -97,10 +97,11 @@ void GameOverScript::completeLevel() {
         if (s.get(key::RateUs) == 0) slideDialog(true);
     }
     mAudioSource2 = playClip(levelCompleteClip);
-    if (level <= 9) {
+    const int last = levels::lastLevel(runtime());
+    if (level < last) {
         if (nextButton) nextButton->setActive(true);
         if (levelComplete) levelComplete->setActive(true);
-    } else if (level == 10) {
+    } else if (level == last) {
         if (levelComplete) levelComplete->setActive(true);
         if (nextButton) nextButton->setActive(false);
     }
@@ -124,7 +125,7 @@ void GameOverScript::buttonHandler() {
     eng::Store& s = store();
     if (hit.is(restartButton)) leave(levels::sceneName(s.get(key::Level)));
     if (hit.is(mainMenuButton)) leave("Main Menu");
-    if (hit.is(nextButton) && s.get(key::Level) <= 9) {
+    if (hit.is(nextButton) && s.get(key::Level) < levels::lastLevel(runtime())) {
         s.set(key::Level, s.get(key::Level) + 1);
         leave(levels::sceneName(s.get(key::Level)));
     }

@@ -30,16 +30,6 @@ void setShown(const eng::ObjectRef& o, bool shown) {
     if (o) o->setActive(shown);
 }
 
-float engineTorqueOf(int truck) {
-    switch (truck) {
-    case 1: return 30.f;
-    case 2: return 33.f;
-    case 3:
-    case 4: return 42.f;
-    default: return 30.f;
-    }
-}
-
 } // namespace
 
 eng::RigidBody* DriveScript::body() const {
@@ -84,8 +74,6 @@ void DriveScript::soundHorn(bool on) {
 
 void DriveScript::start() {
     store().set(key::shake, 0);
-    int truck = store().get(key::Truck);
-    if (truck >= 1 && truck <= 4) enginePower = engineTorqueOf(truck);
     if (eng::RigidBody* rb = body()) rb->setCenterOfMass({0.f, -0.3f, -0.5f});
     Platform = device().platformCode();
 }

@@ -29,6 +29,8 @@ public:
     eng::ObjectRef tailLights;
     eng::ObjectRef reverseLights;
     eng::ObjectRef Parasuit;
+    // Tuning, set by each truck's prefab: drive torque per unit of throttle
+    // (newton metres, scaled by engineStart), top speed (km/h) and brakeFactor.
     float enginePower = 30.f;
     float engineStart = 0.f;
     float power = 0.f;

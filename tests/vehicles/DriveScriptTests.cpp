@@ -45,13 +45,17 @@ protected:
     eng::RigidBody* body = nullptr;
 };
 
-TEST_F(Truck, EngineTorqueComesFromTheTruckModel) {
-    const std::pair<int, float> cases[] = {{0, 30.f}, {1, 30.f}, {2, 33.f}, {3, 42.f}, {4, 42.f}, {5, 30.f}};
-    for (auto [key, power] : cases) {
+TEST_F(Truck, EngineTorqueComesFromEachTrucksPrefabWhicheverTruckIsChosen) {
+    const std::pair<int, float> cases[] = {{1, 30.f}, {2, 33.f}, {3, 42.f}, {4, 42.f}};
+    for (auto [model, torque] : cases) {
         rt = makeTestRuntime();
-        load(key);
-        frame();
-        EXPECT_FLOAT_EQ(drive->enginePower, power) << "Truck " << key;
+        rt->service<eng::Store>().set(key::Truck, 5 - model); // another truck's number is saved
+        rt->loadFromText("empty", R"({"objects":[]})", "empty");
+        eng::SceneObject* truck = rt->instantiatePrefab("Truck" + std::to_string(model));
+        ASSERT_NE(truck, nullptr);
+        truck->setActive(true);
+        rt->frame(1.f / 60.f);
+        EXPECT_FLOAT_EQ(truck->getComponent<DriveScript>()->enginePower, torque) << "Truck" << model;
     }
 }
 
