@@ -21,8 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-int HudCameraScript::pauseButtonClick = 0;
-
 void HudCameraScript::describe(eng::TypeBuilder<HudCameraScript>& t) {
     t.field("HudCamera", &HudCameraScript::HudCamera)
         .field("pauseButton", &HudCameraScript::pauseButton)
@@ -324,7 +322,6 @@ void HudCameraScript::stopHorn() {
 }
 
 void HudCameraScript::pauseBtnFun() {
-    log().info("Pause Button Click = " + std::to_string(pauseButtonClick));
     pauseFunction();
     if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
     eng::Store& s = store();
@@ -360,7 +357,6 @@ void HudCameraScript::CameraFun() {
 }
 
 void HudCameraScript::switchCameraFunction() {
-    log().info("cam touched");
     if (!insideCamera) return;
     eng::Store& s = store();
     int cam = s.get(key::cam);

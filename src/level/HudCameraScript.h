@@ -37,7 +37,6 @@ public:
     eng::ObjectRef objectiveText;
     eng::ObjectRef levelStrip;
     eng::ObjectRef RedPoint, GrabPoint, GreenSign, DropSign, Attached;
-    static int pauseButtonClick;
     eng::ObjectRef insideView, outsideView;
     eng::ObjectRef pauseMenu;
     eng::ObjectRef pauseMainMenuButton, pauseRestartButton, pauseResumeButton;

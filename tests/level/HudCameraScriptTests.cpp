@@ -393,20 +393,18 @@ TEST(HudButtons, CameraCyclesFourViewsAndLeavesTheEventViewAlone) {
     s.set(key::cam, 4);
     h.hud->switchCameraFunction();
     EXPECT_EQ(s.get(key::cam), 4);
-    EXPECT_TRUE(h.rt->log().contains("cam touched"));
     h.hud->insideCamera = false;
     s.set(key::cam, 1);
     h.hud->switchCameraFunction();
     EXPECT_EQ(s.get(key::cam), 1);
 }
 
-TEST(HudButtons, PauseButtonFunctionLogsAndClearsTheHelicopterAxes) {
+TEST(HudButtons, PauseButtonFunctionPausesAndClearsTheHelicopterAxes) {
     Hud h(21);
     eng::Store& s = h.store();
     s.set(key::up, 0.5f);
     s.set(key::frwrdrev, 0.5f);
     h.hud->pauseBtnFun();
-    EXPECT_TRUE(h.rt->log().contains("Pause Button Click = 0"));
     EXPECT_EQ(s.get(key::up), 0.f);
     EXPECT_EQ(s.get(key::frwrdrev), 0.f);
     EXPECT_TRUE(levelRunOf(*h.hud).halted());
