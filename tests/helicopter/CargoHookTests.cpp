@@ -1,5 +1,5 @@
-#include "helicopter/ArrowMov.h"
 #include "helicopter/Joint.h"
+#include "helicopter/PickUpMarker.h"
 #include "level/HudCameraScript.h"
 #include "support/HeliTestSupport.h"
 #include "support/LevelRunOf.h"
@@ -129,7 +129,7 @@ TEST(CargoHook, ALoadReachingTheDropZoneUnhookedAlsoTakesTheHook) {
 TEST(CargoHook, OtherObjectsEnteringTheLoadOrAMarkerChangeNothing) {
     Hook h;
     h.joint->onTriggerEnter(h.colliderOf("Crate"));
-    h.rt->find("Pick-up Marker")->getComponent<ArrowMov>()->onTriggerEnter(h.colliderOf("Crate"));
+    h.rt->find("Pick-up Marker")->getComponent<PickUpMarker>()->onTriggerEnter(h.colliderOf("Crate"));
     h.run(1);
     EXPECT_EQ(h.joints(), 0);
     EXPECT_TRUE(h.shown("Load/Ring"));
