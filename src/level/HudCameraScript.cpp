@@ -247,7 +247,7 @@ void HudCameraScript::touchBegan(const ButtonHit& h, int finger) {
     if (h.is(breakButton)) {
         brakeFingers_.press(finger);
         setPedalPressed(breakButton, "2D/GamePlay/Break1", true);
-        if (driveScript) driveScript->applyBreak();
+        if (driveScript) driveScript->applyBrake();
     }
     if (h.is(hornButton)) hornFingers_.press(finger);
 }
@@ -291,7 +291,7 @@ void HudCameraScript::releaseRace() {
 void HudCameraScript::releaseBrake() {
     brakeFingers_.clear();
     setPedalPressed(breakButton, "2D/GamePlay/Break", false);
-    if (driveScript) driveScript->releaseBreak();
+    if (driveScript) driveScript->releaseBrake();
 }
 
 void HudCameraScript::releaseHandler(const ButtonHit& h) {

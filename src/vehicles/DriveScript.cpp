@@ -50,13 +50,13 @@ eng::PhysicsWheel* DriveScript::GetCollider(int n) const {
     return o ? o->getComponent<eng::PhysicsWheel>() : nullptr;
 }
 
-void DriveScript::applyBreak() {
+void DriveScript::applyBrake() {
     eng::RigidBody* rb = body();
     brake = (rb ? rb->mass() : 0.f) * brakeFactor;
     setShown(tailLights, true);
 }
 
-void DriveScript::releaseBreak() {
+void DriveScript::releaseBrake() {
     brake = 0.f;
     setShown(tailLights, false);
 }
@@ -82,7 +82,7 @@ void DriveScript::update() {
     eng::Store& s = store();
     const int selection = s.get(key::selection);
     run().setHalt(Halt::OutOfHands, selection == 0);
-    if (s.get(key::selectionOn) == 0) setShown(Parasuit, false);
+    if (s.get(key::selectionOn) == 0) setShown(parachute, false);
     // Every frame the scene's centre of mass replaces the one set at start.
     if (eng::RigidBody* rb = body(); rb && rb->centerOfMass() != centerOfMass) rb->setCenterOfMass(centerOfMass);
 
@@ -127,8 +127,8 @@ void DriveScript::keyboardDrive() {
         power = vertical * enginePower * engineStart;
         setShown(reverseLights, vertical == -1.f);
     }
-    if (in.keyDown(eng::keys::Space)) applyBreak();
-    else if (in.keyUp(eng::keys::Space)) releaseBreak();
+    if (in.keyDown(eng::keys::Space)) applyBrake();
+    else if (in.keyUp(eng::keys::Space)) releaseBrake();
 }
 
 void DriveScript::setTorques(float brakeTorque, float motorTorque) {
@@ -162,7 +162,7 @@ void DriveScript::onCollisionEnter(const eng::Collision& collision) {
         startRoutine("trafficView", trafficView());
     }
     if (other.compareTag("endPosition")) {
-        applyBreak();
+        applyBrake();
         store().set(key::selection, 0);
         store().set(key::selectionOn, 1);
         store().set(key::timeStart, 0);
@@ -200,7 +200,7 @@ void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
     t.field("wheels", &DriveScript::wheels)
         .field("tailLights", &DriveScript::tailLights)
         .field("reverseLights", &DriveScript::reverseLights)
-        .field("Parasuit", &DriveScript::Parasuit)
+        .field("Parasuit", &DriveScript::parachute)
         .field("enginePower", &DriveScript::enginePower)
         .field("engineStart", &DriveScript::engineStart)
         .field("power", &DriveScript::power)
@@ -219,7 +219,7 @@ void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
         .field("Platform", &DriveScript::Platform)
         .field("headLights", &DriveScript::headLights)
         .field("hornSound", &DriveScript::hornSound);
-    t.op("applyBreak", &DriveScript::applyBreak).op("releaseBreak", &DriveScript::releaseBreak);
+    t.op("applyBreak", &DriveScript::applyBrake).op("releaseBreak", &DriveScript::releaseBrake);
 }
 
 ENG_REGISTER_COMPONENT(DriveScript, "DriveScript");

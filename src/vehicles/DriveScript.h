@@ -28,7 +28,7 @@ public:
     std::vector<eng::ObjectRef> wheels;
     eng::ObjectRef tailLights;
     eng::ObjectRef reverseLights;
-    eng::ObjectRef Parasuit;
+    eng::ObjectRef parachute;
     // Tuning, set by each truck's prefab: drive torque per unit of throttle
     // (newton metres, scaled by engineStart), top speed (km/h) and brakeFactor.
     float enginePower = 30.f;
@@ -56,8 +56,8 @@ public:
     eng::ObjectRef hornSound;
 
     // Brake torque on (mass x brakeFactor) with the tail lights, and off again.
-    void applyBreak();
-    void releaseBreak();
+    void applyBrake();
+    void releaseBrake();
     void setHeadLights(bool on);
     // Sounds the horn while on; false stops it.
     void soundHorn(bool on);

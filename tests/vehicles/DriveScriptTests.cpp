@@ -88,8 +88,8 @@ TEST_F(Truck, PerFrameDriveRules) {
         drive->accelerator = c.accelerator;
         drive->engineStart = c.engineStart;
         drive->TopSpeed = c.topSpeed;
-        if (c.braking) drive->applyBreak();
-        else drive->releaseBreak();
+        if (c.braking) drive->applyBrake();
+        else drive->releaseBrake();
         drive->busSpeed = c.speed;
         frame();
         const float brake = c.braking ? mass * drive->brakeFactor : 0.f;
