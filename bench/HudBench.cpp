@@ -3,6 +3,7 @@
 // race pedal and another turning the wheel, against an empty scene.
 #include "controls/Rotation.h"
 #include "level/HudCameraScript.h"
+#include "run/LevelRun.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
@@ -42,7 +43,6 @@ void BM_HudFrame(benchmark::State& state) {
     eng::Input& in = rt->service<eng::Input>();
     auto* cam = rt->find("Hud/Hud Camera")->getComponent<eng::Camera>();
     auto* wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<Rotation>();
-    auto* hud = rt->find("Hud/Hud Camera")->getComponent<HudCameraScript>();
     glm::vec3 pedal = cam->worldToScreenPoint(rt->find("Hud/Controls/Driving/Race Pedal")->transform().position());
     if (fingers) {
         in.feedPointerDown(1, {pedal.x, pedal.y});
@@ -50,8 +50,9 @@ void BM_HudFrame(benchmark::State& state) {
         rt->frame(1.f / 60.f);
     }
     float a = 0.f;
+    // The level must not time out and leave the scene.
+    rt->service<LevelRun>().begin({.timeLimit = 1e9f}, true);
     for (auto _ : state) {
-        hud->totalTime = 100.f; // the level must not time out and leave the scene
         if (fingers) {
             a += 0.05f;
             in.feedPointerMove(2, wheel->centre() + 100.f * glm::vec2(std::sin(a), std::cos(a)));

@@ -5,7 +5,6 @@
 #include "platform/store/SaveFile.h"
 
 #include <cmath>
-#include <regex>
 
 namespace app {
 
@@ -17,12 +16,6 @@ bool finite(const glm::vec3& v) {
 }
 } // namespace
 
-bool MonkeyWatch::expectedError(std::string_view line) {
-    static const std::regex expected(R"(OnAdRequest------Type: [A-Za-z]+ Param: -?[0-9]+|)"
-                                     R"(===>>>-?[0-9]+|onQuitGame===>>>(True|False))");
-    return std::regex_match(line.begin(), line.end(), expected);
-}
-
 void MonkeyWatch::fault(const std::string& what) {
     std::lock_guard lock(mutex_);
     if (findings_.size() < kFindingsKept) findings_.push_back("frame " + std::to_string(frame_) + ": " + what);
@@ -31,7 +24,7 @@ void MonkeyWatch::fault(const std::string& what) {
 
 void MonkeyWatch::watch(eng::Runtime& runtime) {
     runtime.log().setListener([this](eng::LogLevel level, std::string_view text) {
-        if (level == eng::LogLevel::Error && !expectedError(text)) fault("error: " + std::string(text));
+        if (level == eng::LogLevel::Error) fault("error: " + std::string(text));
     });
     runtime.onSceneLoaded = [this](const std::string& name) {
         std::lock_guard lock(mutex_);

@@ -31,10 +31,6 @@ public:
     // Lines that describe the faults (the first few of them).
     const std::vector<std::string>& findings() const { return findings_; }
 
-    // The error lines the game writes on purpose: the SDK bridge's requests
-    // and the advertising callbacks' trace.
-    static bool expectedError(std::string_view line);
-
 private:
     void fault(const std::string& what);
 

@@ -1,11 +1,11 @@
 #include "cameras/SmoothFollowLevel.h"
 
 #include "cameras/FollowStep.h"
-#include "level/HudCameraScript.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
+#include "run/LevelRun.h"
 #include "state/GameKeys.h"
 
 namespace {
@@ -23,8 +23,6 @@ constexpr View kViews[] = {{0.f, 15.f, 6.f}, {-70.f, 15.f, 6.f}, {70.f, 15.f, 6.
 } // namespace
 
 void SmoothFollowLevel::start() {
-    hudCameraObj.reset(runtime().find("Hud Camera"));
-    if (hudCameraObj) hudScript.reset(hudCameraObj->getComponent<HudCameraScript>());
     eng::Store& s = store();
     s.set(key::selectionOn, 1);
     s.set(key::selection, 0);
@@ -34,7 +32,7 @@ void SmoothFollowLevel::start() {
 }
 
 void SmoothFollowLevel::setPause(bool paused) {
-    if (hudScript) hudScript->isPause = paused;
+    runtime().service<LevelRun>().setHalt(Halt::Intro, paused);
 }
 
 void SmoothFollowLevel::followStep() {

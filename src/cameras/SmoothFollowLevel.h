@@ -8,7 +8,6 @@
 namespace eng {
 template <class T> class TypeBuilder;
 }
-class HudCameraScript;
 
 // The level's outside camera. After all updates it sits behind and above
 // its target and looks at it. At the start of a level, and again at the
@@ -26,9 +25,6 @@ public:
     float side = 0.f;
 
 private:
-    eng::ObjectRef hudCameraObj;
-    eng::Ref<HudCameraScript> hudScript;
-
 public:
     eng::ObjectRef h2;
 

@@ -1,5 +1,6 @@
 #include "controls/Rotation.h"
 
+#include "run/LevelRun.h"
 #include "vehicles/DriveScript.h"
 
 #include "platform/core/Runtime.h"
@@ -19,18 +20,12 @@ void Rotation::describe(eng::TypeBuilder<Rotation>& t) {
         .field("stx", &Rotation::stx)
         .field("sty", &Rotation::sty)
         .field("driveScript", &Rotation::driveScript)
-        .field("Truck", &Rotation::Truck)
-        .field("Truck1", &Rotation::Truck1)
-        .field("Truck2", &Rotation::Truck2)
-        .field("Truck3", &Rotation::Truck3)
-        .field("Truck4", &Rotation::Truck4)
         .field("p1", &Rotation::p1)
         .field("angle2", &Rotation::angle2)
         .field("angle1", &Rotation::angle1)
         .field("total", &Rotation::total)
         .field("isPaused", &Rotation::isPaused)
         .field("Platform", &Rotation::Platform)
-        .field("steeringTouchPoint", &Rotation::steeringTouchPoint)
         .op("OnUp", &Rotation::OnUp)
         .op("Pause", &Rotation::pauseBinding);
 }
@@ -47,10 +42,8 @@ void Rotation::start() {
     sty = screenHeight() * 0.5416667f;
     stx = screenWidth() * 0.0125f;
 
-    const eng::ObjectRef* candidates[] = {&Truck1, &Truck2, &Truck3, &Truck4};
-    int truck = store().get(key::Truck);
-    if (truck >= 1 && truck <= 4) Truck = *candidates[truck - 1];
-    driveScript.reset(Truck ? Truck->getComponent<DriveScript>() : nullptr);
+    eng::SceneObject* truck = runtime().service<LevelRun>().playerVehicle();
+    driveScript.reset(truck ? truck->getComponent<DriveScript>() : nullptr);
 
     // A share of the width, as on the 5:3 reference screen, but never past
     // the bottom edge of a wider one.
@@ -132,13 +125,13 @@ void Rotation::update() {
 void Rotation::editorInput() {
     const eng::Input& in = input();
     float h = in.axis("Horizontal");
-    auto turn = [&] {
+    // A held key turns the wheel to full lock at once, as the truck's own
+    // key steering did.
+    if (h != 0.f && driveScript) {
         isMouseUp = false;
-        total += h * 8.f;
-        if (driveScript) setSteer(total / driveScript->divider);
-    };
-    if (h > 0.f) turn();
-    if (h < 0.f) turn();
+        total = h * driveScript->maxSteer * driveScript->divider;
+        setSteer(total / driveScript->divider);
+    }
     // Letting go of the keys lets the wheel spin back, as lifting a finger does.
     if (h == 0.f && keySteering_ && !mouseSteering_) OnUp();
     keySteering_ = h != 0.f;
@@ -158,20 +151,26 @@ void Rotation::editorInput() {
 }
 
 void Rotation::touchInput() {
+    // The wheel keeps its own finger by id: other fingers coming and going
+    // (a pedal, the horn) neither turn it nor let it go.
     const eng::Input& in = input();
-    if (in.touchCount() == 0) OnUp();
     for (int i = 0; i < in.touchCount(); ++i) {
         const eng::Touch& t = in.touch(i);
-        if (t.phase == eng::TouchPhase::Began && isInBounds(t.position)) {
+        if (t.phase == eng::TouchPhase::Began && steeringFinger < 0 && isInBounds(t.position)) {
             OnDown(t.position);
-            steeringTouchPoint = i;
+            steeringFinger = t.fingerId;
         }
+        if (t.fingerId != steeringFinger) continue;
         if (t.phase == eng::TouchPhase::Moved && isInBounds(t.position)) {
             OnDrag(t.position);
-        } else if ((t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Cancelled) &&
-                   i == steeringTouchPoint) {
+        } else if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Cancelled) {
             OnUp();
+            steeringFinger = -1;
         }
+    }
+    if (in.touchCount() == 0) {
+        OnUp();
+        steeringFinger = -1;
     }
 }
 

@@ -11,8 +11,9 @@ template <class T> class TypeBuilder;
 } // namespace eng
 class DriveScript;
 
-// The on-screen steering wheel: a finger turns the picture about its centre
-// up to three quarters of a turn either way, the truck's steering follows,
+// The on-screen steering wheel, the one writer of the player's truck's
+// steering: a finger turns the picture about its centre up to three quarters
+// of a turn either way, on the desktop the arrow keys turn it to full lock,
 // and a released wheel spins back to the centre at a fixed rate per frame.
 class Rotation : public eng::Behaviour {
 public:
@@ -24,15 +25,13 @@ public:
     std::string touchRectTexture; // resource path of the wheel picture
     float stx = 0.f, sty = 0.f;
     eng::Ref<DriveScript> driveScript;
-    eng::ObjectRef Truck;
-    eng::ObjectRef Truck1, Truck2, Truck3, Truck4;
     glm::vec2 p1{0.f};
     float angle2 = 0.f;
     float angle1 = 0.f;
     float total = 0.f;
     bool isPaused = false;
     int Platform = 0;
-    int steeringTouchPoint = 0;
+    int steeringFinger = -1; // the finger turning the wheel, by its id; -1 none
 
     static constexpr float kMaxTurn = 270.f;
 

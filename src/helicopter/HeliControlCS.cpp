@@ -2,7 +2,7 @@
 
 #include "helicopter/HeightRay.h"
 #include "helicopter/HeliFlight.h"
-#include "level/HudCameraScript.h"
+#include "run/LevelRun.h"
 #include "state/GameKeys.h"
 
 #include "platform/core/Runtime.h"
@@ -13,16 +13,12 @@
 #include "platform/store/Store.h"
 
 void HeliControlCS::describe(eng::TypeBuilder<HeliControlCS>& t) {
-    t.field("crash", &HeliControlCS::crash)
-        .field("hudCameraObj", &HeliControlCS::hudCameraObj)
-        .field("hudScript", &HeliControlCS::hudScript);
+    t.field("crash", &HeliControlCS::crash);
 }
 ENG_REGISTER_COMPONENT(HeliControlCS, "HeliControlCS");
 
 void HeliControlCS::start() {
     store().set(key::raydis, 0.f);
-    hudCameraObj.reset(runtime().find("Hud Camera"));
-    hudScript.reset(hudCameraObj ? hudCameraObj->getComponent<HudCameraScript>() : nullptr);
     if (crash) crash->setActive(false);
 }
 
@@ -41,7 +37,7 @@ void HeliControlCS::onCollisionEnter(const eng::Collision& collision) {
     if (crash) crash->setActive(true);
     stopFlying();
     device().vibrate();
-    if (hudScript) hudScript->consumeLife();
+    runtime().service<LevelRun>().loseLife();
 }
 
 void HeliControlCS::stopFlying() {

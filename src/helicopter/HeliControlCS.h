@@ -8,7 +8,6 @@ namespace eng {
 class RigidBody;
 template <class T> class TypeBuilder;
 } // namespace eng
-class HudCameraScript;
 
 // The helicopter's controller: the height ray into "raydis", the crash on
 // an obstacle (tag "Hardle") and the switch back to a free body when
@@ -21,8 +20,6 @@ public:
     eng::RaycastHit hit;
     eng::Ray myRay;
     eng::ObjectRef crash;
-    eng::ObjectRef hudCameraObj;
-    eng::Ref<HudCameraScript> hudScript;
 
     void start() override;
     void update() override;

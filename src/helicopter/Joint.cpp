@@ -1,6 +1,6 @@
 #include "helicopter/Joint.h"
 
-#include "level/HudCameraScript.h"
+#include "run/LevelRun.h"
 #include "state/GameKeys.h"
 
 #include "platform/core/Runtime.h"
@@ -12,8 +12,6 @@
 
 void Joint::describe(eng::TypeBuilder<Joint>& t) {
     t.field("jointt", &Joint::jointt)
-        .field("hudCameraObj", &Joint::hudCameraObj)
-        .field("hudScript", &Joint::hudScript)
         .field("ring", &Joint::ring)
         .field("StartSign", &Joint::StartSign)
         .field("EndSign", &Joint::EndSign);
@@ -27,8 +25,6 @@ void show(const eng::ObjectRef& o, bool on) {
 } // namespace
 
 void Joint::start() {
-    hudCameraObj.reset(runtime().find("Hud Camera"));
-    hudScript.reset(hudCameraObj ? hudCameraObj->getComponent<HudCameraScript>() : nullptr);
     show(ring, true);
     show(StartSign, true);
     show(EndSign, false);
@@ -65,7 +61,7 @@ void Joint::hookUp() {
     s.set(key::GreenSign, 1);
     s.set(key::attached, 1);
     startRoutine("waitAttach", waitAttach());
-    if (hudScript) hudScript->statposition = true;
+    runtime().service<LevelRun>().startClock();
 }
 
 void Joint::drop() {
@@ -82,5 +78,5 @@ eng::Routine Joint::waitAttach() {
 
 eng::Routine Joint::Wait() {
     co_await eng::WaitSeconds{2.f};
-    if (hudScript) hudScript->endPosition = true;
+    runtime().service<LevelRun>().reachFinish();
 }

@@ -6,7 +6,7 @@
 namespace eng {
 template <class T> class TypeBuilder;
 } // namespace eng
-class HudCameraScript;
+class LevelRun;
 
 // The load of a helicopter level. The hook ("hook") touching its trigger
 // volume fixes it to the hook body `jointt` and starts the level clock; the
@@ -17,8 +17,6 @@ public:
     static void describe(eng::TypeBuilder<Joint>& t);
 
     eng::ObjectRef jointt;
-    eng::ObjectRef hudCameraObj;
-    eng::Ref<HudCameraScript> hudScript;
     eng::ObjectRef ring;
     eng::ObjectRef StartSign;
     eng::ObjectRef EndSign;

@@ -17,7 +17,7 @@ void TouchRace::describe(eng::TypeBuilder<TouchRace>& t) {
         .field("isRightPressed", &TouchRace::isRightPressed)
         .field("isUpPressed", &TouchRace::isUpPressed)
         .field("isDownPressed", &TouchRace::isDownPressed)
-        .field("Vehicels", &TouchRace::Vehicels)
+        .field("Vehicels", &TouchRace::vehicles)
         .field("Vehicle", &TouchRace::Vehicle)
         .field("driveScript", &TouchRace::driveScript)
         .op("onPointerDownforwardButton", &TouchRace::onPointerDownforwardButton)
@@ -47,7 +47,7 @@ void TouchRace::start() {
     eng::Store& s = store();
     clearFlightInput(s);
     int n = s.get(key::Vehicle);
-    if (n >= 1 && n <= int(Vehicels.size())) Vehicle = Vehicels[size_t(n - 1)];
+    if (n >= 1 && n <= int(vehicles.size())) Vehicle = vehicles[size_t(n - 1)];
 }
 
 void TouchRace::onPointerDownLeftButton() {
@@ -62,10 +62,10 @@ void TouchRace::onPointerUpLeftButton() {
 
 void TouchRace::checkVehicles(int id) {
     log().info("hud script check Vehicle ");
-    for (eng::ObjectRef& v : Vehicels)
+    for (eng::ObjectRef& v : vehicles)
         if (v) v->setActive(true);
-    if (id >= 1 && id <= 4 && id <= int(Vehicels.size())) {
-        Vehicle = Vehicels[size_t(id - 1)];
+    if (id >= 1 && id <= 4 && id <= int(vehicles.size())) {
+        Vehicle = vehicles[size_t(id - 1)];
         if (Vehicle) Vehicle->setActive(true);
     }
     driveScript.reset(Vehicle ? Vehicle->getComponent<DriveScript>() : nullptr);

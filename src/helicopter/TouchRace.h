@@ -25,7 +25,7 @@ public:
     bool isRightPressed = false;
     bool isUpPressed = false;
     bool isDownPressed = false;
-    std::vector<eng::ObjectRef> Vehicels;
+    std::vector<eng::ObjectRef> vehicles;
     eng::ObjectRef Vehicle;
     eng::Ref<DriveScript> driveScript;
 

@@ -1,33 +1,20 @@
 #include "helicopter/altitude.h"
 
 #include "helicopter/HeightRay.h"
-#include "level/HudCameraScript.h"
 #include "state/GameKeys.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/render/UiText.h"
 #include "platform/store/Store.h"
 
-#include <algorithm>
-#include <string>
-
-void altitude::describe(eng::TypeBuilder<altitude>& t) {
-    t.field("hudCameraObj", &altitude::hudCameraObj).field("hudScript", &altitude::hudScript);
-}
+void altitude::describe(eng::TypeBuilder<altitude>&) {}
 ENG_REGISTER_COMPONENT(altitude, "altitude");
 
 void altitude::start() {
     store().set(key::raydis, 0.f);
-    hudCameraObj.reset(runtime().find("Hud Camera"));
-    hudScript.reset(hudCameraObj ? hudCameraObj->getComponent<HudCameraScript>() : nullptr);
 }
 
 void altitude::update() {
     if (!castHeightRay(*this, myRay, hit)) return;
     store().set(key::raydis, hit.distance);
-    // Truncated toward zero (1.5 reads 0); a helicopter resting on the ground
-    // reads 0 ft, not less, wherever its sensor sits.
-    int feet = std::max(0, int(hit.distance - 2.f));
-    if (hudScript && hudScript->Altitude) hudScript->Altitude->text = " " + std::to_string(feet) + " ft";
 }

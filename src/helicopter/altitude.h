@@ -7,7 +7,6 @@
 namespace eng {
 template <class T> class TypeBuilder;
 } // namespace eng
-class HudCameraScript;
 
 // The altitude sensor: every frame the height ray's length goes to "raydis"
 // and, less 2 (never below 0), in whole feet to the HUD's altitude read-out. Over empty
@@ -18,8 +17,6 @@ public:
 
     eng::RaycastHit hit;
     eng::Ray myRay;
-    eng::ObjectRef hudCameraObj;
-    eng::Ref<HudCameraScript> hudScript;
 
     void start() override;
     void update() override;

@@ -105,10 +105,11 @@ void GameOverScript::completeLevel(bool pay) {
         if (s.get(key::RateUs) == 0) slideDialog(true);
     }
     mAudioSource2 = playClip(levelCompleteClip);
-    if (level <= 9) {
+    const int last = levels::lastLevel(runtime());
+    if (level < last) {
         if (nextButton) nextButton->setActive(true);
         if (levelComplete) levelComplete->setActive(true);
-    } else if (level == 10) {
+    } else if (level == last) {
         if (levelComplete) levelComplete->setActive(true);
         if (nextButton) nextButton->setActive(false);
     }
@@ -138,7 +139,7 @@ void GameOverScript::buttonHandler() {
         if (loading) loading->setActive(true);
         runs->replayLastRun();
     }
-    if (hit.is(nextButton) && s.get(key::Level) <= 9) {
+    if (hit.is(nextButton) && s.get(key::Level) < levels::lastLevel(runtime())) {
         s.set(key::Level, s.get(key::Level) + 1);
         leave(levels::sceneName(s.get(key::Level)));
     }

@@ -1,9 +1,9 @@
 #include "level/HudCameraScript.h"
 
 #include "cameras/SmoothFollowLevel.h"
-#include "controls/TouchPedal.h"
 #include "monetisation/AdMediator.h"
 #include "monetisation/AdsMgr.h"
+#include "run/LevelRun.h"
 #include "vehicles/DriveScript.h"
 
 #include "platform/audio/AudioSource.h"
@@ -20,8 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-
-int HudCameraScript::pauseButtonClick = 0;
 
 void HudCameraScript::describe(eng::TypeBuilder<HudCameraScript>& t) {
     t.field("HudCamera", &HudCameraScript::HudCamera)
@@ -54,11 +52,6 @@ void HudCameraScript::describe(eng::TypeBuilder<HudCameraScript>& t) {
         .field("pauseRestartButton", &HudCameraScript::pauseRestartButton)
         .field("pauseResumeButton", &HudCameraScript::pauseResumeButton)
         .field("hudObj", &HudCameraScript::hudObj)
-        .field("Truck", &HudCameraScript::Truck)
-        .field("Truck1", &HudCameraScript::Truck1)
-        .field("Truck2", &HudCameraScript::Truck2)
-        .field("Truck3", &HudCameraScript::Truck3)
-        .field("Truck4", &HudCameraScript::Truck4)
         .field("OutSideCamera", &HudCameraScript::OutSideCamera)
         .field("OutSideCamera1", &HudCameraScript::OutSideCamera1)
         .field("InSideCamera1", &HudCameraScript::InSideCamera1)
@@ -67,24 +60,9 @@ void HudCameraScript::describe(eng::TypeBuilder<HudCameraScript>& t) {
         .field("InSideCamera4", &HudCameraScript::InSideCamera4)
         .field("hudControls", &HudCameraScript::hudControls)
         .field("Mirror", &HudCameraScript::Mirror)
-        .field("isPause", &HudCameraScript::isPause)
-        .field("gameOver", &HudCameraScript::gameOver)
         .field("insideCamera", &HudCameraScript::insideCamera)
         .field("outsideCameraNo", &HudCameraScript::outsideCameraNo)
-        .field("statposition", &HudCameraScript::statposition)
-        .field("endPosition", &HudCameraScript::endPosition)
-        .field("mytime", &HudCameraScript::mytime)
-        .field("timeBarValue", &HudCameraScript::timeBarValue)
-        .field("totalTime", &HudCameraScript::totalTime)
-        .field("lifes", &HudCameraScript::lifes)
-        .field("earning", &HudCameraScript::earning)
         .field("direction", &HudCameraScript::direction)
-        .field("driveScript", &HudCameraScript::driveScript)
-        .op("consumeLife", &HudCameraScript::consumeLife)
-        .op("gameOverFunction", &HudCameraScript::gameOverFunction)
-        .op("setConsumeLifeFlag", &HudCameraScript::setConsumeLifeFlag)
-        .op("setLevelValues", &HudCameraScript::setLevelValues)
-        .op("gameCalculation", &HudCameraScript::gameCalculation)
         .op("pauseBtnFun", &HudCameraScript::pauseBtnFun)
         .op("pauseFunction", &HudCameraScript::pauseFunction)
         .op("resumeFunction", &HudCameraScript::resumeFunction)
@@ -131,17 +109,6 @@ std::string shortestFloat(float v) {
     return buf;
 }
 
-struct LevelValues {
-    float time;
-    int lifes;
-};
-
-// Time limit and lives by level number, 0 to 20.
-constexpr LevelValues kLevelTable[21] = {
-    {300, 1}, {168, 1}, {190, 1}, {221, 1}, {200, 1}, {205, 1}, {297, 1}, {95, 1},  {319, 1}, {335, 1}, {270, 1},
-    {261, 1}, {261, 1}, {291, 1}, {291, 1}, {291, 1}, {291, 1}, {331, 1}, {331, 1}, {330, 1}, {330, 1},
-};
-
 // A one-second slide of a HUD object within its parent.
 eng::TweenOptions slide(eng::Ease ease, float delay) {
     return {.time = 1.f, .delay = delay, .ease = ease, .local = true};
@@ -156,17 +123,13 @@ void HudCameraScript::start() {
     // A traffic crash leaves this set; a restarted level must not begin with idle traffic frozen.
     s.set(key::pausetouch, 0);
 
-    setLevelValues();
-
-    timeBarValue = 1.f;
-    totalTime = mytime;
-    timeLimit_ = mytime;
-    consumeLifeFlag = true;
+    // A scene that gives no rules of its own plays by the default ones.
+    if (!run().begun()) run().begin(LevelRules{}, s.get(key::Level) >= 6);
 
     smoothFollowScript.reset(OutSideCamera ? OutSideCamera->getComponent<SmoothFollowLevel>() : nullptr);
     selectTruck();
 
-    setText(objectiveText, " " + shortestFloat(mytime) + " Sec");
+    setText(objectiveText, " " + shortestFloat(run().timeLimit()) + " Sec");
 
     if (levelStrip) {
         if (auto* sprite = levelStrip->getComponent<eng::SpriteRenderer>())
@@ -175,122 +138,59 @@ void HudCameraScript::start() {
         runtime().destroy(levelStrip.get(), 4.f);
     }
 
-    s.set(key::star, 0);
-
     // Made once: every resume hands the same pair to the bridge.
     eng::Runtime* rt = &runtime();
     onResumeAdShown_ = [rt] { rt->time().timeScale = 0.f; };
     onResumeAdClosed_ = [rt] { rt->time().timeScale = 1.f; };
 }
 
-void HudCameraScript::selectTruck() {
-    // A level holds one truck per model; the HUD must drive the one the
-    // pedals activate, not whichever the scene happened to name.
-    const eng::ObjectRef* trucks[] = {&Truck1, &Truck2, &Truck3, &Truck4};
-    int n = store().get(key::Truck);
-    if (n < 1 || n > 4 || !*trucks[n - 1]) return;
-    Truck = *trucks[n - 1];
-    if (auto* drive = Truck->getComponent<DriveScript>()) driveScript.reset(drive);
+LevelRun& HudCameraScript::run() const {
+    return runtime().service<LevelRun>();
 }
 
-void HudCameraScript::setLevelValues() {
-    int level = store().get(key::Level);
-    if (level < 0 || level > 20) return;
-    mytime = kLevelTable[level].time;
-    lifes = kLevelTable[level].lifes;
+void HudCameraScript::selectTruck() {
+    // A level holds one truck per model; the HUD drives the one the player chose.
+    eng::SceneObject* chosen = run().playerVehicle();
+    Truck.reset(chosen);
+    driveScript.reset(chosen ? chosen->getComponent<DriveScript>() : nullptr);
 }
 
 void HudCameraScript::update() {
-    eng::Store& s = store();
+    // The driving controls show while the truck is in the player's hands.
+    if (driveScript) setActive(hudControls, !run().halted(Halt::OutOfHands));
     levelOneHints();
-    if (s.get(key::Level) >= 6) statposition = true;
-    gameCalculation();
     handleTouches();
     updateHorn();
+    showRun();
+}
 
-    // The ratio passes 1 whenever the countdown runs while the run timer
+void HudCameraScript::showRun() {
+    const LevelRun& r = run();
+    // The share passes 1 whenever the countdown runs while the run timer
     // stands; the bar itself stays inside its frame.
-    float bar = timeBarValue > 0.f ? std::min(timeBarValue, 1.f) : 0.f;
+    float share = r.timeShare();
+    float bar = share > 0.f ? std::min(share, 1.f) : 0.f;
     if (timeBar) timeBar->transform().setLocalScale({bar, 1.f, 1.f});
-    setText(lifesNumber, " x " + std::to_string(lifes));
-
-    totalTime -= time().deltaTime;
-    if (timeText) timeText->text = " " + std::to_string(int(totalTime));
+    if (livesShown_ >= 0 && r.lives() < livesShown_) pulseLives();
+    livesShown_ = r.lives();
+    setText(lifesNumber, " x " + std::to_string(r.lives()));
+    if (timeText) timeText->text = " " + std::to_string(int(r.countdown()));
+    if (r.obstacleHits() > 0) setActive(Mirror, true);
+    if (Altitude && Altitude->object().activeInHierarchy()) {
+        // Truncated toward zero (1.5 reads 0); a helicopter resting on the
+        // ground reads 0 ft, not less, wherever its sensor sits.
+        int feet = std::max(0, int(store().get(key::raydis) - 2.f));
+        Altitude->text = " " + std::to_string(feet) + " ft";
+    }
 }
 
-void HudCameraScript::gameCalculation() {
-    float dt = time().deltaTime;
-    if (!isPause && statposition) {
-        mytime -= dt;
-        // Against the level's whole limit, so that the bar empties as the
-        // run timer falls and a quicker finish lands in a better band.
-        if (!gameOver) timeBarValue = timeLimit_ > 0.f ? (mytime - dt) / timeLimit_ : 0.f;
-    }
-    if (statposition && endPosition && !gameOver) endLevel(earning, int(mytime), "LevelComplete");
-    if (totalTime <= 0.f) {
-        gameOver = true;
-        endLevel(0, 0, "TimeUp");
-    }
-    if (lifes <= 0) {
-        gameOver = true;
-        endLevel(0, 0, "Crash");
-        store().set(key::star, 0);
-    }
-
-    // Each band tests the value left by the one before, so the boundaries
-    // 0.5 and 0.3 fall to the lower band.
-    eng::Store& s = store();
-    float v = timeBarValue;
-    if (v >= 0.5f && v <= 0.9f) {
-        earning = 150;
-        if (lifes >= 1) s.set(key::star, 3);
-    }
-    if (v >= 0.3f && v <= 0.5f) {
-        earning = 120;
-        if (lifes >= 1) s.set(key::star, 2);
-    }
-    if (v > 0.f && v <= 0.3f) {
-        earning = 90;
-        if (lifes >= 1) s.set(key::star, 1);
-    }
-    if (v <= 0.f) s.set(key::star, 0);
-}
-
-void HudCameraScript::endLevel(int earned, int seconds, const char* result) {
-    eng::Store& s = store();
-    s.set(key::Earning, earned);
-    s.set(key::TimeInt, seconds);
-    s.set(key::GameOver, result);
-    runtime().requestLoad("Game Over");
-}
-
-void HudCameraScript::gameOverFunction() {
-    gameOver = true;
-    endLevel(0, 0, "Crash");
-}
-
-void HudCameraScript::consumeLife() {
-    if (!consumeLifeFlag) return;
-    consumeLifeFlag = false;
-    lifes -= 1;
-    if (!lifesNumber) {
-        consumeLifeFlag = true;
-        return;
-    }
-    // Two pulses; the end of the last one allows the next life to be taken.
+void HudCameraScript::pulseLives() {
+    if (!lifesNumber) return;
+    // Two pulses, as long as the run's guard against losing the next life.
     const float sizes[] = {0.2f, 0.1f, 0.2f, 0.1f};
-    for (int i = 0; i < 4; ++i) {
-        eng::TweenOptions o{.time = 0.3f, .delay = 0.3f * float(i), .ease = eng::Ease::InBack};
-        if (i == 3) {
-            o.onComplete = "setConsumeLifeFlag";
-            o.onCompleteTarget.reset(&object());
-        }
-        tweens().scaleTo(*lifesNumber, {sizes[i], sizes[i]}, o);
-    }
-}
-
-void HudCameraScript::setConsumeLifeFlag() {
-    consumeLifeFlag = true;
+    for (int i = 0; i < 4; ++i)
+        tweens().scaleTo(*lifesNumber, {sizes[i], sizes[i]},
+                         {.time = 0.3f, .delay = 0.3f * float(i), .ease = eng::Ease::InBack});
 }
 
 void HudCameraScript::levelOneHints() {
@@ -338,7 +238,7 @@ void HudCameraScript::touchBegan(const ButtonHit& h, int finger) {
     if (h.is(raceButton)) {
         raceFingers_.press(finger);
         if (driveScript) setActive(startButtonHelp, driveScript->engineStart == 0.f);
-        setButtonSprite(raceButton, "2D/GamePlay/Race1");
+        setPedalPressed(raceButton, "2D/GamePlay/Race1", true);
         if (driveScript) {
             driveScript->accelerator = direction;
             driveScript->raceOn = true;
@@ -346,8 +246,8 @@ void HudCameraScript::touchBegan(const ButtonHit& h, int finger) {
     }
     if (h.is(breakButton)) {
         brakeFingers_.press(finger);
-        setButtonSprite(breakButton, "2D/GamePlay/Break1");
-        if (driveScript) driveScript->applyBreak();
+        setPedalPressed(breakButton, "2D/GamePlay/Break1", true);
+        if (driveScript) driveScript->applyBrake();
     }
     if (h.is(hornButton)) hornFingers_.press(finger);
 }
@@ -356,7 +256,7 @@ void HudCameraScript::touchEnded(const ButtonHit& h, int finger, bool lifted) {
     // Neutral, forward, reverse, neutral: the new gear reaches the truck at
     // the next press of the race pedal.
     if (lifted && h.is(gearButton)) setGear(direction == 0.f ? 1.f : direction == 1.f ? -1.f : 0.f);
-    if (lifted && h && !isPause) releaseHandler(h);
+    if (lifted && h && !run().halted()) releaseHandler(h);
     // Seen even while the pause hides the pedals, so a pedal let go of
     // during the pause does not drive on after it.
     if (raceFingers_.lift(finger)) releaseRace();
@@ -366,28 +266,32 @@ void HudCameraScript::touchEnded(const ButtonHit& h, int finger, bool lifted) {
 
 void HudCameraScript::setGear(float gear) {
     direction = gear;
+    if (driveScript) driveScript->gear = gear;
     setButtonSprite(gearButton, gear == 1.f    ? "2D/GamePlay/Gear1"
                                 : gear == -1.f ? "2D/GamePlay/Gear3"
                                                : "2D/GamePlay/Gear2");
 }
 
-// Each pedal also carries its own script, hidden with the HUD during a pause;
-// both let go together.
+void HudCameraScript::setPedalPressed(const eng::ObjectRef& pedal, const char* sprite, bool pressed) {
+    setButtonSprite(pedal, sprite);
+    // A held pedal shows faint under the finger.
+    if (auto* s = pedal ? pedal->getComponent<eng::SpriteRenderer>() : nullptr)
+        s->color = glm::vec4(1.f, 1.f, 1.f, pressed ? 0.1f : 1.f);
+}
+
 void HudCameraScript::releaseRace() {
     raceFingers_.clear();
-    setButtonSprite(raceButton, "2D/GamePlay/Race");
+    setPedalPressed(raceButton, "2D/GamePlay/Race", false);
     if (driveScript) {
         driveScript->accelerator = 0.f;
         driveScript->raceOn = false;
     }
-    if (auto* p = raceButton ? raceButton->getComponent<TouchPedal>() : nullptr; p && p->held()) p->release();
 }
 
 void HudCameraScript::releaseBrake() {
     brakeFingers_.clear();
-    setButtonSprite(breakButton, "2D/GamePlay/Break");
-    if (driveScript) driveScript->releaseBreak();
-    if (auto* p = breakButton ? breakButton->getComponent<TouchPedal>() : nullptr; p && p->held()) p->release();
+    setPedalPressed(breakButton, "2D/GamePlay/Break", false);
+    if (driveScript) driveScript->releaseBrake();
 }
 
 void HudCameraScript::releaseHandler(const ButtonHit& h) {
@@ -418,7 +322,6 @@ void HudCameraScript::stopHorn() {
 }
 
 void HudCameraScript::pauseBtnFun() {
-    log().info("Pause Button Click = " + std::to_string(pauseButtonClick));
     pauseFunction();
     if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
     eng::Store& s = store();
@@ -434,7 +337,7 @@ void HudCameraScript::pauseFunction() {
     }
     // The pedals stay as the fingers hold them; the horn stops with the menu.
     hornFingers_.clear();
-    isPause = true;
+    run().setHalt(Halt::Menu, true);
     setActive(hudObj, false);
     setActive(pauseMenu, true);
     runtime().time().timeScale = 0.f;
@@ -443,8 +346,7 @@ void HudCameraScript::pauseFunction() {
 void HudCameraScript::resumeFunction() {
     runtime().time().timeScale = 1.f;
     store().set(key::pausetouch, 0);
-    log().info("resume");
-    isPause = false;
+    run().setHalt(Halt::Menu, false);
     setActive(hudObj, true);
     setActive(pauseMenu, false);
     if (AdsMgr* ads = AdsMgr::ins.get()) ads->RequestNativeInterstitialAd2(onResumeAdShown_, onResumeAdClosed_);
@@ -455,7 +357,6 @@ void HudCameraScript::CameraFun() {
 }
 
 void HudCameraScript::switchCameraFunction() {
-    log().info("cam touched");
     if (!insideCamera) return;
     eng::Store& s = store();
     int cam = s.get(key::cam);

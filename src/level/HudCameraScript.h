@@ -16,10 +16,11 @@ template <class T> class TypeBuilder;
 } // namespace eng
 class DriveScript;
 class SmoothFollowLevel;
+class LevelRun;
 
-// The level's referee and HUD, on the object named "Hud Camera": time limit
-// and lives, the two timers, the result of the level, the HUD's pedals,
-// gear, pause and light buttons, camera cycling and the level 1 hints.
+// The level's HUD, on the object named "Hud Camera": shows the level run's
+// time, lives and pay; holds the pedals, gear, pause, horn and light
+// buttons, camera cycling and the level 1 hints.
 class HudCameraScript : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<HudCameraScript>& t);
@@ -36,34 +37,23 @@ public:
     eng::ObjectRef objectiveText;
     eng::ObjectRef levelStrip;
     eng::ObjectRef RedPoint, GrabPoint, GreenSign, DropSign, Attached;
-    static int pauseButtonClick;
     eng::ObjectRef insideView, outsideView;
     eng::ObjectRef pauseMenu;
     eng::ObjectRef pauseMainMenuButton, pauseRestartButton, pauseResumeButton;
     eng::ObjectRef hudObj;
-    eng::ObjectRef Truck;
-    eng::ObjectRef Truck1, Truck2, Truck3, Truck4;
+    eng::ObjectRef Truck; // the player's truck, as the level run names it
     eng::ObjectRef OutSideCamera;
     eng::ObjectRef OutSideCamera1;
     eng::ObjectRef InSideCamera1, InSideCamera2, InSideCamera3, InSideCamera4;
     eng::ObjectRef hudControls;
     eng::ObjectRef Mirror;
-    bool isPause = false;
-    bool gameOver = false;
     bool insideCamera = true;
     int outsideCameraNo = 0;
-    bool statposition = false;
-    bool endPosition = false;
 
 private:
     int isListOn = 0;
 
 public:
-    float mytime = 0.f;
-    float timeBarValue = 0.f;
-    float totalTime = 0.f;
-    int lifes = 0;
-    int earning = 0;
     float direction = 0.f;
     eng::Ref<DriveScript> driveScript;
     eng::Ref<SmoothFollowLevel> smoothFollowScript;
@@ -71,19 +61,7 @@ public:
     eng::Ray myRay, ray;
     eng::Touch touch;
 
-private:
-    bool consumeLifeFlag = false;
-    float timeLimit_ = 0.f; // the run timer's value at start
-
 public:
-    // Called by the truck's crash routine and by the load's crash routine.
-    void consumeLife();
-    void gameOverFunction();
-
-    void setConsumeLifeFlag();
-    void setLevelValues();
-    void gameCalculation();
-
     // Bound to the scene's controls and animations.
     void pauseBtnFun();
     void pauseFunction();
@@ -114,7 +92,6 @@ public:
     bool hornKeyHeld = false;
 
     int lightState() const { return isListOn; }
-    bool canConsumeLife() const { return consumeLifeFlag; }
 
     void start() override;
     void update() override;
@@ -122,6 +99,8 @@ public:
 
 private:
     void selectTruck();
+    void showRun();
+    void pulseLives();
     void levelOneHints();
     void raiseHint(key::Int flag, eng::ObjectRef& sign, float delay, float lifetime, int after);
     void handleTouches();
@@ -132,13 +111,15 @@ private:
     void releaseHandler(const ButtonHit& h);
     void updateHorn();
     void setButtonSprite(const eng::ObjectRef& button, const char* path);
-    void endLevel(int earned, int seconds, const char* result);
+    void setPedalPressed(const eng::ObjectRef& pedal, const char* sprite, bool pressed);
     eng::TweenSystem& tweens() const;
+    LevelRun& run() const;
 
     // The fingers holding each pedal and the horn button: only their own
     // lifting lets go.
     FingerHold raceFingers_, brakeFingers_, hornFingers_;
     bool hornOn_ = false;
+    int livesShown_ = -1; // the lives the counter showed last frame
 
     // Made once and reused by every resume.
     std::function<void()> onResumeAdShown_, onResumeAdClosed_;

@@ -1,4 +1,5 @@
 #include "level/LevelAvailability.h"
+#include "state/LevelLoad.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
@@ -10,7 +11,7 @@ void LevelAvailability::describe(eng::TypeBuilder<LevelAvailability>& t) {
 ENG_REGISTER_COMPONENT(LevelAvailability, "LevelAvailability");
 
 bool LevelAvailability::available(int n) const {
-    return !runtime().findAsset("scenes/Level" + std::to_string(n) + ".json").empty();
+    return levels::exists(runtime(), n);
 }
 
 void LevelAvailability::start() {

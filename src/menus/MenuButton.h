@@ -19,8 +19,8 @@ template <class T> class TypeBuilder;
 // and loads a named scene, each when given:
 //   {"type": "MenuButton", "scene": "Level0", "writes": {"Level": 0}, "loading": "Loading"}
 //   {"type": "MenuButton", "call": {"target": "Menu", "operation": "ShowPri", "argument": "0"}}
-// It joins screens that the specified scripts do not link and offers their
-// operations to sprite buttons; "writes" may only name the keys that menus
+// It joins screens that no other control links and offers their operations
+// to sprite buttons; "writes" may only name the keys that menus
 // choose (see key::choiceNamed). The camera is the scene's main camera
 // unless one is given.
 class MenuButton : public eng::Behaviour {

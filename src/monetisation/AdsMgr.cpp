@@ -79,7 +79,7 @@ void AdsMgr::call(const std::string& method, const eng::NativeArgs& args) {
 
 void AdsMgr::RequestAds(AdsType type, int param) {
     if (isDemoAPK) return;
-    log().error("OnAdRequest------Type: " + adsTypeName(type) + " Param: " + std::to_string(param));
+    log().info("OnAdRequest------Type: " + adsTypeName(type) + " Param: " + std::to_string(param));
     if (isEditor || !ao) return;
     std::string method = adsTypeMethod(type);
     if (method.empty()) return;
@@ -267,7 +267,7 @@ void AdsMgr::Quit() {
         device().quit();
         return;
     }
-    if (isEditor) log().error(std::string("onQuitGame===>>>") + (isQuitByPlatform ? "True" : "False"));
+    if (isEditor) log().info(std::string("onQuitGame===>>>") + (isQuitByPlatform ? "True" : "False"));
     if (isQuitByPlatform) call("onQuitGame");
 }
 
@@ -331,15 +331,10 @@ void AdsMgr::onAdComplete(const std::string& json) {
     log().info("QK :" + payload->msg);
     auto key = placementOf(payload);
     if (!key) return;
-    log().error("===>>>" + std::to_string(*key));
     auto it = onAdCompleteDic.find(*key);
     if (it == onAdCompleteDic.end()) return;
-    log().error("===>>>1");
     Action action = it->second;
-    log().error("===>>>2");
-    if (!action) return;
-    action();
-    log().error("===>>>3");
+    if (action) action();
 }
 
 void AdsMgr::payLog(const char* tag, const std::string& json) {

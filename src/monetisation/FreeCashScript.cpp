@@ -89,12 +89,12 @@ void FreeCashScript::StartTimer() {
 
 void FreeCashScript::calculateTime() {
     const TimeSpan countdown = TimeSpan::fromMinutes(kCountdownMinutes);
-    TimeSpan left = countdown - diffenrce;
+    TimeSpan left = countdown - difference;
     oldTime = DateTime::fromBinary(temp, device());
     currentTime = DateTime::nowLocal(device());
-    diffenrce = currentTime - oldTime;
-    log().info("Time Diffeence" + diffenrce.toString());
-    if (diffenrce > countdown) {
+    difference = currentTime - oldTime;
+    log().info("Time Diffeence" + difference.toString());
+    if (difference > countdown) {
         store().set(key::ButtonEnabled, 0);
         setActive(FreeCashButton, true);
         setRemaining("");

@@ -20,7 +20,7 @@ class FreeCashScript : public eng::Behaviour {
 public:
     DateTime oldTime;
     DateTime currentTime;
-    TimeSpan diffenrce;
+    TimeSpan difference;
     eng::ObjectRef FreeCashDialog;
     eng::ObjectRef FreeCashButton;
     eng::Ref<eng::UiText> RemainingTime;

@@ -15,6 +15,8 @@ namespace key {
 using Int = eng::StoreKey<int32_t>;
 using Float = eng::StoreKey<float>;
 using Text = eng::StoreKey<std::string>;
+// Values that live as long as the program runs, never in the save.
+inline constexpr eng::KeyLifetime kSignal = eng::KeyLifetime::Session;
 
 // Progress, kept for good.
 inline constexpr Int Level{"Level"};                 // level played or about to be; 0 is free mode
@@ -43,31 +45,33 @@ inline constexpr Int Vehicle{"Vehicle"};
 inline constexpr Float left{"left"};
 inline constexpr Float right{"right"};
 
-// Signals between the objects of a scene.
-inline constexpr Int cam{"cam"};                 // follow camera view 0..3, 4 the event view
-inline constexpr Int selection{"selection"};     // 0 out of the player's hands, 1 driving, 2 driving after the hint
-inline constexpr Int selectionOn{"selectionOn"}; // 1: the camera looks at the load
-inline constexpr Int help{"help"};
-inline constexpr Int hornStart{"hornStart"};
-inline constexpr Int shake{"shake"}; // 1: the camera shakes after an obstacle crash
-inline constexpr Int timeStart{"timeStart"};
-inline constexpr Int targetfirst{"targetfirst"}; // the intro view is on
-inline constexpr Int pausetouch{"pausetouch"};   // 1: idle traffic and the menu truck stand still
-inline constexpr Int increasedrag{"increasedrag"};
-inline constexpr Int stop{"stop"};                // auto-driven truck: 1 drives, 0 stopped
-inline constexpr Float Rotatespeed{"Rotatespeed", // degrees a drive wheel turned last frame
-                                   eng::KeyLifetime::Session};
+// Signals between the objects of a scene, in memory only: the save holds
+// progress and settings. Old saves that carry them still load; their
+// values there are never read.
+inline constexpr Int cam{"cam", kSignal}; // follow camera view 0..3, 4 the event view
+inline constexpr Int selection{"selection",
+                               kSignal}; // 0 out of the player's hands, 1 driving, 2 driving after the hint
+inline constexpr Int selectionOn{"selectionOn", kSignal}; // 1: the camera looks at the load
+inline constexpr Int help{"help", kSignal};
+inline constexpr Int hornStart{"hornStart", kSignal};
+inline constexpr Int shake{"shake", kSignal}; // 1: the camera shakes after an obstacle crash
+inline constexpr Int timeStart{"timeStart", kSignal};
+inline constexpr Int targetfirst{"targetfirst", kSignal}; // the intro view is on
+inline constexpr Int pausetouch{"pausetouch", kSignal};   // 1: idle traffic and the menu truck stand still
+inline constexpr Int increasedrag{"increasedrag", kSignal};
+inline constexpr Int stop{"stop", kSignal};                 // auto-driven truck: 1 drives, 0 stopped
+inline constexpr Float Rotatespeed{"Rotatespeed", kSignal}; // degrees a drive wheel turned last frame
 
-// Helicopter.
-inline constexpr Float leftright{"leftright"}; // turn input -0.3, 0, +0.3
-inline constexpr Float frwrdrev{"frwrdrev"};   // forward input +0.5, 0, -0.4
-inline constexpr Float up{"up"};               // climb input +0.5, 0, -0.4
-inline constexpr Float raydis{"raydis"};       // height above what lies below
-inline constexpr Int upBtn{"upBtn"};           // 1: back to free physics
-inline constexpr Int grab{"grab"};             // pick-up marker reached, hint pending
-inline constexpr Int Drop{"Drop"};             // drop marker reached, hint pending
-inline constexpr Int GreenSign{"GreenSign"};   // load hooked, hint pending
-inline constexpr Int attached{"attached"};     // 1 for 2 s after hooking
+// Helicopter signals, in memory only as well.
+inline constexpr Float leftright{"leftright", kSignal}; // turn input -0.3, 0, +0.3
+inline constexpr Float frwrdrev{"frwrdrev", kSignal};   // forward input +0.5, 0, -0.4
+inline constexpr Float up{"up", kSignal};               // climb input +0.5, 0, -0.4
+inline constexpr Float raydis{"raydis", kSignal};       // height above what lies below
+inline constexpr Int upBtn{"upBtn", kSignal};           // 1: back to free physics
+inline constexpr Int grab{"grab", kSignal};             // pick-up marker reached, hint pending
+inline constexpr Int Drop{"Drop", kSignal};             // drop marker reached, hint pending
+inline constexpr Int GreenSign{"GreenSign", kSignal};   // load hooked, hint pending
+inline constexpr Int attached{"attached", kSignal};     // 1 for 2 s after hooking
 
 // Settings of the player's own, beyond the game's original keys.
 inline constexpr Int Sound{"Sound"}; // 0 (the default) plays music and sounds, 1 silences both

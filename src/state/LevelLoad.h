@@ -15,5 +15,10 @@ inline constexpr const char* kFallbackScene = "Main Menu";
 
 std::string sceneName(int32_t level);
 void requestLevel(eng::Runtime& runtime, int32_t level);
+// Whether this build has the scene of a level.
+bool exists(const eng::Runtime& runtime, int32_t level);
+// The career's last level: the highest of the levels from 1 on that all have
+// a scene; 0 when there is none.
+int32_t lastLevel(const eng::Runtime& runtime);
 
 } // namespace levels

@@ -1,6 +1,6 @@
 #include "traffic/waypoints.h"
 
-#include "level/HudCameraScript.h"
+#include "run/LevelRun.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
@@ -15,9 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-void waypoints::start() {
-    if (eng::SceneObject* hud = runtime().find("Hud Camera")) hudScript.reset(hud->getComponent<HudCameraScript>());
-}
+void waypoints::start() {}
 
 void waypoints::update() {
     moved_ = false;
@@ -94,7 +92,7 @@ void waypoints::onCollisionEnter(const eng::Collision& collision) {
     device().vibrate();
     eng::Store& s = store();
     s.set(key::increasedrag, 1);
-    if (hudScript) hudScript->isPause = true;
+    runtime().service<LevelRun>().setHalt(Halt::TrafficCrash, true);
     if (eng::RigidBody* rb = object().getComponent<eng::RigidBody>()) rb->setKinematic(true);
     s.set(key::pausetouch, 1);
     startRoutine("WaitYar", WaitYar());
@@ -103,12 +101,7 @@ void waypoints::onCollisionEnter(const eng::Collision& collision) {
 eng::Routine waypoints::WaitYar() {
     co_await eng::WaitSeconds{1.f};
     log().info("wait");
-    if (hudScript) hudScript->gameOver = true;
-    eng::Store& s = store();
-    s.set(key::Earning, 0);
-    s.set(key::TimeInt, 0);
-    s.set(key::GameOver, std::string("Crash"));
-    runtime().requestLoad("Game Over");
+    runtime().service<LevelRun>().crash();
 }
 
 void waypoints::describe(eng::TypeBuilder<waypoints>& t) {

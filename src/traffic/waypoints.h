@@ -9,7 +9,6 @@
 namespace eng {
 template <class T> class TypeBuilder;
 }
-class HudCameraScript;
 
 // A traffic car on a route of marker objects, closed unless `loop` is off
 // (then it stops at the last marker). It moves its transform directly (no
@@ -38,7 +37,6 @@ public:
     std::vector<eng::ObjectRef> target;
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
     eng::ObjectRef temp;
-    eng::Ref<HudCameraScript> hudScript;
 
     // Whether the car moved in its last frame; what stopped it otherwise.
     bool moving() const { return moved_; }

@@ -1,6 +1,6 @@
 #include "vehicles/Cargo.h"
 
-#include "level/HudCameraScript.h"
+#include "run/LevelRun.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
@@ -11,7 +11,7 @@
 #include <string_view>
 
 void Cargo::describe(eng::TypeBuilder<Cargo>& t) {
-    t.field("crash", &Cargo::crash).field("hudCameraObj", &Cargo::hudCameraObj).field("hudScript", &Cargo::hudScript);
+    t.field("crash", &Cargo::crash);
 }
 ENG_REGISTER_COMPONENT(Cargo, "Cargo");
 
@@ -21,8 +21,6 @@ constexpr std::array<std::string_view, 5> kGroundNames = {"Hardle", "Mountain", 
 
 void Cargo::start() {
     if (crash) crash->setActive(false);
-    hudCameraObj.reset(runtime().find("Hud Camera"));
-    hudScript.reset(hudCameraObj ? hudCameraObj->getComponent<HudCameraScript>() : nullptr);
 }
 
 void Cargo::onCollisionEnter(const eng::Collision& collision) {
@@ -35,5 +33,5 @@ void Cargo::onCollisionEnter(const eng::Collision& collision) {
 
 eng::Routine Cargo::waitJgr() {
     co_await eng::WaitSeconds{1.f};
-    if (hudScript) hudScript->gameOverFunction();
+    runtime().service<LevelRun>().crash();
 }

@@ -6,7 +6,6 @@
 namespace eng {
 template <class T> class TypeBuilder;
 } // namespace eng
-class HudCameraScript;
 
 // A load that must not touch the ground: meeting an object named "Hardle",
 // "Mountain", "Road", "Bridge" or "Ground" shows the crash effect and ends
@@ -16,8 +15,6 @@ public:
     static void describe(eng::TypeBuilder<Cargo>& t);
 
     eng::ObjectRef crash;
-    eng::ObjectRef hudCameraObj;
-    eng::Ref<HudCameraScript> hudScript;
 
     void start() override;
     void onCollisionEnter(const eng::Collision& collision) override;

@@ -1,6 +1,5 @@
 #include "vehicles/DriveScript.h"
 
-#include "level/HudCameraScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
@@ -11,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
+#include "run/LevelRun.h"
 #include "state/GameKeys.h"
 
 #include <cmath>
@@ -30,20 +30,14 @@ void setShown(const eng::ObjectRef& o, bool shown) {
     if (o) o->setActive(shown);
 }
 
-float engineTorqueOf(int truck) {
-    switch (truck) {
-    case 1: return 30.f;
-    case 2: return 33.f;
-    case 3:
-    case 4: return 42.f;
-    default: return 30.f;
-    }
-}
-
 } // namespace
 
 eng::RigidBody* DriveScript::body() const {
     return object().getComponent<eng::RigidBody>();
+}
+
+LevelRun& DriveScript::run() const {
+    return runtime().service<LevelRun>();
 }
 
 eng::SceneObject* DriveScript::getWheel(int n) const {
@@ -56,13 +50,13 @@ eng::PhysicsWheel* DriveScript::GetCollider(int n) const {
     return o ? o->getComponent<eng::PhysicsWheel>() : nullptr;
 }
 
-void DriveScript::applyBreak() {
+void DriveScript::applyBrake() {
     eng::RigidBody* rb = body();
     brake = (rb ? rb->mass() : 0.f) * brakeFactor;
     setShown(tailLights, true);
 }
 
-void DriveScript::releaseBreak() {
+void DriveScript::releaseBrake() {
     brake = 0.f;
     setShown(tailLights, false);
 }
@@ -80,21 +74,15 @@ void DriveScript::soundHorn(bool on) {
 
 void DriveScript::start() {
     store().set(key::shake, 0);
-    int truck = store().get(key::Truck);
-    if (truck >= 1 && truck <= 4) enginePower = engineTorqueOf(truck);
     if (eng::RigidBody* rb = body()) rb->setCenterOfMass({0.f, -0.3f, -0.5f});
     Platform = device().platformCode();
-    if (eng::SceneObject* hud = runtime().find("Hud Camera")) hudScript.reset(hud->getComponent<HudCameraScript>());
 }
 
 void DriveScript::update() {
     eng::Store& s = store();
     const int selection = s.get(key::selection);
-    if (hudScript) {
-        setShown(hudScript->hudControls, selection != 0);
-        hudScript->isPause = selection == 0;
-    }
-    if (s.get(key::selectionOn) == 0) setShown(Parasuit, false);
+    run().setHalt(Halt::OutOfHands, selection == 0);
+    if (s.get(key::selectionOn) == 0) setShown(parachute, false);
     // Every frame the scene's centre of mass replaces the one set at start.
     if (eng::RigidBody* rb = body(); rb && rb->centerOfMass() != centerOfMass) rb->setCenterOfMass(centerOfMass);
 
@@ -129,20 +117,18 @@ void DriveScript::update() {
 
 void DriveScript::keyboardDrive() {
     eng::Input& in = input();
-    // The keys drive while they are used; otherwise the on-screen pedals and
-    // wheel, which the mouse reaches, keep what they set.
+    // The keys drive while they are used; otherwise the on-screen pedals,
+    // which the mouse reaches, keep what they set. The steering wheel is the
+    // one writer of the steering: the arrow keys turn it.
     const float vertical = in.axis("Vertical");
-    const float horizontal = in.axis("Horizontal");
     // The engine multiplier scales torque here too: without it the
     // per-unit engine torque could not move a truck off the line.
     if (vertical != 0.f) {
         power = vertical * enginePower * engineStart;
         setShown(reverseLights, vertical == -1.f);
     }
-    if (horizontal != 0.f || keySteering_) steer = horizontal * maxSteer;
-    keySteering_ = horizontal != 0.f;
-    if (in.keyDown(eng::keys::Space)) applyBreak();
-    else if (in.keyUp(eng::keys::Space)) releaseBreak();
+    if (in.keyDown(eng::keys::Space)) applyBrake();
+    else if (in.keyUp(eng::keys::Space)) releaseBrake();
 }
 
 void DriveScript::setTorques(float brakeTorque, float motorTorque) {
@@ -157,7 +143,7 @@ void DriveScript::probeGround() {
     eng::RaycastHit hit;
     // The ray starts inside the truck's own collider, which it therefore never meets.
     if (!runtime().service<eng::PhysicsWorld>().raycast(t.position(), -t.up(), hit) || !hit.object) return;
-    if (hudScript) hudScript->statposition = true;
+    run().startClock();
     eng::SceneObject& o = *hit.object;
     if (o.compareTag("startPosition")) o.setActive(false);
     else if (o.compareTag("trashCan"))
@@ -168,7 +154,7 @@ void DriveScript::onCollisionEnter(const eng::Collision& collision) {
     if (!collision.object) return;
     const eng::SceneObject& other = *collision.object;
     if (other.compareTag("Hardle")) {
-        if (hudScript) setShown(hudScript->Mirror, true);
+        run().obstacleHit();
         device().vibrate();
         if (auto* audio = object().getComponent<eng::AudioSource>()) audio->playOneShot(crash);
         store().set(key::selection, 0);
@@ -176,7 +162,7 @@ void DriveScript::onCollisionEnter(const eng::Collision& collision) {
         startRoutine("trafficView", trafficView());
     }
     if (other.compareTag("endPosition")) {
-        applyBreak();
+        applyBrake();
         store().set(key::selection, 0);
         store().set(key::selectionOn, 1);
         store().set(key::timeStart, 0);
@@ -187,13 +173,13 @@ void DriveScript::onCollisionEnter(const eng::Collision& collision) {
 
 eng::Routine DriveScript::trafficView() {
     co_await eng::WaitSeconds{2.f};
-    if (hudScript) hudScript->consumeLife();
+    run().loseLife();
 }
 
 eng::Routine DriveScript::WaitYar() {
     co_await eng::WaitSeconds{2.f};
     store().set(key::cam, 4);
-    if (hudScript) hudScript->endPosition = true;
+    run().reachFinish();
 }
 
 void DriveScript::setEventView(float timeScale, int cam, int control) {
@@ -214,7 +200,7 @@ void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
     t.field("wheels", &DriveScript::wheels)
         .field("tailLights", &DriveScript::tailLights)
         .field("reverseLights", &DriveScript::reverseLights)
-        .field("Parasuit", &DriveScript::Parasuit)
+        .field("Parasuit", &DriveScript::parachute)
         .field("enginePower", &DriveScript::enginePower)
         .field("engineStart", &DriveScript::engineStart)
         .field("power", &DriveScript::power)
@@ -233,7 +219,7 @@ void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
         .field("Platform", &DriveScript::Platform)
         .field("headLights", &DriveScript::headLights)
         .field("hornSound", &DriveScript::hornSound);
-    t.op("applyBreak", &DriveScript::applyBreak).op("releaseBreak", &DriveScript::releaseBreak);
+    t.op("applyBreak", &DriveScript::applyBrake).op("releaseBreak", &DriveScript::releaseBrake);
 }
 
 ENG_REGISTER_COMPONENT(DriveScript, "DriveScript");

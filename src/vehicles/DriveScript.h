@@ -13,7 +13,7 @@ class PhysicsWheel;
 class RigidBody;
 } // namespace eng
 
-class HudCameraScript;
+class LevelRun;
 
 // The player's truck: turns the control values the pedals and the steering
 // wheel leave in its fields into wheel torques and steering, limits the
@@ -28,7 +28,9 @@ public:
     std::vector<eng::ObjectRef> wheels;
     eng::ObjectRef tailLights;
     eng::ObjectRef reverseLights;
-    eng::ObjectRef Parasuit;
+    eng::ObjectRef parachute;
+    // Tuning, set by each truck's prefab: drive torque per unit of throttle
+    // (newton metres, scaled by engineStart), top speed (km/h) and brakeFactor.
     float enginePower = 30.f;
     float engineStart = 0.f;
     float power = 0.f;
@@ -39,6 +41,7 @@ public:
     float busSpeed = 0.f;
     bool raceOn = false;
     float accelerator = 0.f;
+    float gear = 0.f; // -1, 0, 1: where the race pedal drives, set by the gear button
     float divider = 10.f;
     // Brake torque per kilogram of the truck's mass: each truck's scene sets
     // it for a firm stop short of locking the wheels.
@@ -46,7 +49,6 @@ public:
     std::string crash; // sound clip path, played once on hitting an obstacle
     eng::ObjectRef revSound;
     glm::vec3 centerOfMass{0.f};
-    eng::Ref<HudCameraScript> hudScript;
     int Platform = 0;
     // The headlamps (lit lamps and the light they throw on the road) and the
     // object whose sound is the horn.
@@ -54,8 +56,8 @@ public:
     eng::ObjectRef hornSound;
 
     // Brake torque on (mass x brakeFactor) with the tail lights, and off again.
-    void applyBreak();
-    void releaseBreak();
+    void applyBrake();
+    void releaseBrake();
     void setHeadLights(bool on);
     // Sounds the horn while on; false stops it.
     void soundHorn(bool on);
@@ -75,10 +77,10 @@ private:
     eng::Routine trafficView();
     eng::Routine WaitYar();
     eng::RigidBody* body() const;
+    LevelRun& run() const;
     void probeGround();
     void keyboardDrive();
     void setTorques(float brakeTorque, float motorTorque);
-    bool keySteering_ = false; // the steering keys steered last frame
     // Trigger volumes: slow motion and the event view, then back.
     void setEventView(float timeScale, int cam, int control);
 };

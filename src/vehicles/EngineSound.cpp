@@ -1,6 +1,5 @@
 #include "vehicles/EngineSound.h"
 
-#include "level/HudCameraScript.h"
 #include "vehicles/DriveScript.h"
 
 #include "platform/audio/AudioSource.h"
@@ -50,8 +49,7 @@ void EngineSound::update() {
 void EngineSound::startOnFirstGear() {
     if (started_) return;
     auto* drive = object().getComponent<DriveScript>();
-    HudCameraScript* hud = drive->hudScript.get();
-    if (!hud || hud->direction == 0.f) return;
+    if (!drive || drive->gear == 0.f) return;
     started_ = true;
     if (auto* audio = object().getComponent<eng::AudioSource>()) audio->playOneShot(startClip);
 }

@@ -35,12 +35,12 @@ eng::PhysicsWheel* driveAuto::GetCollider(int n) const {
     return o ? o->getComponent<eng::PhysicsWheel>() : nullptr;
 }
 
-void driveAuto::applyBreak() {
+void driveAuto::applyBrake() {
     eng::RigidBody* rb = body();
     brake = (rb ? rb->mass() : 0.f) * 3.f;
 }
 
-void driveAuto::releaseBreak() {
+void driveAuto::releaseBrake() {
     brake = 0.f;
 }
 
@@ -58,7 +58,7 @@ void driveAuto::update() {
     power = enginePower;
     const eng::Input& in = input();
     steer = in.axis("Horizontal") * maxSteer;
-    if (in.key(eng::keys::Space)) applyBreak();
+    if (in.key(eng::keys::Space)) applyBrake();
     else brake = 0.f;
     for (int n : kFrontWheels)
         if (eng::PhysicsWheel* w = GetCollider(n)) w->steerAngle = steer;
@@ -121,7 +121,7 @@ void driveAuto::onCollisionEnter(const eng::Collision& collision) {
         log().info("hardle");
     }
     if (collision.object->compareTag("endPosition")) {
-        applyBreak();
+        applyBrake();
         raceOn = false;
         finish();
         log().info("snow hit");
@@ -140,7 +140,7 @@ void driveAuto::describe(eng::TypeBuilder<driveAuto>& t) {
         .field("raceOn", &driveAuto::raceOn)
         .field("centerOfMass", &driveAuto::centerOfMass)
         .field("torqueScale", &driveAuto::torqueScale);
-    t.op("applyBreak", &driveAuto::applyBreak).op("releaseBreak", &driveAuto::releaseBreak);
+    t.op("applyBreak", &driveAuto::applyBrake).op("releaseBreak", &driveAuto::releaseBrake);
 }
 
 ENG_REGISTER_COMPONENT(driveAuto, "driveAuto");

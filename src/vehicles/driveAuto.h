@@ -35,8 +35,8 @@ public:
     // player's trucks scale theirs, so that the fixed power moves a real truck.
     float torqueScale = 1.f;
 
-    void applyBreak();
-    void releaseBreak();
+    void applyBrake();
+    void releaseBrake();
     eng::PhysicsWheel* GetCollider(int n) const;
     eng::SceneObject* getWheel(int n) const;
 

@@ -33,7 +33,8 @@ void wheelposition::start() {
 }
 
 void wheelposition::update() {
-    if (store().get(key::selection) != 1) return;
+    // While the truck is in the player's hands, before the first hint and after it.
+    if (store().get(key::selection) == 0) return;
     wheelPlacement();
     Controle();
     ReverseSlip();

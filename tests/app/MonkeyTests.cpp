@@ -137,26 +137,4 @@ TEST(Monkey, AFaultFailsTheRunAndIsDescribed) {
     EXPECT_EQ(r.output.find("monkey: 0 faults"), std::string::npos) << r.output;
 }
 
-TEST(MonkeyWatch, AcceptsOnlyTheErrorLinesTheGameWritesOnPurpose) {
-    struct Case {
-        const char* line;
-        bool expected;
-    } cases[] = {
-        {"OnAdRequest------Type: ShowWaterFallBanner Param: 1200", true},
-        {"OnAdRequest------Type: ShowRewardVideoAd Param: -1", true},
-        {"===>>>1400", true},
-        {"===>>>3", true},
-        {"onQuitGame===>>>True", true},
-        {"onQuitGame===>>>False", true},
-        {"OnAdRequest------Type: ShowWaterFallBanner Param: 1200 and more", false},
-        {"OnAdRequest------Type:  Param: 1", false},
-        {"===>>>", false},
-        {"===>>>one", false},
-        {"onQuitGame===>>>Maybe", false},
-        {"scene 'Level3' not loaded: no such file", false},
-        {"save file not written: disk full", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(app::MonkeyWatch::expectedError(c.line), c.expected) << c.line;
-}
-
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/LevelRunOf.h"
 #include "support/TestRuntime.h"
 
 #include "cameras/SmoothFollowLevel.h"
@@ -41,7 +42,7 @@ TEST_F(FollowCamera, IntroShowsTheLoadForOneFrameThenHandsOverControl) {
     // Intro frame: the camera looked at the load and halted the level.
     EXPECT_EQ(follow->target.get(), rt->find("Cargo"));
     EXPECT_EQ(store().get(key::targetfirst), 1);
-    EXPECT_TRUE(hud->isPause);
+    EXPECT_TRUE(levelRunOf(*hud).halted());
     EXPECT_EQ(store().get(key::selection), 0);
     glm::vec3 toLoad = glm::normalize(rt->find("Cargo")->transform().position() - cam->transform().position());
     EXPECT_GT(glm::dot(toLoad, cam->transform().forward()), 0.999f);
@@ -55,7 +56,7 @@ TEST_F(FollowCamera, IntroShowsTheLoadForOneFrameThenHandsOverControl) {
     EXPECT_EQ(store().get(key::cam), 0);
     EXPECT_EQ(store().get(key::hornStart), 1);
     EXPECT_EQ(store().get(key::help), 1);
-    EXPECT_FALSE(hud->isPause);
+    EXPECT_FALSE(levelRunOf(*hud).halted());
     EXPECT_EQ(follow->target.get(), truck);
     // One routine ended the intro; none is left to rewrite the keys later.
     store().set(key::cam, 2);
@@ -110,7 +111,7 @@ TEST_F(FollowCamera, WithoutATruckTheFollowViewMovesNothing) {
     glm::vec3 at = cam->transform().position();
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(cam->transform().position(), at);
-    EXPECT_FALSE(hud->isPause);
+    EXPECT_FALSE(levelRunOf(*hud).halted());
 }
 
 TEST_F(FollowCamera, TheFinishShowsTheLoadAgain) {
@@ -119,7 +120,7 @@ TEST_F(FollowCamera, TheFinishShowsTheLoadAgain) {
     store().set(key::selectionOn, 1); // what the truck writes at the finish
     frame();
     EXPECT_EQ(follow->target.get(), rt->find("Cargo"));
-    EXPECT_TRUE(hud->isPause);
+    EXPECT_TRUE(levelRunOf(*hud).halted());
     frame();
     EXPECT_EQ(store().get(key::selection), 1);
     EXPECT_EQ(follow->target.get(), truck);

@@ -1,8 +1,11 @@
+#include "run/LevelRun.h"
 #include "support/HudTestSupport.h"
 
 #include "level/HudCameraScript.h"
+#include "run/LevelRun.h"
 
 #include "platform/store/Store.h"
+#include "run/LevelRun.h"
 #include "state/GameKeys.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +93,7 @@ TEST(HelicopterPad, PauseAndCameraButtonsReachTheLevelController) {
     s.set(key::frwrdrev, 0.5f);
     f.down(1, screenOf(*rt, "Hud Camera/Pause Button"));
     f.frame();
-    EXPECT_TRUE(rt->find("Hud Camera")->getComponent<HudCameraScript>()->isPause);
+    EXPECT_TRUE(rt->service<LevelRun>().halted(Halt::Menu));
     EXPECT_EQ(s.get(key::frwrdrev), 0.f);
     EXPECT_EQ(rt->time().timeScale, 0.f);
 }

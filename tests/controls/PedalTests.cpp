@@ -1,7 +1,5 @@
 #include "support/HudTestSupport.h"
 
-#include "controls/touchBrake.h"
-#include "controls/touchrace.h"
 #include "level/HudCameraScript.h"
 
 #include "platform/render/SpriteRenderer.h"
@@ -25,7 +23,7 @@ struct Pedals {
         rt->loadNow("ControlsPedals");
         rt->frame(1.f / 60.f);
         hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
-        hud->direction = 1.f;
+        hud->setGear(1.f);
     }
     DriveScript* truck(int n) { return rt->findAny("Truck" + std::to_string(n))->getComponent<DriveScript>(); }
     float alpha(const char* pedal) {
@@ -51,7 +49,7 @@ TEST(TouchPedals, TheKeyTruckActivatesOneTruckAndThePedalsDriveIt) {
 
 TEST(TouchPedals, NeutralGearGivesNoDriveAndAStoppedEngineShowsTheHint) {
     Pedals p(1);
-    p.hud->direction = 0.f;
+    p.hud->setGear(0.f);
     Fingers f = p.fingers();
     f.down(1, p.at("race"));
     f.frame();

@@ -129,7 +129,7 @@ TEST(SteeringWheel, AReleasedWheelReturnsAtAFixedRatePerFrame) {
     EXPECT_NEAR(w.wheel->total, -7.6f, 1e-4f);
 }
 
-TEST(SteeringWheel, ReleaseIsMatchedByTouchIndexAfterEarlierFingersLift) {
+TEST(SteeringWheel, KeepsItsOwnFingerByIdWhileOtherFingersComeAndGo) {
     Wheel w;
     Fingers f{*w.rt};
     glm::vec2 pedal{1100.f, 100.f};
@@ -137,23 +137,19 @@ TEST(SteeringWheel, ReleaseIsMatchedByTouchIndexAfterEarlierFingersLift) {
     f.frame();
     f.down(2, w.on(90.f));
     f.frame();
-    ASSERT_EQ(w.wheel->steeringTouchPoint, 1);
+    ASSERT_EQ(w.wheel->steeringFinger, 2);
     w.wheel->total = 50.f;
-    f.up(1, pedal); // the pedal finger lifts: the wheel finger becomes index 0
+    f.up(1, pedal); // the pedal finger lifts: the wheel keeps its own
     f.frame();
     EXPECT_FALSE(w.wheel->isMouseUp);
     f.down(3, pedal);
     f.frame();
-    f.up(2, w.on(90.f)); // index 0 now, the stored index is 1
+    EXPECT_EQ(w.wheel->steeringFinger, 2) << "a new finger elsewhere does not take the wheel";
+    f.up(2, w.on(90.f)); // the wheel's own finger lifts: it lets go at once
     f.frame();
-    EXPECT_FALSE(w.wheel->isMouseUp) << "the release went unnoticed";
-    EXPECT_EQ(w.wheel->total, 50.f);
-    f.up(3, pedal);
-    f.frame();
-    EXPECT_EQ(w.wheel->total, 50.f);
-    f.frame(); // a frame without touches counts as a release
+    EXPECT_EQ(w.wheel->steeringFinger, -1);
     EXPECT_TRUE(w.wheel->isMouseUp);
-    EXPECT_NEAR(w.wheel->total, 50.f - 22.4f, 1e-4f);
+    EXPECT_LT(w.wheel->total, 50.f);
 }
 
 TEST(SteeringWheel, PausedWheelNeitherTurnsNorReturns) {

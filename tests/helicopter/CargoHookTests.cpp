@@ -1,7 +1,8 @@
-#include "helicopter/ArrowMov.h"
 #include "helicopter/Joint.h"
+#include "helicopter/PickUpMarker.h"
 #include "level/HudCameraScript.h"
 #include "support/HeliTestSupport.h"
+#include "support/LevelRunOf.h"
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/FixedJoint.h"
@@ -47,7 +48,7 @@ struct Hook : Flight {
 
 TEST(CargoHook, TheHookTouchingTheLoadJoinsItStartsTheClockAndRaisesTheSigns) {
     Hook h(1); // level 1 also runs its hints; the clock starts with the hook-up alone
-    EXPECT_FALSE(h.hud->statposition);
+    EXPECT_FALSE(levelRunOf(*h.hud).clockStarted());
     EXPECT_TRUE(h.shown("Load/Ring"));
     EXPECT_TRUE(h.shown("Load/Start Beam"));
     EXPECT_FALSE(h.shown("Drop Zone/Beam"));
@@ -55,7 +56,7 @@ TEST(CargoHook, TheHookTouchingTheLoadJoinsItStartsTheClockAndRaisesTheSigns) {
     h.run(2);
     ASSERT_EQ(h.joints(), 1);
     EXPECT_TRUE(h.joint->hooked());
-    EXPECT_TRUE(h.hud->statposition);
+    EXPECT_TRUE(levelRunOf(*h.hud).clockStarted());
     EXPECT_FALSE(h.shown("Load/Ring"));
     EXPECT_FALSE(h.shown("Load/Start Beam"));
     EXPECT_TRUE(h.shown("Drop Zone/Beam"));
@@ -110,7 +111,7 @@ TEST(CargoHook, TheDropDestroysTheHookLetsTheLoadFallAndCompletesTheLevelTwoSeco
     EXPECT_FALSE(h.shown("Drop Zone/Beam"));
     h.run(50);
     EXPECT_NEAR(h.load->transform().position().y, pad.y + 0.3f, 0.1f) << "fell free onto the pad";
-    EXPECT_FALSE(h.hud->endPosition);
+    EXPECT_FALSE(levelRunOf(*h.hud).finishReached());
     h.run(int(1.5f / heli_test::kStep));
     EXPECT_EQ(h.store().get(key::GameOver), "LevelComplete");
 }
@@ -128,7 +129,7 @@ TEST(CargoHook, ALoadReachingTheDropZoneUnhookedAlsoTakesTheHook) {
 TEST(CargoHook, OtherObjectsEnteringTheLoadOrAMarkerChangeNothing) {
     Hook h;
     h.joint->onTriggerEnter(h.colliderOf("Crate"));
-    h.rt->find("Pick-up Marker")->getComponent<ArrowMov>()->onTriggerEnter(h.colliderOf("Crate"));
+    h.rt->find("Pick-up Marker")->getComponent<PickUpMarker>()->onTriggerEnter(h.colliderOf("Crate"));
     h.run(1);
     EXPECT_EQ(h.joints(), 0);
     EXPECT_TRUE(h.shown("Load/Ring"));

@@ -1,7 +1,9 @@
 #include "helicopter/HeliControlCS.h"
 #include "level/HudCameraScript.h"
+#include "run/LevelRun.h"
 #include "support/HeliTestSupport.h"
 #include "support/HudTestSupport.h"
+#include "support/LevelRunOf.h"
 
 #include "platform/render/UiText.h"
 
@@ -80,9 +82,9 @@ TEST(HeliCrash, AnObstacleShowsTheCrashStopsTheHelicopterVibratesAndTakesALife) 
     Flight f;
     auto* hud = f.rt->find("Hud Camera")->getComponent<HudCameraScript>();
     f.run(1);
-    hud->lifes = 2; // so that the level goes on after the crash
+    levelRunOf(*hud).begin({.timeLimit = 99.f, .lives = 2}, true); // so that the level goes on after the crash
     ASSERT_TRUE(flyIntoTheWall(f));
-    EXPECT_EQ(hud->lifes, 1);
+    EXPECT_EQ(levelRunOf(*hud).lives(), 1);
     EXPECT_EQ(f.rt->service<eng::Device>().vibrations(), 1);
     EXPECT_TRUE(f.body().isKinematic());
     const glm::vec3 at = f.position();
@@ -111,7 +113,7 @@ TEST(HeliCrash, AnythingNotTaggedAsAnObstacleIsNoCrash) {
     f.run(600);
     EXPECT_GT(f.position().z, 45.f) << "flew through the wall";
     EXPECT_FALSE(f.rt->findAny("Helicopter/Crash")->activeSelf());
-    EXPECT_EQ(f.rt->find("Hud Camera")->getComponent<HudCameraScript>()->lifes, 1);
+    EXPECT_EQ(f.rt->service<LevelRun>().lives(), 1);
 }
 
 struct ReadoutCase {

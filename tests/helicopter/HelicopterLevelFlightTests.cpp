@@ -3,6 +3,7 @@
 #include "helicopter/Joint.h"
 #include "level/HudCameraScript.h"
 #include "support/HeliPilot.h"
+#include "support/LevelRunOf.h"
 
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
@@ -38,7 +39,7 @@ TEST_P(HelicopterLevel, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesT
     pilot.touch = c.profile == eng::InputProfile::Touch;
     f.run(1); // the HUD places its buttons
     auto* hud = f.rt->find("Hud Camera")->getComponent<HudCameraScript>();
-    const float limit = hud->totalTime;
+    const float limit = levelRunOf(*hud).countdown();
     eng::ObjectRef load(f.rt->find("Load"));
     Joint* joint = load->getComponent<Joint>();
     const glm::vec3 pickUp = load->transform().position();
@@ -83,9 +84,9 @@ TEST_P(HelicopterLevel, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesT
     ASSERT_EQ(f.rt->findAny("Helicopter/hook"), nullptr) << "never dropped";
 
     // Climb away while the level counts the drop.
-    float left = hud->totalTime;
+    float left = levelRunOf(*hud).countdown();
     for (int i = 0; i < 200 && f.rt->sceneName() == scene; ++i) {
-        left = hud->totalTime;
+        left = levelRunOf(*hud).countdown();
         pilot.toward(low + glm::vec3(0, 10, 0), true);
     }
     EXPECT_EQ(f.store().get(key::GameOver), "LevelComplete");

@@ -2,6 +2,7 @@
 // by a bot through the player's controls: touches in the touch profile, the
 // keyboard in the desktop profile. Prints the share of the time limit left.
 #include "support/LevelBot.h"
+#include "support/LevelRunOf.h"
 
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
@@ -74,7 +75,7 @@ TEST_P(CareerBot, DrivesTheLevelToItsEndWithTheControls) {
     ASSERT_FALSE(d.line.empty()) << "no road";
     LevelBot bot(d);
     const long long start = d.frames;
-    levelbot::Result r = bot.drive(int(d.hud->totalTime * 60.f) + 600);
+    levelbot::Result r = bot.drive(int(levelRunOf(*d.hud).countdown() * 60.f) + 600);
     const float driven = float(d.frames - start) * levelbot::kFrame;
     std::printf("%s %s: %s after %.1f km, %.0f of %.0f s left (%.0f %%), slow motion", d.scene.c_str(),
                 c.profile == Profile::Touch ? "touch" : "keys", r.gameOver.c_str(), r.distance / 1000.f, r.timeLeft,
@@ -125,7 +126,7 @@ TEST_P(FasterTruck, FinishesEveryTruckLevelAmongTheTraffic) {
         Driver d(1, GetParam(), level, Profile::Keyboard);
         ASSERT_TRUE(d.loaded) << d.rt->lastError();
         LevelBot bot(d);
-        levelbot::Result r = bot.drive(int(d.hud->totalTime * 60.f) + 600);
+        levelbot::Result r = bot.drive(int(levelRunOf(*d.hud).timeLimit() * 60.f) + 600);
         std::printf("%s truck %d: %s, %.0f %% of the time left\n", d.scene.c_str(), GetParam(), r.gameOver.c_str(),
                     100.f * r.share());
         EXPECT_EQ(r.gameOver, "LevelComplete") << d.scene << " stopped at road point " << d.lineIndex;

@@ -1,4 +1,5 @@
 #include "support/HudTestSupport.h"
+#include "support/LevelRunOf.h"
 
 #include "controls/Rotation.h"
 #include "level/HudCameraScript.h"
@@ -68,7 +69,7 @@ TEST(HudPrefab, DrivesTheSelectedTruckFromItsControls) {
     EXPECT_EQ(rt->service<eng::Store>().get(key::cam), 1);
 
     f.tap(1, at("Pause"));
-    EXPECT_TRUE(hud->isPause);
+    EXPECT_TRUE(levelRunOf(*hud).halted());
     EXPECT_TRUE(rt->findAny("Hud/Pause Menu")->activeSelf());
     f.down(1, screenOf(*rt, "Hud/Pause Menu/Resume Button", kCam));
     f.frame();

@@ -1,6 +1,7 @@
 #include "level/ArrowCollider.h"
 #include "state/GameKeys.h"
 #include "support/LevelDriver.h"
+#include "support/LevelRunOf.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(Level1, DrivingToTheFinishCompletesTheLevel) {
     ASSERT_TRUE(d.loaded) << d.rt->lastError();
     ASSERT_NE(d.drive, nullptr) << "the pedals activated no truck";
     EXPECT_EQ(d.truck->name(), "Truck1");
-    EXPECT_FLOAT_EQ(d.hud->mytime, 168.f);
+    EXPECT_FLOAT_EQ(levelRunOf(*d.hud).runTimer(), 168.f);
     const long long start = d.frames;
     ASSERT_TRUE(driveToFinish(d, 168 * 60)) << "stopped at road point " << d.lineIndex << " of " << d.line.size();
     const float lapSeconds = float(d.frames - start) * kFrame;
@@ -48,8 +49,8 @@ TEST(Level1, DrivingToTheFinishCompletesTheLevel) {
     float runTimer = 0.f;
     const long long finishFrame = d.frames;
     while (d.inLevel() && d.frames < finishFrame + 200) {
-        earning = d.hud->earning;
-        runTimer = d.hud->mytime;
+        earning = levelRunOf(*d.hud).earning();
+        runTimer = levelRunOf(*d.hud).runTimer();
         d.frame();
     }
     ASSERT_FALSE(d.inLevel());
@@ -186,11 +187,11 @@ TEST(Level1, PauseFreezesTimersAndTruckAndResumeGoesOn) {
     pause(d);
     ASSERT_EQ(d.rt->time().timeScale, 0.f);
     ASSERT_TRUE(d.hud->pauseMenu->activeSelf());
-    const float countdown = d.hud->totalTime, runTimer = d.hud->mytime;
+    const float countdown = levelRunOf(*d.hud).countdown(), runTimer = levelRunOf(*d.hud).runTimer();
     const glm::vec3 at = d.truck->transform().position();
     d.run(300);
-    EXPECT_EQ(d.hud->totalTime, countdown);
-    EXPECT_EQ(d.hud->mytime, runTimer);
+    EXPECT_EQ(levelRunOf(*d.hud).countdown(), countdown);
+    EXPECT_EQ(levelRunOf(*d.hud).runTimer(), runTimer);
     EXPECT_EQ(d.truck->transform().position(), at);
 
     PauseMenuScript* menu = pauseMenuOf(d);
@@ -200,7 +201,7 @@ TEST(Level1, PauseFreezesTimersAndTruckAndResumeGoesOn) {
     ASSERT_TRUE(d.runUntil([&] { return d.rt->time().timeScale == 1.f; }, 60 * 30));
     EXPECT_FALSE(d.hud->pauseMenu->activeSelf());
     d.run(30);
-    EXPECT_LT(d.hud->totalTime, countdown);
+    EXPECT_LT(levelRunOf(*d.hud).countdown(), countdown);
     EXPECT_NE(d.truck->transform().position(), at); // still rolling
 }
 
@@ -221,7 +222,7 @@ TEST(Level1, RestartAndMainMenuFromThePauseMenu) {
             EXPECT_TRUE(d.rt->log().contains("scene loaded: Level1"));
             EXPECT_EQ(d.rt->sceneName(), "Level1");
             d.bind();
-            EXPECT_NEAR(d.hud->totalTime, 168.f, 0.1f); // a fresh level
+            EXPECT_NEAR(levelRunOf(*d.hud).countdown(), 168.f, 0.1f); // a fresh level
         } else {
             // The main menu comes with the menus; until then its load is asked for and reported.
             EXPECT_TRUE(d.rt->log().contains("scene loaded: Main Menu") ||
@@ -310,7 +311,7 @@ uint64_t scriptedRun(uint64_t seed) {
 // The end state of the seeded run below, pinned so that a build whose
 // simulation drifts is caught. After a change that moves the run on purpose,
 // run this test with TRUNDLO_PRINT_RUN_HASH=1: it prints the new value to put here.
-constexpr uint64_t kPinnedRunHash = 0x62c4725a6afd98adull;
+constexpr uint64_t kPinnedRunHash = 0x8e266ac74a7a9e79ull;
 
 TEST(Level1, SeededRunsWithTheSameInputGiveTheSameState) {
     uint64_t first = scriptedRun(7);

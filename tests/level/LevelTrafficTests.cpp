@@ -1,6 +1,7 @@
 // The traffic of the career's levels, left to itself while the truck waits
 // at the start.
 #include "support/LevelDriver.h"
+#include "support/LevelRunOf.h"
 
 #include "traffic/waypoints.h"
 
@@ -35,7 +36,8 @@ TEST(LevelTraffic, Level5sEscortKeepsToTheRoadToItsEndAtAPaceATruckOvertakes) {
     ASSERT_NE(escort, nullptr);
     auto* drive = escort->getComponent<waypoints>();
     ASSERT_NE(drive, nullptr);
-    d.hud->totalTime = 1e4f; // the truck stands still; the clock must not end the level first
+    levelRunOf(*d.hud).begin({.timeLimit = 1e4f},
+                             true); // the truck stands still; the clock must not end the level first
     float widest = 0.f, fastest = 0.f;
     glm::vec3 was = escort->transform().position();
     for (int i = 0; i < 400 * 60 && !drive->arrived() && d.inLevel(); ++i) {

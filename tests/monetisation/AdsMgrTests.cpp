@@ -88,7 +88,7 @@ TEST_F(Bridge, OnlyChannelXiaomiInitialisesThePlacementsAndShowsIconAndBannerThr
     }
 }
 
-TEST_F(Bridge, RequestsAreLoggedAtErrorLevelAndDispatchedByType) {
+TEST_F(Bridge, RequestsAreDispatchedByTypeAndLogNoError) {
     AdsMgr& ads = live("other");
     struct Case {
         AdsType type;
@@ -108,10 +108,7 @@ TEST_F(Bridge, RequestsAreLoggedAtErrorLevelAndDispatchedByType) {
         activity->calls.clear();
         rt->log().clearRecent();
         ads.RequestAds(c.type, c.param);
-        auto lines = rt->log().recent();
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back().text, c.line);
-        EXPECT_EQ(lines.back().level, eng::LogLevel::Error);
+        for (const auto& line : rt->log().recent()) EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
         EXPECT_EQ(activity->calls, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
     }
 }
@@ -134,7 +131,6 @@ TEST_F(Bridge, CallbacksRunTheirPendingActions) {
     answer(*rt, "onAdComplete", payload("101"));
     answer(*rt, "onAdComplete", payload("101"));
     EXPECT_EQ(completes, 2);
-    EXPECT_TRUE(rt->log().contains("===>>>3"));
     EXPECT_TRUE(rt->log().contains("QKsdk_onAdComplete:" + payload("101")));
 }
 

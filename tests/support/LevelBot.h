@@ -4,6 +4,7 @@
 // autopilot does and eases off or brakes before bends and the finish as a
 // careful driver would.
 #include "support/LevelDriver.h"
+#include "support/LevelRunOf.h"
 
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Light.h"
@@ -42,7 +43,7 @@ public:
     // Puts the truck in gear and the thumbs on the controls.
     void begin() {
         r_ = Result{};
-        r_.limit = d_.hud->totalTime;
+        r_.limit = levelRunOf(*d_.hud).countdown();
         // The gear first (the HUD's buttons answer to the first finger on the
         // screen), then the steering thumb and the pedal thumb: the wheel
         // takes a lifted finger for its own when it has the index the wheel's
@@ -71,7 +72,7 @@ public:
     void step() {
         if (!finished_ && d_.store().get(key::selectionOn) == 1 && d_.frames > 10) {
             finished_ = true;
-            r_.timeLeft = d_.hud->totalTime;
+            r_.timeLeft = levelRunOf(*d_.hud).countdown();
         }
         if (!finished_ && d_.store().get(key::selection) != 0) {
             d_.steerToward(d_.autopilotSteer());

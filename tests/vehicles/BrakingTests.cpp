@@ -37,7 +37,7 @@ Stop brakeFromTopSpeed(int model) {
     stop.fromKmh = body->velocity().z * 3.6f;
     EXPECT_GE(drive->busSpeed, drive->TopSpeed) << "truck " << model << " never reached its top speed";
     drive->accelerator = 0.f;
-    drive->applyBreak();
+    drive->applyBrake();
     const float z0 = truck->transform().position().z;
     for (int i = 0; i < 60 * 30 && body->velocity().z > 0.05f; ++i) {
         rt->frame(dt);

@@ -1,3 +1,4 @@
+#include "support/LevelRunOf.h"
 #include "support/TestRuntime.h"
 
 #include "level/HudCameraScript.h"
@@ -44,13 +45,17 @@ protected:
     eng::RigidBody* body = nullptr;
 };
 
-TEST_F(Truck, EngineTorqueComesFromTheTruckModel) {
-    const std::pair<int, float> cases[] = {{0, 30.f}, {1, 30.f}, {2, 33.f}, {3, 42.f}, {4, 42.f}, {5, 30.f}};
-    for (auto [key, power] : cases) {
+TEST_F(Truck, EngineTorqueComesFromEachTrucksPrefabWhicheverTruckIsChosen) {
+    const std::pair<int, float> cases[] = {{1, 30.f}, {2, 33.f}, {3, 42.f}, {4, 42.f}};
+    for (auto [model, torque] : cases) {
         rt = makeTestRuntime();
-        load(key);
-        frame();
-        EXPECT_FLOAT_EQ(drive->enginePower, power) << "Truck " << key;
+        rt->service<eng::Store>().set(key::Truck, 5 - model); // another truck's number is saved
+        rt->loadFromText("empty", R"({"objects":[]})", "empty");
+        eng::SceneObject* truck = rt->instantiatePrefab("Truck" + std::to_string(model));
+        ASSERT_NE(truck, nullptr);
+        truck->setActive(true);
+        rt->frame(1.f / 60.f);
+        EXPECT_FLOAT_EQ(truck->getComponent<DriveScript>()->enginePower, torque) << "Truck" << model;
     }
 }
 
@@ -83,8 +88,8 @@ TEST_F(Truck, PerFrameDriveRules) {
         drive->accelerator = c.accelerator;
         drive->engineStart = c.engineStart;
         drive->TopSpeed = c.topSpeed;
-        if (c.braking) drive->applyBreak();
-        else drive->releaseBreak();
+        if (c.braking) drive->applyBrake();
+        else drive->releaseBrake();
         drive->busSpeed = c.speed;
         frame();
         const float brake = c.braking ? mass * drive->brakeFactor : 0.f;
@@ -117,8 +122,7 @@ TEST_F(Truck, KeyboardModeOnTheDesktopHost) {
     frames(30);
     EXPECT_FLOAT_EQ(drive->power, 60.f);
     EXPECT_FLOAT_EQ(wheel(2).motorTorque, 60.f);
-    EXPECT_FLOAT_EQ(drive->steer, drive->maxSteer);
-    EXPECT_FLOAT_EQ(wheel(0).steerAngle, 25.f);
+    EXPECT_EQ(drive->steer, 0.f) << "the steering wheel alone steers; the arrow keys turn it";
     EXPECT_FALSE(drive->reverseLights->activeSelf());
     in.feedKey(eng::keys::Up, false);
     in.feedKey(eng::keys::Down, true);
@@ -137,7 +141,7 @@ TEST_F(Truck, GroundProbeStartsTheTimerAndHidesTheStartMarker) {
     load();
     eng::ObjectRef marker(rt->find("Start Line"));
     frame();
-    EXPECT_TRUE(hud->statposition);
+    EXPECT_TRUE(levelRunOf(*hud).clockStarted());
     ASSERT_TRUE(marker);
     EXPECT_FALSE(marker->activeSelf());
 }
@@ -156,7 +160,7 @@ TEST_F(Truck, NothingBelowLeavesTheTimerStopped) {
     placeTruck({1000.f, 1.f, 0.f}); // far off the ground: its own colliders must not count
     body->setKinematic(true);
     frames(3);
-    EXPECT_FALSE(hud->statposition);
+    EXPECT_FALSE(levelRunOf(*hud).clockStarted());
 }
 
 TEST_F(Truck, SpeedWheelSpinAndRotateSpeedKey) {
@@ -186,7 +190,7 @@ TEST_F(Truck, ObstacleHitEndsTheLevelAsCrashTwoSecondsLater) {
     EXPECT_TRUE(rt->findAny("Mirror")->activeSelf());
     EXPECT_EQ(rt->service<eng::Device>().vibrations(), 1);
     frames(115);
-    EXPECT_EQ(hud->lifes, 1);
+    EXPECT_EQ(levelRunOf(*hud).lives(), 1);
     EXPECT_EQ(rt->sceneName(), "TruckDriveFixture");
     frames(10);
     EXPECT_EQ(store().get(key::GameOver), "Crash");
@@ -212,7 +216,7 @@ TEST_F(Truck, FinishFreezesTheTruckAndCompletesTheLevel) {
     glm::vec3 frozen = truck->transform().position();
     frames(60);
     EXPECT_EQ(truck->transform().position(), frozen);
-    EXPECT_FALSE(hud->endPosition);
+    EXPECT_FALSE(levelRunOf(*hud).finishReached());
     frames(65);
     EXPECT_EQ(store().get(key::cam), 4);
     EXPECT_EQ(store().get(key::GameOver), "LevelComplete");

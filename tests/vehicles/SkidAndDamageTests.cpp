@@ -1,3 +1,4 @@
+#include "support/LevelRunOf.h"
 #include "support/TrafficScene.h"
 
 #include "traffic/DestroyObj.h"
@@ -181,7 +182,7 @@ TEST(Cargo, ALoadRestingOnTheRoadEndsTheLevelOneSecondIn) {
     for (int i = 0; i < 200 && endedAt < 0; ++i) {
         s.step();
         // The end loads "Game Over", which takes the HUD with the level.
-        if (!s.rt->sceneName().empty() || s.hud->gameOver) endedAt = s.rt->time().time;
+        if (!s.rt->sceneName().empty() || !levelRunOf(*s.hud).running()) endedAt = s.rt->time().time;
     }
     EXPECT_NEAR(endedAt, 1.0, 0.06);
     EXPECT_EQ(s.store().get(key::GameOver), "Crash");

@@ -1,3 +1,4 @@
+#include "support/LevelRunOf.h"
 #include "support/TestRuntime.h"
 
 #include "level/HudCameraScript.h"
@@ -102,7 +103,7 @@ TEST(Trailer, ALoadThatTouchesTheRoadEndsTheLevelOneSecondLater) {
     for (int i = 0; i < 200 && ended < 0; ++i) {
         s.run(kFrame);
         // The end loads "Game Over", which takes the HUD with the level.
-        if (s.rt->sceneName() != scene || hud->gameOver) {
+        if (s.rt->sceneName() != scene || !levelRunOf(*hud).running()) {
             ended = s.rt->time().time;
             break;
         }

@@ -95,20 +95,21 @@ TEST_F(Wheels, AWheelInTheAirHangsAtFullExtension) {
     }
 }
 
-TEST_F(Wheels, NotDrivingFreezesTheVisibleWheels) {
+TEST_F(Wheels, TheVisibleWheelsFollowTheSuspensionWhileDrivingAndFreezeOtherwise) {
     frames(30);
-    for (int selection : {0, 2}) {
+    store().set(key::selection, 0);
+    // Moved on the truck (it may still settle on its springs meanwhile).
+    glm::vec3 away = wp->wheelRRTrans->transform().localPosition() + glm::vec3(0.f, 1.f, 0.f);
+    wp->wheelRRTrans->transform().setLocalPosition(away);
+    frames(3);
+    EXPECT_EQ(wp->wheelRRTrans->transform().localPosition(), away);
+    // Driving, before the first hint (1) and after it (2), the wheels follow the suspension.
+    for (int selection : {1, 2}) {
         store().set(key::selection, selection);
-        // Moved on the truck (it may still settle on its springs meanwhile).
-        glm::vec3 away = wp->wheelRRTrans->transform().localPosition() + glm::vec3(0.f, 1.f, 0.f);
         wp->wheelRRTrans->transform().setLocalPosition(away);
-        frames(3);
-        EXPECT_EQ(wp->wheelRRTrans->transform().localPosition(), away) << "selection " << selection;
+        frames(1);
+        EXPECT_LT(wp->wheelRRTrans->transform().localPosition().y, away.y - 0.5f) << "selection " << selection;
     }
-    store().set(key::selection, 1);
-    glm::vec3 away = wp->wheelRRTrans->transform().localPosition();
-    frames(1);
-    EXPECT_LT(wp->wheelRRTrans->transform().localPosition().y, away.y - 0.5f);
 }
 
 } // namespace

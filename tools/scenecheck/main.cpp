@@ -1,15 +1,26 @@
 // scenecheck [ASSET_DIR...]: loads every scene (scenes/*.json) and every
 // prefab (prefabs/**/*.json) of the asset folders in a headless runtime and
 // fails when any of them does not load, names an object that is not there,
-// or logs an error while loading. Without arguments it checks the game's
-// assets and the generated art.
+// logs an error while loading, or binds an operation by name (a button's
+// {"target", "operation"}) that no component of its target offers. It then
+// lists the registered types that no scene or prefab names. Without
+// arguments it checks the game's assets and the generated art.
+#include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/core/TypeRegistry.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +55,51 @@ std::vector<std::string> errorsLogged(const eng::Log& log) {
     return out;
 }
 
+// The parsed file of a scene or prefab name under dirs/sub; null when absent.
+nlohmann::json readAsset(const std::vector<std::string>& dirs, const std::string& sub, const std::string& name) {
+    for (const auto& dir : dirs) {
+        std::ifstream in(fs::path(dir) / sub / (name + ".json"));
+        if (!in) continue;
+        std::stringstream text;
+        text << in.rdbuf();
+        return nlohmann::json::parse(text.str(), nullptr, false, true);
+    }
+    return nullptr;
+}
+
+// Every {"target", "operation"} pair and every component "type" in a file.
+void walk(const nlohmann::json& j, std::vector<std::pair<std::string, std::string>>& ops,
+          std::set<std::string>& types) {
+    if (j.is_object()) {
+        auto target = j.find("target"), operation = j.find("operation");
+        if (target != j.end() && operation != j.end() && target->is_string() && operation->is_string())
+            ops.emplace_back(target->get<std::string>(), operation->get<std::string>());
+        if (auto type = j.find("type"); type != j.end() && type->is_string()) types.insert(type->get<std::string>());
+        for (const auto& [key, value] : j.items()) walk(value, ops, types);
+    } else if (j.is_array()) {
+        for (const auto& value : j) walk(value, ops, types);
+    }
+}
+
+bool offers(const eng::SceneObject& o, const std::string& operation) {
+    for (const auto& c : o.components())
+        if (c->type().operation(operation)) return true;
+    return false;
+}
+
+// The bound operations of one file whose target is missing or lacks them.
+std::vector<std::string> unboundOperations(const std::vector<std::pair<std::string, std::string>>& ops,
+                                           const std::function<eng::SceneObject*(const std::string&)>& find) {
+    std::vector<std::string> out;
+    for (const auto& [target, operation] : ops) {
+        const eng::SceneObject* o = find(target);
+        if (!o) out.push_back("operation '" + operation + "': no target object '" + target + "'");
+        else if (!offers(*o, operation))
+            out.push_back("operation '" + operation + "': no component of '" + target + "' offers it");
+    }
+    return out;
+}
+
 int report(const std::string& what, bool loaded, const std::vector<std::string>& errors) {
     if (loaded && errors.empty()) {
         std::printf("ok    %s\n", what.c_str());
@@ -65,19 +121,36 @@ int main(int argc, char** argv) {
     const auto& dirs = rt.assetDirs();
 
     int failed = 0, scenes = 0, prefabs = 0;
+    std::set<std::string> usedTypes;
     for (const auto& name : namesIn(dirs, "scenes", false)) {
         ++scenes;
         rt.log().clearRecent();
         bool ok = rt.loadNow(name);
-        failed += report("scenes/" + name + ".json", ok, errorsLogged(rt.log()));
+        std::vector<std::pair<std::string, std::string>> ops;
+        walk(readAsset(dirs, "scenes", name), ops, usedTypes);
+        std::vector<std::string> errors = errorsLogged(rt.log());
+        if (ok)
+            for (auto& e : unboundOperations(ops, [&](const std::string& t) { return rt.findAny(t); }))
+                errors.push_back(e);
+        failed += report("scenes/" + name + ".json", ok, errors);
     }
     for (const auto& name : namesIn(dirs, "prefabs", true)) {
         ++prefabs;
         rt.loadFromText("empty", R"({"objects":[]})", "scenecheck");
         rt.log().clearRecent();
-        bool ok = rt.instantiatePrefab(name) != nullptr;
-        failed += report("prefabs/" + name + ".json", ok, errorsLogged(rt.log()));
+        eng::SceneObject* root = rt.instantiatePrefab(name);
+        std::vector<std::pair<std::string, std::string>> ops;
+        walk(readAsset(dirs, "prefabs", name), ops, usedTypes);
+        std::vector<std::string> errors = errorsLogged(rt.log());
+        // Targets are found as the buttons find them, by name in the scene;
+        // an empty one is the object itself.
+        auto find = [&](const std::string& t) -> eng::SceneObject* { return t.empty() ? root : rt.findAny(t); };
+        if (root)
+            for (auto& e : unboundOperations(ops, find)) errors.push_back(e);
+        failed += report("prefabs/" + name + ".json", root != nullptr, errors);
     }
+    for (const auto& type : eng::TypeRegistry::instance().names())
+        if (!usedTypes.count(type)) std::printf("unused type  %s\n", type.c_str());
     std::printf("scenecheck: %d scenes, %d prefabs, %d failed\n", scenes, prefabs, failed);
     return failed ? 1 : 0;
 }

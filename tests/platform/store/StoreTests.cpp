@@ -630,14 +630,14 @@ TEST(Store, ACorruptedSaveIsDetectedAndAnOldOneStillLoads) {
     {
         eng::Store s;
         s.setFile(path);
-        s.set(key::selection, 1);
+        s.set(key::UnlockedLevel, 1);
         s.set(key::TotalEarning, 12345);
         s.set(key::GameOver, "Crash");
         ASSERT_TRUE(s.flush());
     }
     const std::string good = readFile(path);
     const std::pair<std::string, std::string> edits[] = {
-        {"\"selection\"", "\"relection\""},
+        {"\"UnlockedLevel\"", "\"UnlockedLevels\""},
         {"12345", "12346"},
         {"Crash", "Cbash"},
         {"\"int\":1,", "\"int\":3,"},

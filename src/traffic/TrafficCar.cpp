@@ -1,4 +1,4 @@
-#include "traffic/Taffic.h"
+#include "traffic/TrafficCar.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
@@ -6,11 +6,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-void Taffic::start() {
+void TrafficCar::start() {
     if (tempobj) tempobj->transform().setEulerAngles({0.f, 90.f, 0.f});
 }
 
-void Taffic::update() {
+void TrafficCar::update() {
     const float dt = time().deltaTime;
     transform().translate({0.f, 0.f, speed * dt}, eng::Space::Self);
     if (!turn || !tempobj) return;
@@ -21,20 +21,20 @@ void Taffic::update() {
     transform().setRotation(glm::normalize(glm::lerp(from, to, glm::clamp(dt * 3.f, 0.f, 1.f))));
 }
 
-void Taffic::onTriggerEnter(eng::Collider& other) {
+void TrafficCar::onTriggerEnter(eng::Collider& other) {
     if (!other.object().compareTag("signal")) return;
     log().info("Signal Start");
     turn = true;
 }
 
-void Taffic::onTriggerExit(eng::Collider& other) {
+void TrafficCar::onTriggerExit(eng::Collider& other) {
     if (!other.object().compareTag("signal")) return;
     log().info("Signal End");
     turn = false;
 }
 
-void Taffic::describe(eng::TypeBuilder<Taffic>& t) {
-    t.field("speed", &Taffic::speed).field("tempobj", &Taffic::tempobj);
+void TrafficCar::describe(eng::TypeBuilder<TrafficCar>& t) {
+    t.field("speed", &TrafficCar::speed).field("tempobj", &TrafficCar::tempobj);
 }
 
-ENG_REGISTER_COMPONENT(Taffic, "Taffic");
+ENG_REGISTER_COMPONENT(TrafficCar, "Taffic");

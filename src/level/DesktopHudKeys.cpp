@@ -1,4 +1,4 @@
-#include "controls/DesktopHudKeys.h"
+#include "level/DesktopHudKeys.h"
 
 #include "level/HudCameraScript.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Result codes of the native SDK's initialisation, login and real-name checks.
-struct callBcakState {
+struct SdkResultCode {
     static constexpr int CODE_INIT_SDK_ACTIVITY_SUCCESS = 101;
     static constexpr int CODE_INIT_SDK_ACTIVITY_FAILED = 110;
     static constexpr int CODE_LOGIN_SUCCESS = 301;

@@ -6,9 +6,9 @@ template <class T> class TypeBuilder;
 } // namespace eng
 
 // The marker over the drop zone; reaching it raises "Drop".
-class ArrowMov1 : public ArrowMarker {
+class DropMarker : public ArrowMarker {
 public:
-    static void describe(eng::TypeBuilder<ArrowMov1>& t);
+    static void describe(eng::TypeBuilder<DropMarker>& t);
 
     eng::ObjectRef Arrow2;
 

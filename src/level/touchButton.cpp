@@ -1,4 +1,4 @@
-#include "controls/touchButton.h"
+#include "level/touchButton.h"
 
 #include "level/HudCameraScript.h"
 

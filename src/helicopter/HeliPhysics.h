@@ -5,9 +5,9 @@
 // the body out of the physics world's hands (kinematic): from then on only
 // this script moves it, by rates that approach the inputs smoothly, so the
 // helicopter glides on after an input is let go.
-class heli_physics : public HeliFlight {
+class HeliPhysics : public HeliFlight {
 public:
-    static void describe(eng::TypeBuilder<heli_physics>& t);
+    static void describe(eng::TypeBuilder<HeliPhysics>& t);
 
     void fixedUpdate() override;
 };

@@ -8,7 +8,7 @@ template <class T> class TypeBuilder;
 
 // A traffic car that drives straight ahead and, while it is inside a volume
 // tagged "signal", turns toward the heading of `tempobj` (world +x).
-class Taffic : public eng::Behaviour {
+class TrafficCar : public eng::Behaviour {
 public:
     float speed = 0.f; // m/s
     eng::ObjectRef tempobj;
@@ -20,7 +20,7 @@ public:
     void onTriggerEnter(eng::Collider& other) override;
     void onTriggerExit(eng::Collider& other) override;
 
-    static void describe(eng::TypeBuilder<Taffic>& t);
+    static void describe(eng::TypeBuilder<TrafficCar>& t);
 
 private:
     bool turn = false;

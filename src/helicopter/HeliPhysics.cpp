@@ -1,4 +1,4 @@
-#include "helicopter/heli_physics.h"
+#include "helicopter/HeliPhysics.h"
 
 #include "state/GameKeys.h"
 
@@ -6,12 +6,12 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
 
-void heli_physics::describe(eng::TypeBuilder<heli_physics>& t) {
+void HeliPhysics::describe(eng::TypeBuilder<HeliPhysics>& t) {
     t.inherit<HeliFlight>();
 }
-ENG_REGISTER_COMPONENT(heli_physics, "heli-physics");
+ENG_REGISTER_COMPONENT(HeliPhysics, "heli-physics");
 
-void heli_physics::fixedUpdate() {
+void HeliPhysics::fixedUpdate() {
     const eng::Store& s = store();
     const float turnInput = s.get(key::leftright);
     turn(turnInput);

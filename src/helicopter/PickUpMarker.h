@@ -6,9 +6,9 @@ template <class T> class TypeBuilder;
 } // namespace eng
 
 // The marker over the pick-up place; reaching it raises "grab".
-class ArrowMov : public ArrowMarker {
+class PickUpMarker : public ArrowMarker {
 public:
-    static void describe(eng::TypeBuilder<ArrowMov>& t);
+    static void describe(eng::TypeBuilder<PickUpMarker>& t);
 
     eng::ObjectRef Arrow;
 

@@ -1,0 +1,16 @@
+#include "run/LevelRules.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+
+void LevelRulesData::describe(eng::TypeBuilder<LevelRulesData>& t) {
+    t.field("timeLimit", &LevelRulesData::timeLimit)
+        .field("lives", &LevelRulesData::lives)
+        .field("earning", &LevelRulesData::earning)
+        .field("clockAtStart", &LevelRulesData::clockAtStart);
+}
+ENG_REGISTER_COMPONENT(LevelRulesData, "LevelRules");
+
+void LevelRulesData::awake() {
+    runtime().service<LevelRun>().begin({.timeLimit = timeLimit, .lives = lives, .earning = earning}, clockAtStart);
+}
