@@ -97,6 +97,8 @@ TEST(Monkey, RandomPlayOfSeveralSeedsVisitsEverySceneWithoutAFault) {
     for (const MonkeyRun& run : kRuns) {
         dirs.push_back(std::make_unique<TempDir>());
         if (run.veteran) writeVeteranSave(dirs.back()->file("save.json"));
+        // The stand-in's cards and dialogs shown, so that random presses meet them too.
+        std::ofstream(dirs.back()->file("sdk.json")) << R"({"fillRate": 1})";
         runs.push_back(
             std::async(std::launch::async, testing_support::runGame, monkey(run, dirs.back()->path(), kFrames)));
     }

@@ -266,6 +266,7 @@ TEST_F(FreeCash, PaymentToAFullPurseStopsAtTheLargestAmount) {
 // With the desktop SDK: the video plays its countdown, then the cash is there.
 TEST_F(FreeCash, TheDesktopVideoPaysWhenItEnds) {
     eng::SdkSettings settings;
+    settings.fillRate = 1.0; // the stand-in's cards, as when testing the flows
     settings.channel = "other";
     settings.rewardSeconds = 2.f;
     auto& native = eng::DesktopNative::install(*rt, settings);
@@ -282,17 +283,38 @@ TEST_F(FreeCash, TheDesktopVideoPaysWhenItEnds) {
     EXPECT_EQ(keys().get(key::FreeCashAdds), 0);
 }
 
-TEST_F(FreeCash, AFailedVideoPaysNothingAndTheOfferWaitsForTheNextVisit) {
+TEST_F(FreeCash, AFailedVideoPaysNothingAndGivesTheOfferBack) {
     enter();
     script().WatchNowButton();
     rt->frame(1.f / 60.f);
     answer(*rt, "onAdFailed", payload("101"));
-    runFrames(*rt, 700); // past the cool-down
-    EXPECT_EQ(keys().get(key::TotalEarning), 0);
-    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
-    ASSERT_TRUE(rt->loadNow("AdsFreeCash")); // the bridge stays; the screen is new
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 2);
+    EXPECT_EQ(keys().get(key::TotalEarning), 0);
+    EXPECT_EQ(keys().get(key::FreeCashAdds), 0);
+    EXPECT_TRUE(buttonShown()); // no countdown for a video that never played
+    EXPECT_EQ(activity->count("showToast(\"" + std::string(AdsMgr::kNoVideoText) + "\")"), 1);
+    runFrames(*rt, 700); // past the cool-down
+    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
+    answer(*rt, "onAdComplete", payload("101")); // a late completion of the refused video
+    EXPECT_EQ(keys().get(key::TotalEarning), 0);
+}
+
+// The desktop as shipped has no ad network: the player is told plainly and
+// nothing covers the screen.
+TEST_F(FreeCash, WithoutAnAdNetworkThePlayerIsToldNoVideoIsAvailable) {
+    eng::SdkSettings settings;
+    settings.channel = "other";
+    auto& native = eng::DesktopNative::install(*rt, settings);
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
+    rt->frame(1.f / 60.f);
+    tap("FreeCashButton");
+    tap("WatchNow");
+    runFrames(*rt, 60);
+    EXPECT_TRUE(native.sdk().cards().empty());
+    ASSERT_EQ(native.sdk().toasts().size(), 1u);
+    EXPECT_EQ(native.sdk().toasts()[0].text, AdsMgr::kNoVideoText);
+    EXPECT_EQ(keys().get(key::TotalEarning), 0);
+    EXPECT_TRUE(buttonShown());
 }
 
 TEST_F(FreeCash, WhileTheGuardIsClosedTheRequestWaits) {
