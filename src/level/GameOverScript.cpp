@@ -13,6 +13,9 @@
 #include "platform/store/Store.h"
 #include "platform/tween/TweenSystem.h"
 #include "state/GameKeys.h"
+#include "state/Utils.h"
+
+#include <utility>
 
 void GameOverScript::describe(eng::TypeBuilder<GameOverScript>& t) {
     t.field("crash", &GameOverScript::crash)
@@ -94,7 +97,7 @@ void GameOverScript::completeLevel() {
     // Only the highest open level opens the next one.
     if (s.get(key::UnlockedLevel) == level) {
         s.set(key::UnlockedLevel, level + 1);
-        if (s.get(key::RateUs) == 0) slideDialog(true);
+        askRating_ = mayAskRating(s);
     }
     mAudioSource2 = playClip(levelCompleteClip);
     if (level <= 9) {
@@ -107,32 +110,62 @@ void GameOverScript::completeLevel() {
     totalEarning = s.get(key::TotalEarning) + s.get(key::Earning);
     s.set(key::TotalEarning, totalEarning);
     setText(levelTxt, std::to_string(level));
-    setText(timeTxt, " " + std::to_string(s.get(key::TimeInt)) + " 秒");
+    setText(timeTxt, " " + std::to_string(s.get(key::TimeInt)) + " s");
     setText(earningTxt, " $ " + std::to_string(s.get(key::Earning)));
     setText(totalEarningTxt, " $ " + std::to_string(totalEarning));
 }
 
 void GameOverScript::update() {
     if (spriteButtonReleased(eng::Camera::main(runtime()), input(), myRay, hit)) buttonHandler();
+    // Back leaves the results for the main menu, or answers an open rating dialog with No.
+    if (Utils::isBackKeyPressed(input())) {
+        if (pendingScene_.empty()) leave("Main Menu");
+        else answerRating(false);
+    }
 }
 
 void GameOverScript::buttonHandler() {
+    eng::Store& s = store();
+    if (!pendingScene_.empty()) {
+        // The rating dialog is up: only its buttons answer.
+        if (hit.is(dialogYesButton)) answerRating(true);
+        if (hit.is(dialogNoButton) || hit.is(closebutton)) answerRating(false);
+        return;
+    }
+    if (hit.is(restartButton)) leave(levels::sceneName(s.get(key::Level)));
+    if (hit.is(mainMenuButton)) leave("Main Menu");
+    if (hit.is(nextButton) && s.get(key::Level) <= 9) leave(levels::sceneName(s.get(key::Level) + 1));
+}
+
+bool GameOverScript::mayAskRating(const eng::Store& s) {
+    const int answer = s.get(key::RateUs);
+    return answer == kNeverAsked || answer == kDeclinedOnce;
+}
+
+void GameOverScript::answerRating(bool yes) {
+    eng::Store& s = store();
+    if (yes) s.set(key::RateUs, 1);
+    else s.set(key::RateUs, s.get(key::RateUs) == kNeverAsked ? kDeclinedOnce : kDeclinedTwice);
+    slideDialog(false);
+    if (yes && AdsMgr::ins) AdsMgr::ins->ShowToast("Thank you!");
+    leave(std::exchange(pendingScene_, std::string()));
+}
+
+// The rating is asked for after the results were seen, as the player
+// leaves them, never over them; then the player goes on where they chose.
+void GameOverScript::leave(const std::string& scene) {
+    if (askRating_) {
+        askRating_ = false;
+        pendingScene_ = scene;
+        slideDialog(true);
+        return;
+    }
     if (AdsMgr::ins) {
         AdsMgr::ins->RequestNativeInterstitialAd2();
         AdsMgr::ins->ClosePatchAd(AdsMgr::m_PatchAdParam1);
     }
     eng::Store& s = store();
-    if (hit.is(restartButton)) leave(levels::sceneName(s.get(key::Level)));
-    if (hit.is(mainMenuButton)) leave("Main Menu");
-    if (hit.is(nextButton) && s.get(key::Level) <= 9) {
-        s.set(key::Level, s.get(key::Level) + 1);
-        leave(levels::sceneName(s.get(key::Level)));
-    }
-    if (hit.is(dialogYesButton)) s.set(key::RateUs, 1);
-    if (hit.is(dialogYesButton) || hit.is(dialogNoButton) || hit.is(closebutton)) slideDialog(false);
-}
-
-void GameOverScript::leave(const std::string& scene) {
+    if (scene == levels::sceneName(s.get(key::Level) + 1)) s.set(key::Level, s.get(key::Level) + 1);
     if (loading) loading->setActive(true);
     runtime().requestLoad(scene, levels::kFallbackScene);
 }

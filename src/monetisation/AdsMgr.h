@@ -37,7 +37,9 @@ public:
     std::shared_ptr<eng::NativeObject> ao;
     bool isEditor = true;
     std::string channel;
-    bool isUpdateToQuit = true;
+    // Quit flow on the back key in every scene; off, as the main menu asks
+    // to quit itself and every other screen's back key goes back one screen.
+    bool isUpdateToQuit = false;
     bool isQuitByPlatform = true;
 
     std::map<int, Action> onAdCompleteDic;

@@ -72,12 +72,19 @@ TEST_P(GameOverResult, OpensAndPaysAsTheEndingSays) {
         EXPECT_NEAR(restart, -menu, 1e-4f);
         EXPECT_LT(restart, menu);
     }
-    EXPECT_EQ(yOf(*rt, "Rate Dialog") > -1.f, c.rateDialog);
+    EXPECT_LT(yOf(*rt, "Rate Dialog"), -5.f) << "never over the results";
     if (std::string(c.gameOver) == "LevelComplete") {
         EXPECT_EQ(textOf(*rt, "Level Complete/earningTxt"), " $ 120");
         EXPECT_EQ(textOf(*rt, "Level Complete/totalEarningTxt"), " $ " + std::to_string(c.cashAfter));
-        EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), " 37 秒");
+        EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), " 37 s");
         EXPECT_EQ(textOf(*rt, "Level Complete/levelTxt"), std::to_string(c.level));
+    }
+    // Leaving asks for a rating when a new level opened; the player stays to answer.
+    click(*rt, "Buttons/mainMenuButton");
+    runFrames(*rt, 75);
+    ASSERT_EQ(rt->sceneName(), c.rateDialog ? "Game Over" : "Main Menu");
+    if (c.rateDialog) {
+        EXPECT_GT(yOf(*rt, "Rate Dialog"), -1.f);
     }
 }
 
@@ -126,23 +133,38 @@ TEST(GameOver, RestartOfALevelWithoutASceneGoesToTheMainMenu) {
     }
 }
 
-// Once slid in, the rating dialog can be dismissed; its Yes remembers the rating.
-TEST(GameOver, RatingDialogIsDismissedAndYesRemembersIt) {
+// The rating dialog comes as the player leaves; its answer is remembered
+// and the player goes on where they chose. After a No it is asked once
+// more, at the next new level, and then never.
+TEST(GameOver, RatingIsAskedOnLeavingAndAtMostOnceMoreAfterANo) {
     struct Case {
         const char* button;
-        int rateUs;
+        int rateBefore, rateAfter;
     };
-    for (Case c : {Case{"Rate Dialog/No", 0}, Case{"Rate Dialog/Close", 0}, Case{"Rate Dialog/Yes", 1}}) {
+    for (Case c : {Case{"Rate Dialog/No", 0, 2}, Case{"Rate Dialog/Close", 0, 2}, Case{"Rate Dialog/Yes", 0, 1},
+                   Case{"Rate Dialog/No", 2, 3}}) {
         auto rt = endedLevel("LevelComplete", 2, 2);
         auto& s = rt->service<eng::Store>();
+        s.set(key::RateUs, c.rateBefore);
         ASSERT_TRUE(rt->loadNow("Game Over"));
         runFrames(*rt, 75);
-        ASSERT_NEAR(yOf(*rt, "Rate Dialog"), 0.f, 1e-3f);
-        click(*rt, c.button);
+        click(*rt, "Buttons/nextButton");
         runFrames(*rt, 75);
-        EXPECT_LT(yOf(*rt, "Rate Dialog"), -5.f) << c.button;
-        EXPECT_EQ(s.get(key::RateUs), c.rateUs) << c.button;
-        EXPECT_EQ(rt->sceneName(), "Game Over") << c.button;
+        ASSERT_NEAR(yOf(*rt, "Rate Dialog"), 0.f, 1e-3f) << c.button;
+        EXPECT_EQ(rt->sceneName(), "Game Over");
+        click(*rt, c.button);
+        runFrames(*rt, 2);
+        EXPECT_EQ(s.get(key::RateUs), c.rateAfter) << c.button;
+        EXPECT_TRUE(testing_support::wentTo(*rt, "Level3")) << c.button;
+        EXPECT_EQ(s.get(key::Level), 3);
+    }
+    for (int answered : {1, 3}) {
+        auto rt = endedLevel("LevelComplete", 2, 2);
+        rt->service<eng::Store>().set(key::RateUs, answered);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 2);
+        click(*rt, "Buttons/mainMenuButton");
+        EXPECT_EQ(rt->sceneName(), "Main Menu") << answered;
     }
 }
 
@@ -175,6 +197,8 @@ TEST(FrontEndRoad, SplashMenuLevelResultsAndBack) {
     EXPECT_EQ(s.get(key::UnlockedLevel), 2);
     EXPECT_EQ(s.get(key::TotalEarning), 150);
     click(*rt, "Buttons/mainMenuButton");
+    runFrames(*rt, 75); // the first new level asks for a rating on the way out
+    click(*rt, "Rate Dialog/No");
     EXPECT_EQ(rt->sceneName(), "Main Menu");
 }
 
@@ -243,8 +267,8 @@ TEST(LevelSelectionScreen, StripDragsInsideItsBandAndSpringsBack) {
     EXPECT_NEAR(strip->transform().position().x, -36.f, 1e-3f);
 }
 
-// The back key held on the mode selection returns to the main menu in the first frame it is seen.
-TEST(ModeSelectionScreen, HeldBackKeyAndButtons) {
+// A press of the back key on the mode selection returns to the main menu in the frame it is seen.
+TEST(ModeSelectionScreen, BackKeyAndButtons) {
     struct Case {
         const char* button; // empty: the back key
         const char* scene;

@@ -258,9 +258,16 @@ TEST_F(Bridge, TheCoolDownEndsTenSecondsAfterTheFirstRequest) {
     EXPECT_FALSE(ads.isRunning);
 }
 
-TEST_F(Bridge, TheBackKeySendsOneQuitPerPress) {
+// Off by default: the main menu asks to quit, other screens go back.
+TEST_F(Bridge, TheBackKeySendsOneQuitPerPressWhenAskedTo) {
     live();
     auto& input = rt->service<eng::Input>();
+    input.feedKey(eng::keys::Escape, true);
+    runFrames(*rt, 2);
+    input.feedKey(eng::keys::Escape, false);
+    runFrames(*rt, 2);
+    EXPECT_EQ(activity->count("onQuitGame()"), 0);
+    AdsMgr::ins->isUpdateToQuit = true;
     for (int press = 0; press < 3; ++press) {
         input.feedKey(eng::keys::Escape, true);
         runFrames(*rt, 5); // held
