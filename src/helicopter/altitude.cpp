@@ -26,8 +26,7 @@ void altitude::start() {
 void altitude::update() {
     if (!castHeightRay(*this, myRay, hit)) return;
     store().set(key::raydis, hit.distance);
-    // Truncated toward zero (1.5 reads 0); a helicopter resting on the ground
-    // reads 0 ft, not less, wherever its sensor sits.
-    int feet = std::max(0, int(hit.distance - 2.f));
-    if (hudScript && hudScript->Altitude) hudScript->Altitude->text = " " + std::to_string(feet) + " ft";
+    // The height under the sensor in whole metres, as the world measures them.
+    int metres = std::max(0, int(hit.distance));
+    if (hudScript && hudScript->Altitude) hudScript->Altitude->text = " " + std::to_string(metres) + " m";
 }

@@ -15,6 +15,7 @@
 #include "state/GameKeys.h"
 #include "state/Utils.h"
 
+#include <algorithm>
 #include <utility>
 
 void GameOverScript::describe(eng::TypeBuilder<GameOverScript>& t) {
@@ -30,6 +31,7 @@ void GameOverScript::describe(eng::TypeBuilder<GameOverScript>& t) {
         .field("totalEarningTxt", &GameOverScript::totalEarningTxt)
         .field("timeTxt", &GameOverScript::timeTxt)
         .field("levelTxt", &GameOverScript::levelTxt)
+        .field("starsTxt", &GameOverScript::starsTxt)
         .field("dialog", &GameOverScript::dialog)
         .field("dialogYesButton", &GameOverScript::dialogYesButton)
         .field("dialogNoButton", &GameOverScript::dialogNoButton)
@@ -47,13 +49,16 @@ void GameOverScript::showAd() {}
 void GameOverScript::start() {
     requestAds();
     const std::string how = store().get(key::GameOver);
+    const bool loadDropped = store().get(key::crashCause) == "Load";
+    store().set(key::crashCause, "");
     if (how == "TimeUp") {
         log().info("TimeUp");
-        showLoss(timeUp);
+        showLoss(timeUp, store().get(key::Level) == 0 ? "Your free drive is over" : "You ran out of time");
     }
     if (how == "Crash") {
         log().info("Crash");
-        showLoss(crash);
+        showLoss(crash,
+                 loadDropped ? "The load you carried touched the ground" : "Watch out for obstacles and traffic");
     }
     // Any other ending, a lost level included, changes no key.
     if (how == "LevelComplete") {
@@ -86,9 +91,11 @@ void GameOverScript::requestAds() {
     if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
 }
 
-void GameOverScript::showLoss(eng::ObjectRef& panel) {
+void GameOverScript::showLoss(eng::ObjectRef& panel, const std::string& reason) {
     mAudioSource1 = playClip(gameOverClip);
-    if (panel) panel->setActive(true);
+    if (!panel) return;
+    panel->setActive(true);
+    if (auto* text = panel->getComponentInChildren<eng::TextMesh>()) text->text = reason;
 }
 
 void GameOverScript::completeLevel() {
@@ -113,6 +120,7 @@ void GameOverScript::completeLevel() {
     setText(timeTxt, " " + std::to_string(s.get(key::TimeInt)) + " s");
     setText(earningTxt, " $ " + std::to_string(s.get(key::Earning)));
     setText(totalEarningTxt, " $ " + std::to_string(totalEarning));
+    setText(starsTxt, std::to_string(std::clamp(s.get(key::star), 0, 3)) + " of 3");
 }
 
 void GameOverScript::update() {

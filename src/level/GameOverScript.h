@@ -27,7 +27,7 @@ public:
     eng::ObjectRef buttons;
     eng::ObjectRef restartButton, mainMenuButton, nextButton;
     eng::ObjectRef loading;
-    eng::ObjectRef earningTxt, totalEarningTxt, timeTxt, levelTxt; // with TextMesh
+    eng::ObjectRef earningTxt, totalEarningTxt, timeTxt, levelTxt, starsTxt; // with TextMesh
     eng::ObjectRef dialog;
     eng::ObjectRef dialogYesButton, dialogNoButton, closebutton, camera;
     std::string levelCompleteClip, gameOverClip;
@@ -53,7 +53,8 @@ private:
     std::string pendingScene_; // where the player goes once the rating dialog is answered
 
     void requestAds();
-    void showLoss(eng::ObjectRef& panel);
+    // Shows a loss panel with the reason on its text.
+    void showLoss(eng::ObjectRef& panel, const std::string& reason);
     void completeLevel();
     void centreButtons();
     void buttonHandler();

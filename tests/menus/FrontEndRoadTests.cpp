@@ -292,3 +292,41 @@ TEST(ModeSelectionScreen, BackKeyAndButtons) {
 }
 
 } // namespace
+
+namespace {
+
+// The results say what happened: a dropped load is not a traffic crash, and
+// a free drive that runs its course did not run out of anything.
+TEST(GameOver, TheLossPanelSaysWhatHappened) {
+    struct Case {
+        const char* ending;
+        int level;
+        const char* cause;
+        const char* panel;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Crash", 3, "", "Crash/Reason", "Watch out for obstacles and traffic"},
+        {"Crash", 7, "Load", "Crash/Reason", "The load you carried touched the ground"},
+        {"TimeUp", 3, "", "Time Up/Reason", "You ran out of time"},
+        {"TimeUp", 0, "", "Time Up/Reason", "Your free drive is over"},
+    };
+    for (const Case& c : cases) {
+        auto rt = endedLevel(c.ending, c.level, 3);
+        rt->service<eng::Store>().set(key::crashCause, c.cause);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 2);
+        EXPECT_EQ(textOf(*rt, c.panel), c.reason) << c.ending << " " << c.level;
+        EXPECT_EQ(rt->service<eng::Store>().get(key::crashCause), "") << "read once";
+    }
+}
+
+TEST(GameOver, ACompletedLevelShowsItsStars) {
+    auto rt = endedLevel("LevelComplete", 2, 5);
+    rt->service<eng::Store>().set(key::star, 2);
+    ASSERT_TRUE(rt->loadNow("Game Over"));
+    runFrames(*rt, 2);
+    EXPECT_EQ(textOf(*rt, "Level Complete/starsTxt"), "2 of 3");
+}
+
+} // namespace

@@ -105,14 +105,14 @@ TEST_F(FreeCash, ThePlayerTakesTheOfferAndWatchesTheCountdown) {
     tap("WatchNow");
     EXPECT_FALSE(rt->findAny("FreeCashDialog")->activeSelf());
     EXPECT_FALSE(buttonShown());
-    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    EXPECT_EQ(remaining(), "Free cash again in 00:03:00");
     // The text shows the span found by the check before.
     now += 1300ms;
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    EXPECT_EQ(remaining(), "Free cash again in 00:03:00");
     now += 1300ms;
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:02:58");
+    EXPECT_EQ(remaining(), "Free cash again in 00:02:58");
     now += 3min;
     rt->frame(1.f / 60.f);
     EXPECT_EQ(remaining(), "");
@@ -126,9 +126,9 @@ TEST_F(FreeCash, EnteringMidCountdownShowsThreeMinutesForOneFrame) {
     now += 70s;
     ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    EXPECT_EQ(remaining(), "Free cash again in 00:03:00");
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:01:50");
+    EXPECT_EQ(remaining(), "Free cash again in 00:01:50");
 }
 
 TEST_F(FreeCash, TheCountdownEndsOnlyAfterMoreThanThreeMinutes) {
