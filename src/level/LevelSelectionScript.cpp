@@ -60,6 +60,7 @@ void LevelSelectionScript::start() {
     levelNum = freeDrive ? 0 : 1;
     store().set(key::Level, levelNum);
     level_locks::hideLocks(LevelImages, unlockLevelNum);
+    level_locks::dimLockedButtons(Buttons, unlockLevelNum);
 }
 
 void LevelSelectionScript::update() {

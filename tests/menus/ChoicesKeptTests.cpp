@@ -1,6 +1,8 @@
 #include "support/MenuDriver.h"
 
+#include "level/LevelLocks.h"
 #include "menus/TruckSelectionScript.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
@@ -71,6 +73,22 @@ TEST(ChoicesKept, TheCashLabelFollowsTheCash) {
     rt->service<eng::Store>().set(key::TotalEarning, 100);
     runFrames(*rt, 1);
     EXPECT_EQ(meshText(*rt, "Cash/totalEarningTxt"), " $ 100");
+}
+
+} // namespace
+
+namespace {
+
+// The row of level numbers shows which levels are still locked.
+TEST(LevelButtons, LockedLevelsShowGreyed) {
+    auto rt = testing_support::makeTestRuntime();
+    rt->service<eng::Store>().set(key::UnlockedLevel, 2);
+    ASSERT_TRUE(rt->loadNow("Level Selection"));
+    runFrames(*rt, 2);
+    for (int n = 1; n <= 10; ++n) {
+        auto* sprite = rt->findAny("Numbers/Button " + std::to_string(n))->getComponent<eng::SpriteRenderer>();
+        EXPECT_EQ(sprite->color == level_locks::kLockedTint, n > 2) << n;
+    }
 }
 
 } // namespace
