@@ -1,3 +1,4 @@
+#include "support/HudTestSupport.h"
 #include "support/TestRuntime.h"
 
 #include "level/HudCameraScript.h"
@@ -80,6 +81,21 @@ TEST(RoadRecovery, ATruckOnTheRoadIsLeftAlone) {
     OnTheRoad r;
     runFrames(*r.rt, 300);
     EXPECT_EQ(r.recovery->resets(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// On a phone: a tap on the HUD's reset button sets a stuck truck back too.
+TEST(RoadRecovery, TheHudButtonResetsTheTruck) {
+    OnTheRoad r;
+    r.rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
+    const glm::vec2 at = hud_test::screenOf(*r.rt, "Hud/Controls/Reset Button", "Hud/Hud Camera");
+    hud_test::Fingers f{*r.rt};
+    f.down(3, at);
+    runFrames(*r.rt, 2);
+    EXPECT_EQ(r.recovery->resets(), 1);
 }
 
 } // namespace
