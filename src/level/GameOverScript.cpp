@@ -13,6 +13,7 @@
 #include "platform/store/Store.h"
 #include "platform/tween/TweenSystem.h"
 #include "state/GameKeys.h"
+#include "state/LevelRecords.h"
 #include "state/Utils.h"
 
 #include <algorithm>
@@ -117,10 +118,12 @@ void GameOverScript::completeLevel() {
     totalEarning = s.get(key::TotalEarning) + s.get(key::Earning);
     s.set(key::TotalEarning, totalEarning);
     setText(levelTxt, std::to_string(level));
-    setText(timeTxt, " " + std::to_string(s.get(key::TimeInt)) + " s");
+    const int stars = std::clamp(s.get(key::star), 0, 3), secondsLeft = s.get(key::TimeInt);
+    const level_records::Record best = level_records::keep(s, level, stars, secondsLeft);
+    setText(timeTxt, " " + std::to_string(secondsLeft) + " s (best " + std::to_string(best.secondsLeft) + " s)");
     setText(earningTxt, " $ " + std::to_string(s.get(key::Earning)));
     setText(totalEarningTxt, " $ " + std::to_string(totalEarning));
-    setText(starsTxt, std::to_string(std::clamp(s.get(key::star), 0, 3)) + " of 3");
+    setText(starsTxt, std::to_string(stars) + " of 3 (best " + std::to_string(best.stars) + ")");
 }
 
 void GameOverScript::update() {

@@ -8,9 +8,11 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/store/Store.h"
 #include "platform/tween/TweenSystem.h"
 #include "state/GameKeys.h"
+#include "state/LevelRecords.h"
 #include "state/Utils.h"
 
 #include <string>
@@ -61,6 +63,14 @@ void LevelSelectionScript::start() {
     store().set(key::Level, levelNum);
     level_locks::hideLocks(LevelImages, unlockLevelNum);
     level_locks::dimLockedButtons(Buttons, unlockLevelNum);
+    showRecords();
+}
+
+// Each card tells the best run of its level, on its text, when it has one.
+void LevelSelectionScript::showRecords() {
+    for (size_t i = 0; i < LevelImages.size(); ++i)
+        if (auto* text = LevelImages[i] ? LevelImages[i]->getComponentInChildren<eng::TextMesh>() : nullptr)
+            text->text = level_records::line(level_records::read(store(), int(i) + 1));
 }
 
 void LevelSelectionScript::update() {

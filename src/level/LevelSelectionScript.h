@@ -58,6 +58,7 @@ private:
     bool lockDialogOpen_ = false;
 
     void drag();
+    void showRecords();
     void back();
     void closeLockDialog();
     // Where back leads: the screen the player came from.

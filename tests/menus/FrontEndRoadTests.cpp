@@ -76,7 +76,7 @@ TEST_P(GameOverResult, OpensAndPaysAsTheEndingSays) {
     if (std::string(c.gameOver) == "LevelComplete") {
         EXPECT_EQ(textOf(*rt, "Level Complete/earningTxt"), " $ 120");
         EXPECT_EQ(textOf(*rt, "Level Complete/totalEarningTxt"), " $ " + std::to_string(c.cashAfter));
-        EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), " 37 s");
+        EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), " 37 s (best 37 s)");
         EXPECT_EQ(textOf(*rt, "Level Complete/levelTxt"), std::to_string(c.level));
     }
     // Leaving asks for a rating when a new level opened; the player stays to answer.
@@ -321,12 +321,33 @@ TEST(GameOver, TheLossPanelSaysWhatHappened) {
     }
 }
 
-TEST(GameOver, ACompletedLevelShowsItsStars) {
-    auto rt = endedLevel("LevelComplete", 2, 5);
-    rt->service<eng::Store>().set(key::star, 2);
-    ASSERT_TRUE(rt->loadNow("Game Over"));
+// The results show this run's stars and time beside the level's best, which
+// they keep; the level's card shows the best from then on.
+TEST(GameOver, ACompletedLevelShowsItsStarsAndBestAndKeepsThem) {
+    struct Run {
+        int stars, secondsLeft;
+        const char* starsText;
+        const char* timeText;
+    };
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    for (const Run& r :
+         {Run{2, 40, "2 of 3 (best 2)", " 40 s (best 40 s)"}, Run{3, 25, "3 of 3 (best 3)", " 25 s (best 40 s)"},
+          Run{1, 61, "1 of 3 (best 3)", " 61 s (best 61 s)"}}) {
+        s.set(key::GameOver, "LevelComplete");
+        s.set(key::Level, 2);
+        s.set(key::UnlockedLevel, 5);
+        s.set(key::star, r.stars);
+        s.set(key::TimeInt, r.secondsLeft);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 2);
+        EXPECT_EQ(textOf(*rt, "Level Complete/starsTxt"), r.starsText);
+        EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), r.timeText);
+    }
+    ASSERT_TRUE(rt->loadNow("Level Selection"));
     runFrames(*rt, 2);
-    EXPECT_EQ(textOf(*rt, "Level Complete/starsTxt"), "2 of 3");
+    EXPECT_EQ(textOf(*rt, "Strip/Level 2/Record"), "3 of 3 stars, best 61 s left");
+    EXPECT_EQ(textOf(*rt, "Strip/Level 3/Record"), "") << "never finished";
 }
 
 } // namespace
