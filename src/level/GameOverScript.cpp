@@ -120,7 +120,7 @@ void GameOverScript::completeLevel() {
     setText(levelTxt, std::to_string(level));
     const int stars = std::clamp(s.get(key::star), 0, 3), secondsLeft = s.get(key::TimeInt);
     const level_records::Record best = level_records::keep(s, level, stars, secondsLeft);
-    setText(timeTxt, " " + std::to_string(secondsLeft) + " s (best " + std::to_string(best.secondsLeft) + " s)");
+    setText(timeTxt, " " + std::to_string(secondsLeft) + " s left (best " + std::to_string(best.secondsLeft) + ")");
     setText(earningTxt, " $ " + std::to_string(s.get(key::Earning)));
     setText(totalEarningTxt, " $ " + std::to_string(totalEarning));
     setText(starsTxt, std::to_string(stars) + " of 3 (best " + std::to_string(best.stars) + ")");

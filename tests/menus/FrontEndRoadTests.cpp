@@ -76,7 +76,7 @@ TEST_P(GameOverResult, OpensAndPaysAsTheEndingSays) {
     if (std::string(c.gameOver) == "LevelComplete") {
         EXPECT_EQ(textOf(*rt, "Level Complete/earningTxt"), " $ 120");
         EXPECT_EQ(textOf(*rt, "Level Complete/totalEarningTxt"), " $ " + std::to_string(c.cashAfter));
-        EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), " 37 s (best 37 s)");
+        EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), " 37 s left (best 37)");
         EXPECT_EQ(textOf(*rt, "Level Complete/levelTxt"), std::to_string(c.level));
     }
     // Leaving asks for a rating when a new level opened; the player stays to answer.
@@ -332,8 +332,8 @@ TEST(GameOver, ACompletedLevelShowsItsStarsAndBestAndKeepsThem) {
     auto rt = testing_support::makeTestRuntime();
     auto& s = rt->service<eng::Store>();
     for (const Run& r :
-         {Run{2, 40, "2 of 3 (best 2)", " 40 s (best 40 s)"}, Run{3, 25, "3 of 3 (best 3)", " 25 s (best 40 s)"},
-          Run{1, 61, "1 of 3 (best 3)", " 61 s (best 61 s)"}}) {
+         {Run{2, 40, "2 of 3 (best 2)", " 40 s left (best 40)"}, Run{3, 25, "3 of 3 (best 3)", " 25 s left (best 40)"},
+          Run{1, 61, "1 of 3 (best 3)", " 61 s left (best 61)"}}) {
         s.set(key::GameOver, "LevelComplete");
         s.set(key::Level, 2);
         s.set(key::UnlockedLevel, 5);
