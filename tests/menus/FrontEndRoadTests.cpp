@@ -1,6 +1,7 @@
 #include "support/MenuDriver.h"
 #include "support/TempDir.h"
 
+#include "level/GameOverScript.h"
 #include "level/LevelSelectionScript.h"
 #include "platform/render/TextMesh.h"
 #include "platform/store/Store.h"
@@ -348,6 +349,31 @@ TEST(GameOver, ACompletedLevelShowsItsStarsAndBestAndKeepsThem) {
     runFrames(*rt, 2);
     EXPECT_EQ(textOf(*rt, "Strip/Level 2/Record"), "3 of 3 stars, best 61 s left");
     EXPECT_EQ(textOf(*rt, "Strip/Level 3/Record"), "") << "never finished";
+}
+
+} // namespace
+
+namespace {
+
+// Back on the results goes to the main menu; with the rating dialog up it answers No first.
+TEST(GameOver, BackLeavesForTheMainMenu) {
+    for (bool newLevel : {false, true}) {
+        auto rt = endedLevel("LevelComplete", 2, newLevel ? 2 : 5);
+        auto& in = rt->service<eng::Input>();
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 2);
+        in.feedKey(eng::keys::Escape, true);
+        runFrames(*rt, 2);
+        in.feedKey(eng::keys::Escape, false);
+        runFrames(*rt, 2);
+        if (newLevel) {
+            EXPECT_EQ(rt->sceneName(), "Game Over") << "the rating is asked on the way out";
+            in.feedKey(eng::keys::Escape, true);
+            runFrames(*rt, 2);
+            EXPECT_EQ(rt->service<eng::Store>().get(key::RateUs), GameOverScript::kDeclinedOnce);
+        }
+        EXPECT_EQ(rt->sceneName(), "Main Menu") << newLevel;
+    }
 }
 
 } // namespace
