@@ -500,13 +500,14 @@ void HudCameraScript::showObjectiveBar() {
     eng::TweenOptions up = slide(eng::Ease::OutBack, 0.f);
     up.onComplete = "hideObjectiveBar";
     up.onCompleteTarget.reset(&object());
-    tweens().moveTo(*objectiveDialog, {.y = y + 5.f}, up);
+    // Down from above the screen, so it never covers the truck or the speedometer.
+    tweens().moveTo(*objectiveDialog, {.y = y - 5.f}, up);
 }
 
 void HudCameraScript::hideObjectiveBar() {
     if (!objectiveDialog) return;
     float y = objectiveDialog->transform().localPosition().y;
-    tweens().moveTo(*objectiveDialog, {.y = y - 5.f}, slide(eng::Ease::InBack, 1.f));
+    tweens().moveTo(*objectiveDialog, {.y = y + 5.f}, slide(eng::Ease::InBack, 1.f));
 }
 
 void HudCameraScript::showProgressBar() {
