@@ -47,7 +47,10 @@ void EventPump::handle(const SDL_Event& e) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_.setFocus(true);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_.setFocus(false);
+        // A hidden or minimised window (a hidden browser tab) has lost the player too.
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                 e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            runtime_.setFocus(false);
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screenSizeChanged();
         break;
     case SDL_KEYDOWN:

@@ -14,10 +14,13 @@
 #include "platform/tween/TweenSystem.h"
 #include "replay/RunRecorder.h"
 #include "state/GameKeys.h"
+#include "state/LevelRecords.h"
+#include "state/Utils.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 void GameOverScript::describe(eng::TypeBuilder<GameOverScript>& t) {
     t.field("crash", &GameOverScript::crash)
@@ -33,6 +36,7 @@ void GameOverScript::describe(eng::TypeBuilder<GameOverScript>& t) {
         .field("totalEarningTxt", &GameOverScript::totalEarningTxt)
         .field("timeTxt", &GameOverScript::timeTxt)
         .field("levelTxt", &GameOverScript::levelTxt)
+        .field("starsTxt", &GameOverScript::starsTxt)
         .field("dialog", &GameOverScript::dialog)
         .field("dialogYesButton", &GameOverScript::dialogYesButton)
         .field("dialogNoButton", &GameOverScript::dialogNoButton)
@@ -50,13 +54,16 @@ void GameOverScript::showAd() {}
 void GameOverScript::start() {
     requestAds();
     const std::string how = store().get(key::GameOver);
+    const bool loadDropped = store().get(key::crashCause) == "Load";
+    store().set(key::crashCause, "");
     if (how == "TimeUp") {
         log().info("TimeUp");
-        showLoss(timeUp);
+        showLoss(timeUp, store().get(key::Level) == 0 ? "Your free drive is over" : "You ran out of time");
     }
     if (how == "Crash") {
         log().info("Crash");
-        showLoss(crash);
+        showLoss(crash,
+                 loadDropped ? "The load you carried touched the ground" : "Watch out for obstacles and traffic");
     }
     const auto* runs = runtime().findService<RunRecorder>();
     if (replayButton) replayButton->setActive(runs && runs->canReplay());
@@ -91,9 +98,11 @@ void GameOverScript::requestAds() {
     if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
 }
 
-void GameOverScript::showLoss(eng::ObjectRef& panel) {
+void GameOverScript::showLoss(eng::ObjectRef& panel, const std::string& reason) {
     mAudioSource1 = playClip(gameOverClip);
-    if (panel) panel->setActive(true);
+    if (!panel) return;
+    panel->setActive(true);
+    if (auto* text = panel->getComponentInChildren<eng::TextMesh>()) text->text = reason;
 }
 
 void GameOverScript::completeLevel(bool pay) {
@@ -102,7 +111,7 @@ void GameOverScript::completeLevel(bool pay) {
     // Only the highest open level opens the next one.
     if (pay && s.get(key::UnlockedLevel) == level && level < std::numeric_limits<int32_t>::max()) {
         s.set(key::UnlockedLevel, level + 1);
-        if (s.get(key::RateUs) == 0) slideDialog(true);
+        askRating_ = mayAskRating(s);
     }
     mAudioSource2 = playClip(levelCompleteClip);
     const int last = levels::lastLevel(runtime());
@@ -118,36 +127,70 @@ void GameOverScript::completeLevel(bool pay) {
     totalEarning = int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
     s.set(key::TotalEarning, totalEarning);
     setText(levelTxt, std::to_string(level));
-    setText(timeTxt, " " + std::to_string(s.get(key::TimeInt)) + " 秒");
+    const int stars = std::clamp(s.get(key::star), 0, 3), secondsLeft = s.get(key::TimeInt);
+    const level_records::Record best = level_records::keep(s, level, stars, secondsLeft);
+    setText(timeTxt, " " + std::to_string(secondsLeft) + " s left (best " + std::to_string(best.secondsLeft) + ")");
     setText(earningTxt, " $ " + std::to_string(s.get(key::Earning)));
     setText(totalEarningTxt, " $ " + std::to_string(totalEarning));
+    setText(starsTxt, std::to_string(stars) + " of 3 (best " + std::to_string(best.stars) + ")");
 }
 
 void GameOverScript::update() {
     if (spriteButtonReleased(eng::Camera::main(runtime()), input(), myRay, hit)) buttonHandler();
+    // Back leaves the results for the main menu, or answers an open rating dialog with No.
+    if (Utils::isBackKeyPressed(input())) {
+        if (pendingScene_.empty()) leave("Main Menu");
+        else answerRating(false);
+    }
 }
 
 void GameOverScript::buttonHandler() {
-    if (AdsMgr::ins) {
-        AdsMgr::ins->RequestNativeInterstitialAd2();
-        AdsMgr::ins->ClosePatchAd(AdsMgr::m_PatchAdParam1);
-    }
     eng::Store& s = store();
+    if (!pendingScene_.empty()) {
+        // The rating dialog is up: only its buttons answer.
+        if (hit.is(dialogYesButton)) answerRating(true);
+        if (hit.is(dialogNoButton) || hit.is(closebutton)) answerRating(false);
+        return;
+    }
     if (hit.is(restartButton)) leave(levels::sceneName(s.get(key::Level)));
     if (hit.is(mainMenuButton)) leave("Main Menu");
     if (auto* runs = runtime().findService<RunRecorder>(); runs && hit.is(replayButton)) {
         if (loading) loading->setActive(true);
         runs->replayLastRun();
     }
-    if (hit.is(nextButton) && s.get(key::Level) < levels::lastLevel(runtime())) {
-        s.set(key::Level, s.get(key::Level) + 1);
-        leave(levels::sceneName(s.get(key::Level)));
-    }
-    if (hit.is(dialogYesButton)) s.set(key::RateUs, 1);
-    if (hit.is(dialogYesButton) || hit.is(dialogNoButton) || hit.is(closebutton)) slideDialog(false);
+    if (hit.is(nextButton) && s.get(key::Level) < levels::lastLevel(runtime()))
+        leave(levels::sceneName(s.get(key::Level) + 1));
 }
 
+bool GameOverScript::mayAskRating(const eng::Store& s) {
+    const int answer = s.get(key::RateUs);
+    return answer == kNeverAsked || answer == kDeclinedOnce;
+}
+
+void GameOverScript::answerRating(bool yes) {
+    eng::Store& s = store();
+    if (yes) s.set(key::RateUs, 1);
+    else s.set(key::RateUs, s.get(key::RateUs) == kNeverAsked ? kDeclinedOnce : kDeclinedTwice);
+    slideDialog(false);
+    if (yes && AdsMgr::ins) AdsMgr::ins->ShowToast("Thank you!");
+    leave(std::exchange(pendingScene_, std::string()));
+}
+
+// The rating is asked for after the results were seen, as the player
+// leaves them, never over them; then the player goes on where they chose.
 void GameOverScript::leave(const std::string& scene) {
+    if (askRating_) {
+        askRating_ = false;
+        pendingScene_ = scene;
+        slideDialog(true);
+        return;
+    }
+    if (AdsMgr::ins) {
+        AdsMgr::ins->RequestNativeInterstitialAd2();
+        AdsMgr::ins->ClosePatchAd(AdsMgr::m_PatchAdParam1);
+    }
+    eng::Store& s = store();
+    if (scene == levels::sceneName(s.get(key::Level) + 1)) s.set(key::Level, s.get(key::Level) + 1);
     if (loading) loading->setActive(true);
     runtime().requestLoad(scene, levels::kFallbackScene);
 }

@@ -9,15 +9,18 @@
 
 namespace eng {
 class AudioSource;
+class Store;
 template <class T> class TypeBuilder;
 } // namespace eng
 
 // The results screen. At start it reads how the level ended ("GameOver"),
 // shows its panel and sound and, for a completed level, opens the next level
 // when it was the highest open one, adds "Earning" to the cash and fills in
-// the texts. Restart, main menu and next level act on release. The rating
-// dialog slides in after a new level was opened while "RateUs" is 0; its No
-// and close buttons slide it away, Yes writes "RateUs" 1 first.
+// the texts. Restart, main menu and next level act on release; back goes to
+// the main menu. After a new level was opened the rating dialog may come as
+// the player leaves (never over the results): once, and once more after a
+// No; Yes writes "RateUs" 1, No or close 2 and then 3, and the player goes
+// on where they chose.
 class GameOverScript : public eng::Behaviour {
 public:
     eng::ObjectRef crash, timeUp, levelComplete;
@@ -25,7 +28,7 @@ public:
     eng::ObjectRef restartButton, mainMenuButton, nextButton;
     eng::ObjectRef replayButton; // plays the run again; shown when there is one, and a replay pays nothing
     eng::ObjectRef loading;
-    eng::ObjectRef earningTxt, totalEarningTxt, timeTxt, levelTxt; // with TextMesh
+    eng::ObjectRef earningTxt, totalEarningTxt, timeTxt, levelTxt, starsTxt; // with TextMesh
     eng::ObjectRef dialog;
     eng::ObjectRef dialogYesButton, dialogNoButton, closebutton, camera;
     std::string levelCompleteClip, gameOverClip;
@@ -33,6 +36,8 @@ public:
 
     // Where the rating dialog rests open and closed.
     static constexpr float kDialogOpenY = 0.f, kDialogClosedY = -6.f;
+    // "RateUs": 0 never asked, 1 rated, then the Nos.
+    static constexpr int kNeverAsked = 0, kDeclinedOnce = 2, kDeclinedTwice = 3;
 
     void start() override;
     void update() override;
@@ -45,13 +50,18 @@ private:
     eng::AudioSource* mAudioSource2 = nullptr;
     ButtonHit hit;
     eng::Ray myRay;
+    bool askRating_ = false;
+    std::string pendingScene_; // where the player goes once the rating dialog is answered
 
     void requestAds();
-    void showLoss(eng::ObjectRef& panel);
+    // Shows a loss panel with the reason on its text.
+    void showLoss(eng::ObjectRef& panel, const std::string& reason);
     void completeLevel(bool pay);
     void centreButtons();
     void buttonHandler();
     void leave(const std::string& scene);
+    void answerRating(bool yes);
+    static bool mayAskRating(const eng::Store& s);
     void slideDialog(bool open);
     eng::AudioSource* playClip(const std::string& clip);
     static void setText(eng::ObjectRef& o, const std::string& text);

@@ -177,10 +177,9 @@ void HudCameraScript::showRun() {
     if (timeText) timeText->text = " " + std::to_string(int(r.countdown()));
     if (r.obstacleHits() > 0) setActive(Mirror, true);
     if (Altitude && Altitude->object().activeInHierarchy()) {
-        // Truncated toward zero (1.5 reads 0); a helicopter resting on the
-        // ground reads 0 ft, not less, wherever its sensor sits.
-        int feet = std::max(0, int(store().get(key::raydis) - 2.f));
-        Altitude->text = " " + std::to_string(feet) + " ft";
+        // The height under the sensor in whole metres, as the world measures them.
+        int metres = std::max(0, int(store().get(key::raydis)));
+        Altitude->text = " " + std::to_string(metres) + " m";
     }
 }
 
@@ -401,13 +400,14 @@ void HudCameraScript::showObjectiveBar() {
     eng::TweenOptions up = slide(eng::Ease::OutBack, 0.f);
     up.onComplete = "hideObjectiveBar";
     up.onCompleteTarget.reset(&object());
-    tweens().moveTo(*objectiveDialog, {.y = y + 5.f}, up);
+    // Down from above the screen, so it never covers the truck or the speedometer.
+    tweens().moveTo(*objectiveDialog, {.y = y - 5.f}, up);
 }
 
 void HudCameraScript::hideObjectiveBar() {
     if (!objectiveDialog) return;
     float y = objectiveDialog->transform().localPosition().y;
-    tweens().moveTo(*objectiveDialog, {.y = y - 5.f}, slide(eng::Ease::InBack, 1.f));
+    tweens().moveTo(*objectiveDialog, {.y = y + 5.f}, slide(eng::Ease::InBack, 1.f));
 }
 
 void HudCameraScript::showProgressBar() {

@@ -1,6 +1,7 @@
 #include "level/LevelLocks.h"
 
 #include "platform/core/Transform.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
@@ -18,6 +19,14 @@ void hideLocks(const std::vector<eng::ObjectRef>& levels, int open) {
     for (size_t i = 0; i < n; ++i)
         if (levels[i])
             if (eng::Transform* lock = levels[i]->transform().child(0)) lock->object().setActive(false);
+}
+
+void dimLockedButtons(const std::vector<eng::ObjectRef>& buttons, int open) {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto* sprite = buttons[i] ? buttons[i]->getComponent<eng::SpriteRenderer>() : nullptr;
+        // Level i + 1 is locked beyond the open ones: its button shows greyed.
+        if (sprite && int(i) >= open) sprite->setColor(kLockedTint);
+    }
 }
 
 } // namespace level_locks

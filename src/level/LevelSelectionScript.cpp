@@ -8,9 +8,11 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/store/Store.h"
 #include "platform/tween/TweenSystem.h"
 #include "state/GameKeys.h"
+#include "state/LevelRecords.h"
 #include "state/Utils.h"
 
 #include <string>
@@ -52,15 +54,30 @@ void LevelSelectionScript::start() {
     unlockLevelNum = level_locks::openLevels(store());
     const eng::Device& d = device();
     touchRect = {Utils::getX(d, 0.f), Utils::getY(d, 90.f), Utils::getX(d, 800.f), Utils::getY(d, 240.f)};
+    // Free driving chosen on the way here (mode, then truck) stays chosen;
+    // PLAY on the main menu means the career, from level 1.
+    const bool freeDrive = runtime().previousSceneName() == "Truck Selection" && store().hasKey(key::Level) &&
+                           store().get(key::Level) == 0;
     resetSelection();
+    levelNum = freeDrive ? 0 : 1;
+    store().set(key::Level, levelNum);
     level_locks::hideLocks(LevelImages, unlockLevelNum);
+    level_locks::dimLockedButtons(Buttons, unlockLevelNum);
+    showRecords();
+}
+
+// Each card tells the best run of its level, on its text, when it has one.
+void LevelSelectionScript::showRecords() {
+    for (size_t i = 0; i < LevelImages.size(); ++i)
+        if (auto* text = LevelImages[i] ? LevelImages[i]->getComponentInChildren<eng::TextMesh>() : nullptr)
+            text->text = level_records::line(level_records::read(store(), int(i) + 1));
 }
 
 void LevelSelectionScript::update() {
     drag();
     const eng::Input& in = input();
     if (spriteButtonReleased(eng::Camera::main(runtime()), in, myRay, hit)) buttonHandler();
-    if (in.key(eng::keys::Escape)) runtime().requestLoad("Truck Selection");
+    if (Utils::isBackKeyPressed(in)) back();
     keepStripInBounds();
 }
 
@@ -113,20 +130,34 @@ void LevelSelectionScript::buttonHandler() {
         if (rightBtn) rightBtn->setActive(false);
         if (leftBtn) leftBtn->setActive(true);
     }
-    if (hit.is(backBtn)) runtime().requestLoad("Truck Selection");
+    if (hit.is(backBtn)) runtime().requestLoad(backScene());
     if (hit.is(driveBtn)) {
         if (levelNum <= unlockLevelNum) {
             if (loadingImage) loadingImage->setActive(true);
             levels::requestLevel(runtime(), levelNum);
         } else if (lockDialog) {
+            lockDialogOpen_ = true;
             tweens().moveTo(*lockDialog, {.y = 0.f}, {.time = 1.f, .ease = eng::Ease::InBack});
         }
     }
-    if (hit.is(lockDialogOkButton) && lockDialog) tweens().moveTo(*lockDialog, {.y = -5.f}, kSlide);
+    if (hit.is(lockDialogOkButton)) closeLockDialog();
+}
+
+std::string LevelSelectionScript::backScene() const {
+    return Utils::backScene(runtime(), {"Main Menu"}, "Truck Selection");
+}
+
+void LevelSelectionScript::back() {
+    if (lockDialogOpen_) closeLockDialog();
+    else runtime().requestLoad(backScene());
+}
+
+void LevelSelectionScript::closeLockDialog() {
+    lockDialogOpen_ = false;
+    if (lockDialog) tweens().moveTo(*lockDialog, {.y = -5.f}, kSlide);
 }
 
 void LevelSelectionScript::resetSelection() {
-    store().set(key::Level, 1);
     for (size_t j = 0; j < LevelImages.size(); ++j) {
         if (!LevelImages[j]) continue;
         LevelImages[j]->transform().setLocalScale({1.f, 1.f, 1.f});

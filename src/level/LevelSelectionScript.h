@@ -15,8 +15,11 @@ template <class T> class TypeBuilder;
 
 // The level selection with a strip of level images that the finger drags
 // and a row of numbered buttons: a touch selects a level ("Level"), drive
-// starts it when it is open and shows the lock dialog otherwise; back, or
-// the back key held, returns to the truck selection.
+// starts it when it is open and shows the lock dialog otherwise. Free
+// driving chosen on the way here (the mode, then the truck) stays chosen
+// until a level is touched.
+// Back, or the back key, closes the lock dialog or returns to the screen
+// the player came from (the main menu or the truck selection).
 //
 // Level image j sits 4 units right of image j-1 in the strip, so the strip
 // at x = -4 j centres level j+1. The strip springs back inside its limits:
@@ -52,8 +55,14 @@ private:
     ButtonHit hit;
     eng::Ray myRay;
     bool isMove = false;
+    bool lockDialogOpen_ = false;
 
     void drag();
+    void showRecords();
+    void back();
+    void closeLockDialog();
+    // Where back leads: the screen the player came from.
+    std::string backScene() const;
     void buttonHandler();
     void keepStripInBounds();
     void resetSelection();

@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
+#include "state/Utils.h"
 
 void ModeSelectionScript::describe(eng::TypeBuilder<ModeSelectionScript>& t) {
     t.field("carrerButton", &ModeSelectionScript::carrerButton)
@@ -26,6 +27,6 @@ void ModeSelectionScript::update() {
         }
         if (hit.is(backButton)) runtime().requestLoad("Main Menu");
     }
-    // Held, not pressed: a long press acts in every frame until the scene changes.
-    if (input().key(eng::keys::Escape)) runtime().requestLoad("Main Menu");
+    // Pressed, not held: one press goes back one screen, never two.
+    if (Utils::isBackKeyPressed(input())) runtime().requestLoad("Main Menu");
 }

@@ -9,6 +9,7 @@
 #include "platform/store/Store.h"
 #include "platform/tween/TweenSystem.h"
 #include "state/GameKeys.h"
+#include "state/Utils.h"
 
 #include <string>
 
@@ -42,21 +43,35 @@ void TruckSelectionScript::describe(eng::TypeBuilder<TruckSelectionScript>& t) {
 }
 ENG_REGISTER_COMPONENT(TruckSelectionScript, "TruckSelectionScript");
 
+std::string TruckSelectionScript::cashLine(int cash) {
+    return " $ " + std::to_string(cash);
+}
+
 void TruckSelectionScript::start() {
     isLocked = false;
-    setCashText(" $ " + std::to_string(store().get(key::TotalEarning)));
+    setCashText(cashLine(store().get(key::TotalEarning)));
     store().set(key::Truck1, 1);
 }
 
 void TruckSelectionScript::update() {
-    if (spriteButtonReleased(HudCamera.get(), input(), myRay, hit)) mainButtons();
+    // An open dialog is modal: the showroom under it takes no press.
+    const bool pressed = spriteButtonReleased(HudCamera.get(), input(), myRay, hit);
+    if (pressed && !openDialog_) mainButtons();
     if (spriteButtonReleased(eng::Camera::main(runtime()), input(), myRay2, hit2)) dialogButtons();
+    if (Utils::isBackKeyPressed(input())) back();
     model_browser::arrows(leftButton, rightButton, selectedBus, int(List.size()) - 1);
     refreshLock();
+    // Cash may change while the screen shows (free cash paid by a video).
+    setCashText(cashLine(store().get(key::TotalEarning)));
+}
+
+void TruckSelectionScript::back() {
+    if (openDialog_) slide(*openDialog_, false);
+    else runtime().requestLoad(Utils::backScene(runtime(), {"Mode Selection"}, "Main Menu"));
 }
 
 void TruckSelectionScript::mainButtons() {
-    if (hit.is(backButton)) runtime().requestLoad("Main Menu");
+    if (hit.is(backButton)) runtime().requestLoad(Utils::backScene(runtime(), {"Mode Selection"}, "Main Menu"));
     if (hit.is(selectButton)) {
         if (isLocked) {
             openDialog();
@@ -74,7 +89,7 @@ void TruckSelectionScript::dialogButtons() {
     if (hit2.is(cashDialogButton)) slide(cashDialog, false);
     if (hit2.is(unlockDialogYesButton)) {
         purchase();
-        setCashText(" " + std::to_string(store().get(key::TotalEarning)) + " $");
+        setCashText(cashLine(store().get(key::TotalEarning)));
         slide(unlockDialog, false);
     }
     if (hit2.is(unlockDialogNoButton)) slide(unlockDialog, false);
@@ -102,23 +117,29 @@ int TruckSelectionScript::price(int k) const {
 void TruckSelectionScript::openDialog() {
     const int k = selectedBus;
     const key::Int* owned = ownershipKey(k);
-    // Cash equal to the price is not enough.
-    bool affordable = k >= 1 && k <= 3 && store().get(key::TotalEarning) > price(k) && store().get(*owned) == 0;
+    bool affordable = k >= 1 && k <= 3 && store().get(key::TotalEarning) >= price(k) && store().get(*owned) == 0;
+    offered_ = k;
+    if (affordable && unlockDialog)
+        if (auto* text = unlockDialog->getComponentInChildren<eng::TextMesh>())
+            text->text = "Buy this truck for $ " + std::to_string(price(k)) + "?";
     slide(affordable ? unlockDialog : cashDialog, true);
 }
 
+// Buys the truck the dialog was opened for, whatever the showroom shows now.
 void TruckSelectionScript::purchase() {
-    const int k = selectedBus;
+    const int k = offered_;
     if (k < 1 || k > 3) return;
     const key::Int& owned = *ownershipKey(k);
     eng::Store& s = store();
-    if (s.get(owned) != 0 || s.get(key::TotalEarning) <= price(k)) return;
+    if (s.get(owned) != 0 || s.get(key::TotalEarning) < price(k)) return;
     s.set(key::TotalEarning, s.get(key::TotalEarning) - price(k));
     s.set(owned, 1);
 }
 
 void TruckSelectionScript::slide(eng::ObjectRef& dialog, bool open) {
     if (!dialog) return;
+    if (open) openDialog_ = &dialog;
+    else if (openDialog_ == &dialog) openDialog_ = nullptr;
     tweens().moveTo(*dialog, {.y = open ? kDialogOpenY : kDialogClosedY},
                     {.time = 1.f, .ease = open ? eng::Ease::OutBack : eng::Ease::InBack});
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -46,7 +47,13 @@ public:
 
     static void describe(eng::TypeBuilder<TruckSelectionScript>& t);
 
+    // The cash label, one format everywhere: " $ 500".
+    static std::string cashLine(int cash);
+    // The dialog that is open, or nullptr.
+    const eng::ObjectRef* dialogOpen() const { return openDialog_; }
+
 private:
+    void back();
     void mainButtons();
     void dialogButtons();
     void refreshLock();
@@ -56,4 +63,7 @@ private:
     void setCashText(const std::string& text);
     // The price of model k (1 to 3), 0 for others.
     int price(int k) const;
+
+    eng::ObjectRef* openDialog_ = nullptr;
+    int offered_ = -1; // the model the open buy dialog is about
 };

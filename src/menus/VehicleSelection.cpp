@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
+#include "state/Utils.h"
 
 #include <string>
 
@@ -30,7 +31,7 @@ void VehicleSelection::update() {
         if (hit.is(rightButton)) model_browser::show(List, ++selectedBus);
     }
     model_browser::arrows(leftButton, rightButton, selectedBus, int(List.size()) - 1);
-    if (input().key(eng::keys::Escape)) runtime().requestLoad("Mode Selection");
+    if (Utils::isBackKeyPressed(input())) runtime().requestLoad("Mode Selection");
 }
 
 void VehicleSelection::select() {

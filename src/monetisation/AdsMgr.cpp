@@ -231,7 +231,7 @@ void AdsMgr::RequreFloatIcon() {
     OnUpdateBannerPaused(false, m_BannerAdParam1);
 }
 
-void AdsMgr::RequestRewardVideoAd(Action onCompleteCallBack) {
+void AdsMgr::RequestRewardVideoAd(Action onCompleteCallBack, Action onFailed) {
     if (isDemoAPK) {
         if (onCompleteCallBack) onCompleteCallBack();
         return;
@@ -253,6 +253,7 @@ void AdsMgr::RequestRewardVideoAd(Action onCompleteCallBack) {
         return;
     }
     onAdCompleteDic[m_RewardVideoAdParam] = std::move(pending);
+    onAdFailedDic[m_RewardVideoAdParam] = std::move(onFailed);
     RequestAds(AdsType::ShowWaterFallReward, m_RewardVideoAdParam);
 }
 
@@ -314,7 +315,7 @@ void AdsMgr::onAdFailed(const std::string& json) {
     log().info("QKsdk_onAdFailed:" + json);
     auto payload = CallBackJson::read(json);
     if (!payload) return;
-    if (payload->param == std::to_string(m_RewardVideoAdParam)) ShowToast("暂无广告资源");
+    if (payload->param == std::to_string(m_RewardVideoAdParam)) ShowToast(kNoVideoText);
     if (auto key = placementOf(payload)) runPending(onAdFailedDic, *key);
 }
 

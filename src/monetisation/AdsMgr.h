@@ -37,7 +37,9 @@ public:
     std::shared_ptr<eng::NativeObject> ao;
     bool isEditor = true;
     std::string channel;
-    bool isUpdateToQuit = true;
+    // Quit flow on the back key in every scene; off, as the main menu asks
+    // to quit itself and every other screen's back key goes back one screen.
+    bool isUpdateToQuit = false;
     bool isQuitByPlatform = true;
 
     std::map<int, Action> onAdCompleteDic;
@@ -52,6 +54,8 @@ public:
     int m_InterstitialAdParam3 = 18;
     int m_FullScreenAdParam = 1001;
     static constexpr int m_PatchAdParam1 = 10001;
+    // Told to the player when the rewarded video cannot be had.
+    static constexpr const char* kNoVideoText = "No video is available right now. Try again later.";
     int m_PatchAdParam2 = 10002;
     int m_PatchAdParam3 = 10003;
     int m_PatchAdParam4 = 10004;
@@ -101,7 +105,8 @@ public:
     void ShowFloatIcon();
     void CloseFloatIcon();
     void RequreFloatIcon();
-    void RequestRewardVideoAd(Action onCompleteCallBack = {});
+    // onFailed runs when the network has no video to show (the player is told so by a toast).
+    void RequestRewardVideoAd(Action onCompleteCallBack = {}, Action onFailed = {});
     void Quit();
 
     // --- callbacks from the SDK (JSON text) ---

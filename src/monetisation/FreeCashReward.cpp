@@ -33,12 +33,20 @@ void FreeCashReward::update() {
     eng::Store* keys = &store();
     eng::Log* out = &log();
     int pay = amount;
-    ads->RequestRewardVideoAd([keys, out, pay] {
+    auto paid = [keys, out, pay] {
         if (keys->get(key::FreeCashAdds) != 1) return; // a repeated completion pays nothing
         // A full purse stays full rather than wrapping to a debt.
         int64_t total = int64_t(keys->get(key::TotalEarning)) + pay;
         keys->set(key::TotalEarning, int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
         keys->set(key::FreeCashAdds, 0);
         out->info("free cash paid: " + std::to_string(pay));
-    });
+    };
+    // No video to be had: nothing is paid and the offer is there again at
+    // once, without the countdown that a watched video starts.
+    auto refused = [keys] {
+        if (keys->get(key::FreeCashAdds) != 1) return;
+        keys->set(key::FreeCashAdds, 0);
+        keys->set(key::ButtonEnabled, 0);
+    };
+    ads->RequestRewardVideoAd(paid, refused);
 }

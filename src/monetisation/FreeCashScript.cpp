@@ -100,6 +100,6 @@ void FreeCashScript::calculateTime() {
         setRemaining("");
         store().set(key::TimeText, std::to_string(currentTime.toBinary(device())));
     } else {
-        setRemaining("Remaing Time For Free cash " + left.toString().substr(0, 8));
+        setRemaining("Free cash again in " + left.toString().substr(0, 8));
     }
 }

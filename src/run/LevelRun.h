@@ -46,6 +46,11 @@ public:
     // The level ends at once as a crash.
     void crash();
     void setHalt(Halt reason, bool on);
+    // Takes seconds off both clocks, as a reset of the truck costs.
+    void penalise(float seconds) {
+        s_.runTimer -= seconds;
+        s_.countdown -= seconds;
+    }
     void obstacleHit() { ++s_.obstacleHits; }
 
     // The player's vehicle: the truck the saved truck number names among the

@@ -35,9 +35,10 @@ inline constexpr Float RenderScale{"RenderScale"}; // share of the 3D view's siz
 
 // The result of the level just played, for the results screen.
 inline constexpr Int Earning{"Earning"};
-inline constexpr Int TimeInt{"Time"};       // whole seconds left when the level was completed
-inline constexpr Text GameOver{"GameOver"}; // "LevelComplete", "TimeUp" or "Crash"
-inline constexpr Int star{"star"};          // star rating 0..3 (written, never read)
+inline constexpr Int TimeInt{"Time"};           // whole seconds left when the level was completed
+inline constexpr Text GameOver{"GameOver"};     // "LevelComplete", "TimeUp" or "Crash"
+inline constexpr Int star{"star"};              // star rating 0..3 of the level just played
+inline constexpr Text crashCause{"CrashCause"}; // "Load" when a carried load hit the ground; read once
 
 // Read, never written: they always give the default.
 inline constexpr Int RateUs{"RateUs"};

@@ -1,5 +1,6 @@
 #include "state/Utils.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 
@@ -13,4 +14,11 @@ float Utils::getY(const eng::Device& device, float valY) {
 
 bool Utils::isBackKeyPressed(const eng::Input& input) {
     return input.backKeyDown();
+}
+
+std::string Utils::backScene(const eng::Runtime& runtime, std::initializer_list<const char*> cameFrom,
+                             const char* otherwise) {
+    for (const char* scene : cameFrom)
+        if (runtime.previousSceneName() == scene) return scene;
+    return otherwise;
 }

@@ -5,6 +5,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics/Collision.h"
+#include "platform/store/Store.h"
+#include "state/GameKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +30,7 @@ void Cargo::onCollisionEnter(const eng::Collision& collision) {
     const std::string& name = collision.object->name();
     if (std::find(kGroundNames.begin(), kGroundNames.end(), name) == kGroundNames.end()) return;
     if (crash) crash->setActive(true);
+    store().set(key::crashCause, "Load"); // the results say what happened
     startRoutine("waitJgr", waitJgr());
 }
 

@@ -1,7 +1,9 @@
 #include "vehicles/SkidEffect.h"
 
 #include "traffic/DestroyObj.h"
+#include "vehicles/SkidVoice.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWheel.h"
 #include "platform/render/MeshHolder.h"
@@ -16,20 +18,21 @@ void SkidEffect::update() {
     eng::WheelHit hit;
     if (wheel) wheel->getGroundHit(hit);
     currentFrictionValue = std::abs(hit.sidewaysSlip);
-    const bool skid = wheel && skids(*wheel, hit);
-    if (skid && soundWait <= 0.f) {
-        emitSound(hit.point);
-        soundWait = 1.f;
+    const float ratio = wheel && hit.collider ? slipRatio(hit) : 0.f;
+    const bool skid = ratio >= 1.f;
+    if (skid) {
+        sound(ratio);
+        skidMesh(*wheel);
+    } else {
+        skidding = 0;
     }
-    soundWait -= time().deltaTime * soundEmition;
-    if (skid) skidMesh(*wheel);
-    else skidding = 0;
 }
 
-void SkidEffect::emitSound(const glm::vec3& at) {
-    if (!skidSound) return;
-    if (eng::SceneObject* copy = runtime().instantiate(*skidSound, at, glm::quat(1.f, 0.f, 0.f, 0.f)))
-        copy->setActive(true);
+void SkidEffect::sound(float ratio) {
+    auto* source = skidSound ? skidSound->getComponent<eng::AudioSource>() : nullptr;
+    if (!source) return;
+    const float strength = (ratio - 1.f) / (kFullSlip - 1.f);
+    SkidVoice::of(object()).report(strength, source->clip, source->volume, soundEmition);
 }
 
 void SkidEffect::skidMesh(const eng::PhysicsWheel& wheel) {

@@ -14,16 +14,21 @@ struct WheelHit;
 } // namespace eng
 
 // What skidSound and SkidMarks share, on the object of one physics wheel:
-// copies of a skid sound at the contact at a limited rate, and a strip of
-// quads on the ground behind the wheel, each joining the last contact line
-// to the current one. A mark fades out and is gone 2 s after it was laid.
+// while the tyre really slides, its vehicle's one skid voice (SkidVoice),
+// louder the harder it slides, and a strip of quads on the ground behind
+// the wheel, each joining the last contact line to the current one. A mark
+// fades out and is gone 2 s after it was laid.
 class SkidEffect : public eng::Behaviour {
 public:
     static constexpr float kMarkLifetime = 2.f; // seconds of game time
 
+    // A slip this many times its threshold sounds at full volume.
+    static constexpr float kFullSlip = 3.f;
+
     float skidAt = 1.5f;       // sideways slip, m/s, from which the wheel skids
-    float soundEmition = 15.f; // per second: the sound wait runs down at this rate
-    eng::ObjectRef skidSound;  // template copied for each skid sound
+    float spinAt = 2.f;        // slip along the tread, m/s (spinning or locked), from which it skids
+    float soundEmition = 15.f; // per second: how fast the skid voice falls silent after a slide
+    eng::ObjectRef skidSound;  // inactive object whose AudioSource gives the skid clip and its volume
     float markWidth = 0.2f;    // half-width of a mark strip, m
     std::array<glm::vec3, 2> lastPos{};
     eng::Material skidMaterial;
@@ -40,19 +45,20 @@ protected:
     template <class T> static void describeShared(eng::TypeBuilder<T>& t) {
         t.field("skidAt", &SkidEffect::skidAt)
             .field("soundEmition", &SkidEffect::soundEmition)
+            .field("spinAt", &SkidEffect::spinAt)
             .field("skidSound", &SkidEffect::skidSound)
             .field("markWidth", &SkidEffect::markWidth)
             .field("skidMaterial", &SkidEffect::skidMaterial);
     }
-    // Whether the wheel skids in this frame (given its ground contact, zero in the air).
-    virtual bool skids(const eng::PhysicsWheel& wheel, const eng::WheelHit& hit) const = 0;
+    // How far past skidding the wheel is in this frame, given its ground
+    // contact (zero in the air): its slip over the threshold, 1 at the threshold.
+    virtual float slipRatio(const eng::WheelHit& hit) const = 0;
 
     float currentFrictionValue = 0.f;
-    float soundWait = 0.f;
     int skidding = 0;
 
 private:
-    void emitSound(const glm::vec3& at);
+    void sound(float ratio);
     void skidMesh(const eng::PhysicsWheel& wheel);
     void fadeMarks();
 

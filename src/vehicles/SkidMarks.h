@@ -2,16 +2,15 @@
 #include "vehicles/SkidEffect.h"
 
 // Skid sound and marks of a wheel that slides sideways at `skidAt` or more,
-// or, on a rear wheel, burns out: turns slower than 300 rpm on the ground
-// while the "Vertical" axis asks for throttle.
+// or along its tread at `spinAt` or more: locked under the brake, or, on a
+// driven rear wheel, spinning under throttle. A wheel that rolls with the
+// road, as in a straight start, never skids.
 class SkidMarks : public SkidEffect {
 public:
-    static constexpr float kBurnoutRpm = 300.f;
-
     bool rearWheel = false;
 
     static void describe(eng::TypeBuilder<SkidMarks>& t);
 
 protected:
-    bool skids(const eng::PhysicsWheel& wheel, const eng::WheelHit& hit) const override;
+    float slipRatio(const eng::WheelHit& hit) const override;
 };

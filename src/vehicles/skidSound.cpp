@@ -4,8 +4,8 @@
 #include "platform/physics/PhysicsWheel.h"
 #include "platform/render/RenderFields.h"
 
-bool skidSound::skids(const eng::PhysicsWheel&, const eng::WheelHit&) const {
-    return currentFrictionValue >= skidAt;
+float skidSound::slipRatio(const eng::WheelHit&) const {
+    return currentFrictionValue / skidAt;
 }
 
 void skidSound::describe(eng::TypeBuilder<skidSound>& t) {

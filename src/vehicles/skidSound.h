@@ -7,5 +7,5 @@ public:
     static void describe(eng::TypeBuilder<skidSound>& t);
 
 protected:
-    bool skids(const eng::PhysicsWheel& wheel, const eng::WheelHit& hit) const override;
+    float slipRatio(const eng::WheelHit& hit) const override;
 };

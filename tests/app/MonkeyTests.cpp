@@ -35,7 +35,7 @@ constexpr MonkeyRun kRuns[] = {
     {1, "desktop", false}, {2, "desktop", false}, {9, "desktop", false}, {10, "desktop", false}, {3, "touch", false},
     {4, "touch", false},   {6, "touch", false},   {12, "touch", false},  {5, "desktop", true},   {8, "desktop", true},
     {13, "desktop", true}, {14, "desktop", true}, {7, "touch", true},    {15, "touch", true},    {16, "touch", true},
-    {17, "touch", true},   {21, "desktop", true}, {21, "touch", true},
+    {17, "touch", true},   {21, "desktop", true}, {21, "touch", true},   {25, "touch", true},    {36, "desktop", true},
 };
 constexpr int kFrames = 50000;
 
@@ -97,6 +97,8 @@ TEST(Monkey, RandomPlayOfSeveralSeedsVisitsEverySceneWithoutAFault) {
     for (const MonkeyRun& run : kRuns) {
         dirs.push_back(std::make_unique<TempDir>());
         if (run.veteran) writeVeteranSave(dirs.back()->file("save.json"));
+        // The stand-in's cards and dialogs shown, so that random presses meet them too.
+        std::ofstream(dirs.back()->file("sdk.json")) << R"({"fillRate": 1})";
         runs.push_back(
             std::async(std::launch::async, testing_support::runGame, monkey(run, dirs.back()->path(), kFrames)));
     }

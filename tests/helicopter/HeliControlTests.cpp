@@ -121,8 +121,8 @@ struct ReadoutCase {
     const char* text;
 };
 
-TEST(HeliAltitude, ReadsTheHeightLessTwoInWholeFeetAndKeepsItOverEmptySpace) {
-    const std::vector<ReadoutCase> cases = {{14.5f, " 12 ft"}, {1.5f, " 0 ft"}, {0.5f, " 0 ft"}, {40.99f, " 38 ft"}};
+TEST(HeliAltitude, ReadsTheHeightInWholeMetresAndKeepsItOverEmptySpace) {
+    const std::vector<ReadoutCase> cases = {{14.5f, " 14 m"}, {1.5f, " 1 m"}, {0.5f, " 0 m"}, {40.99f, " 40 m"}};
     for (const ReadoutCase& c : cases) {
         Flight f;
         f.run(1);

@@ -1,6 +1,7 @@
 #include "support/MenuDriver.h"
 #include "support/TempDir.h"
 
+#include "level/GameOverScript.h"
 #include "level/LevelSelectionScript.h"
 #include "platform/render/TextMesh.h"
 #include "platform/store/Store.h"
@@ -72,12 +73,19 @@ TEST_P(GameOverResult, OpensAndPaysAsTheEndingSays) {
         EXPECT_NEAR(restart, -menu, 1e-4f);
         EXPECT_LT(restart, menu);
     }
-    EXPECT_EQ(yOf(*rt, "Rate Dialog") > -1.f, c.rateDialog);
+    EXPECT_LT(yOf(*rt, "Rate Dialog"), -5.f) << "never over the results";
     if (std::string(c.gameOver) == "LevelComplete") {
         EXPECT_EQ(textOf(*rt, "Level Complete/earningTxt"), " $ 120");
         EXPECT_EQ(textOf(*rt, "Level Complete/totalEarningTxt"), " $ " + std::to_string(c.cashAfter));
-        EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), " 37 秒");
+        EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), " 37 s left (best 37)");
         EXPECT_EQ(textOf(*rt, "Level Complete/levelTxt"), std::to_string(c.level));
+    }
+    // Leaving asks for a rating when a new level opened; the player stays to answer.
+    click(*rt, "Buttons/mainMenuButton");
+    runFrames(*rt, 75);
+    ASSERT_EQ(rt->sceneName(), c.rateDialog ? "Game Over" : "Main Menu");
+    if (c.rateDialog) {
+        EXPECT_GT(yOf(*rt, "Rate Dialog"), -1.f);
     }
 }
 
@@ -126,23 +134,38 @@ TEST(GameOver, RestartOfALevelWithoutASceneGoesToTheMainMenu) {
     }
 }
 
-// Once slid in, the rating dialog can be dismissed; its Yes remembers the rating.
-TEST(GameOver, RatingDialogIsDismissedAndYesRemembersIt) {
+// The rating dialog comes as the player leaves; its answer is remembered
+// and the player goes on where they chose. After a No it is asked once
+// more, at the next new level, and then never.
+TEST(GameOver, RatingIsAskedOnLeavingAndAtMostOnceMoreAfterANo) {
     struct Case {
         const char* button;
-        int rateUs;
+        int rateBefore, rateAfter;
     };
-    for (Case c : {Case{"Rate Dialog/No", 0}, Case{"Rate Dialog/Close", 0}, Case{"Rate Dialog/Yes", 1}}) {
+    for (Case c : {Case{"Rate Dialog/No", 0, 2}, Case{"Rate Dialog/Close", 0, 2}, Case{"Rate Dialog/Yes", 0, 1},
+                   Case{"Rate Dialog/No", 2, 3}}) {
         auto rt = endedLevel("LevelComplete", 2, 2);
         auto& s = rt->service<eng::Store>();
+        s.set(key::RateUs, c.rateBefore);
         ASSERT_TRUE(rt->loadNow("Game Over"));
         runFrames(*rt, 75);
-        ASSERT_NEAR(yOf(*rt, "Rate Dialog"), 0.f, 1e-3f);
-        click(*rt, c.button);
+        click(*rt, "Buttons/nextButton");
         runFrames(*rt, 75);
-        EXPECT_LT(yOf(*rt, "Rate Dialog"), -5.f) << c.button;
-        EXPECT_EQ(s.get(key::RateUs), c.rateUs) << c.button;
-        EXPECT_EQ(rt->sceneName(), "Game Over") << c.button;
+        ASSERT_NEAR(yOf(*rt, "Rate Dialog"), 0.f, 1e-3f) << c.button;
+        EXPECT_EQ(rt->sceneName(), "Game Over");
+        click(*rt, c.button);
+        runFrames(*rt, 2);
+        EXPECT_EQ(s.get(key::RateUs), c.rateAfter) << c.button;
+        EXPECT_TRUE(testing_support::wentTo(*rt, "Level3")) << c.button;
+        EXPECT_EQ(s.get(key::Level), 3);
+    }
+    for (int answered : {1, 3}) {
+        auto rt = endedLevel("LevelComplete", 2, 2);
+        rt->service<eng::Store>().set(key::RateUs, answered);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 2);
+        click(*rt, "Buttons/mainMenuButton");
+        EXPECT_EQ(rt->sceneName(), "Main Menu") << answered;
     }
 }
 
@@ -175,6 +198,8 @@ TEST(FrontEndRoad, SplashMenuLevelResultsAndBack) {
     EXPECT_EQ(s.get(key::UnlockedLevel), 2);
     EXPECT_EQ(s.get(key::TotalEarning), 150);
     click(*rt, "Buttons/mainMenuButton");
+    runFrames(*rt, 75); // the first new level asks for a rating on the way out
+    click(*rt, "Rate Dialog/No");
     EXPECT_EQ(rt->sceneName(), "Main Menu");
 }
 
@@ -243,8 +268,8 @@ TEST(LevelSelectionScreen, StripDragsInsideItsBandAndSpringsBack) {
     EXPECT_NEAR(strip->transform().position().x, -36.f, 1e-3f);
 }
 
-// The back key held on the mode selection returns to the main menu in the first frame it is seen.
-TEST(ModeSelectionScreen, HeldBackKeyAndButtons) {
+// A press of the back key on the mode selection returns to the main menu in the frame it is seen.
+TEST(ModeSelectionScreen, BackKeyAndButtons) {
     struct Case {
         const char* button; // empty: the back key
         const char* scene;
@@ -264,6 +289,90 @@ TEST(ModeSelectionScreen, HeldBackKeyAndButtons) {
         }
         EXPECT_EQ(rt->sceneName(), c.scene) << c.button;
         EXPECT_EQ(rt->service<eng::Store>().get(key::Level), c.level) << c.button;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The results say what happened: a dropped load is not a traffic crash, and
+// a free drive that runs its course did not run out of anything.
+TEST(GameOver, TheLossPanelSaysWhatHappened) {
+    struct Case {
+        const char* ending;
+        int level;
+        const char* cause;
+        const char* panel;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Crash", 3, "", "Crash/Reason", "Watch out for obstacles and traffic"},
+        {"Crash", 7, "Load", "Crash/Reason", "The load you carried touched the ground"},
+        {"TimeUp", 3, "", "Time Up/Reason", "You ran out of time"},
+        {"TimeUp", 0, "", "Time Up/Reason", "Your free drive is over"},
+    };
+    for (const Case& c : cases) {
+        auto rt = endedLevel(c.ending, c.level, 3);
+        rt->service<eng::Store>().set(key::crashCause, c.cause);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 2);
+        EXPECT_EQ(textOf(*rt, c.panel), c.reason) << c.ending << " " << c.level;
+        EXPECT_EQ(rt->service<eng::Store>().get(key::crashCause), "") << "read once";
+    }
+}
+
+// The results show this run's stars and time beside the level's best, which
+// they keep; the level's card shows the best from then on.
+TEST(GameOver, ACompletedLevelShowsItsStarsAndBestAndKeepsThem) {
+    struct Run {
+        int stars, secondsLeft;
+        const char* starsText;
+        const char* timeText;
+    };
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    for (const Run& r :
+         {Run{2, 40, "2 of 3 (best 2)", " 40 s left (best 40)"}, Run{3, 25, "3 of 3 (best 3)", " 25 s left (best 40)"},
+          Run{1, 61, "1 of 3 (best 3)", " 61 s left (best 61)"}}) {
+        s.set(key::GameOver, "LevelComplete");
+        s.set(key::Level, 2);
+        s.set(key::UnlockedLevel, 5);
+        s.set(key::star, r.stars);
+        s.set(key::TimeInt, r.secondsLeft);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 2);
+        EXPECT_EQ(textOf(*rt, "Level Complete/starsTxt"), r.starsText);
+        EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), r.timeText);
+    }
+    ASSERT_TRUE(rt->loadNow("Level Selection"));
+    runFrames(*rt, 2);
+    EXPECT_EQ(textOf(*rt, "Strip/Level 2/Record"), "3 of 3 stars, best 61 s left");
+    EXPECT_EQ(textOf(*rt, "Strip/Level 3/Record"), "") << "never finished";
+}
+
+} // namespace
+
+namespace {
+
+// Back on the results goes to the main menu; with the rating dialog up it answers No first.
+TEST(GameOver, BackLeavesForTheMainMenu) {
+    for (bool newLevel : {false, true}) {
+        auto rt = endedLevel("LevelComplete", 2, newLevel ? 2 : 5);
+        auto& in = rt->service<eng::Input>();
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 2);
+        in.feedKey(eng::keys::Escape, true);
+        runFrames(*rt, 2);
+        in.feedKey(eng::keys::Escape, false);
+        runFrames(*rt, 2);
+        if (newLevel) {
+            EXPECT_EQ(rt->sceneName(), "Game Over") << "the rating is asked on the way out";
+            in.feedKey(eng::keys::Escape, true);
+            runFrames(*rt, 2);
+            EXPECT_EQ(rt->service<eng::Store>().get(key::RateUs), GameOverScript::kDeclinedOnce);
+        }
+        EXPECT_EQ(rt->sceneName(), "Main Menu") << newLevel;
     }
 }
 

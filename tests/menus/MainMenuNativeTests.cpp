@@ -17,7 +17,7 @@ protected:
         activity = installActivity(*rt, "other");
         auto composer = std::make_shared<eng::MailComposer>(rt->log(), [this](const std::vector<std::string>& argv) {
             launched.push_back(argv);
-            return true;
+            return mailClient;
         });
         rt->service<eng::NativeBridge>().registerClass(eng::MailComposer::kClassName, composer);
         ASSERT_TRUE(rt->loadNow("AdsMainMenu"));
@@ -29,6 +29,7 @@ protected:
     std::unique_ptr<eng::Runtime> rt = makeTestRuntime();
     std::shared_ptr<RecordingActivity> activity;
     std::vector<std::vector<std::string>> launched;
+    bool mailClient = true; // whether a program takes the mail
 };
 
 TEST_F(MainMenuNative, ShowPriOpensThePrivacyDialogOfItsType) {
@@ -51,6 +52,17 @@ TEST_F(MainMenuNative, FeedbackMailGoesToTheSupportAddressWithTheAppsTexts) {
     EXPECT_EQ(launched[0], (std::vector<std::string>{
                                "xdg-open", eng::MailComposer::mailtoLink("Trundlo", "com.vkt.trundlo", " 1, 1.0 ",
                                                                          "help@trundlo.example")}));
+}
+
+// The player pressed the mail button: when nothing takes the mail, they are told, with the address.
+TEST_F(MainMenuNative, WithoutAMailProgramThePlayerIsTold) {
+    const std::string told = "showToast(\"" + menu().noMailLine() + "\")";
+    rt->find("Menu")->sendMessage("SendFeedbackMail");
+    EXPECT_EQ(activity->count(told), 0);
+    mailClient = false;
+    rt->find("Menu")->sendMessage("SendFeedbackMail");
+    EXPECT_EQ(activity->count(told), 1);
+    EXPECT_NE(menu().noMailLine().find("help@trundlo.example"), std::string::npos);
 }
 
 TEST(MainMenuWithoutComposer, FeedbackMailIsReportedNotFatal) {

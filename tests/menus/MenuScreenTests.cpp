@@ -25,9 +25,9 @@ float yOf(eng::Runtime& rt, const std::string& path) {
     return rt.findAny(path)->transform().position().y;
 }
 
-// Cash equal to a price is not enough; one more buys the truck and leaves exactly 1,
-// and what was bought is still owned after the program starts again.
-TEST(TruckSelectionScreen, PurchaseNeedsMoreThanThePriceAndLasts) {
+// Cash one short of the price shows the cash dialog; exactly the price buys,
+// the label keeps its format, and the purchase outlives the run.
+TEST(TruckSelectionScreen, PurchaseNeedsThePriceAndLasts) {
     testing_support::TempDir dir;
     const std::string save = dir.file("save.json");
     {
@@ -42,7 +42,7 @@ TEST(TruckSelectionScreen, PurchaseNeedsMoreThanThePriceAndLasts) {
         EXPECT_TRUE(rt->findAny("Locked")->activeSelf());
         EXPECT_TRUE(rt->findAny("leftButton")->activeSelf());
 
-        s.set(key::TotalEarning, 300); // the second truck's price
+        s.set(key::TotalEarning, 299); // one short of the second truck's price
         click(*rt, "selectButton");
         runFrames(*rt, 70);
         EXPECT_NEAR(yOf(*rt, "Cash Dialog"), TruckSelectionScript::kDialogOpenY, 1e-3f);
@@ -51,12 +51,14 @@ TEST(TruckSelectionScreen, PurchaseNeedsMoreThanThePriceAndLasts) {
         runFrames(*rt, 70);
         EXPECT_NEAR(yOf(*rt, "Cash Dialog"), -8.f, 1e-3f);
 
-        s.set(key::TotalEarning, 301);
+        s.set(key::TotalEarning, 300);
         click(*rt, "selectButton");
         runFrames(*rt, 70);
         EXPECT_NEAR(yOf(*rt, "Unlock Dialog"), TruckSelectionScript::kDialogOpenY, 1e-3f);
+        EXPECT_EQ(testing_support::meshText(*rt, "Unlock Dialog/Text"), "Buy this truck for $ 300?");
         click(*rt, "Unlock Dialog/Yes");
-        EXPECT_EQ(s.get(key::TotalEarning), 1);
+        EXPECT_EQ(s.get(key::TotalEarning), 0);
+        EXPECT_EQ(testing_support::meshText(*rt, "Cash/totalEarningTxt"), " $ 0");
         EXPECT_EQ(s.get(key::Truck2), 1);
         EXPECT_FALSE(rt->findAny("Locked")->activeSelf());
         runFrames(*rt, 70);
@@ -69,7 +71,7 @@ TEST(TruckSelectionScreen, PurchaseNeedsMoreThanThePriceAndLasts) {
     auto& s = again->service<eng::Store>();
     s.setFile(save);
     EXPECT_EQ(s.get(key::Truck2), 1);
-    EXPECT_EQ(s.get(key::TotalEarning), 1);
+    EXPECT_EQ(s.get(key::TotalEarning), 0);
 }
 
 // An open dialog keeps its buttons above the banner advertisement, which
@@ -134,10 +136,9 @@ TEST(VehicleBrowser, BackKeyHeldAndSelectFollowTheMode) {
     }
 }
 
-// The browser's back key acts on the held state: a key (or a pad's B)
-// held down since the scene before, with no press in this scene, still
-// leads back in the first frame; a press let go before it does not.
-TEST(VehicleBrowser, BackKeyActsOnTheHeldStateNotThePress) {
+// One press, one action: a back key (or a pad's B) still held from the
+// screen before goes back no further; a new press in the browser does.
+TEST(VehicleBrowser, BackKeyActsOnANewPressNotTheHeldState) {
     SDL_Event padB{};
     padB.type = SDL_CONTROLLERBUTTONDOWN;
     padB.cbutton.button = SDL_CONTROLLER_BUTTON_B;
@@ -147,12 +148,12 @@ TEST(VehicleBrowser, BackKeyActsOnTheHeldStateNotThePress) {
         bool back;
     };
     const Case cases[] = {
-        {"escape held", [](eng::Input& in) { in.feedKey(eng::keys::Escape, true); }, true},
+        {"escape held", [](eng::Input& in) { in.feedKey(eng::keys::Escape, true); }, false},
         {"pad B held",
          [&](eng::Input& in) {
              eng::feedSdlEvent(in, padB, {800, 480});
          },
-         true},
+         false},
         {"escape let go",
          [](eng::Input& in) {
              in.feedKey(eng::keys::Escape, true);
@@ -170,13 +171,17 @@ TEST(VehicleBrowser, BackKeyActsOnTheHeldStateNotThePress) {
         ASSERT_TRUE(rt->loadNow("MenuVehicleBrowser"));
         rt->frame(1.f / 60.f);
         EXPECT_FALSE(in.keyDown(eng::keys::Escape));
+        runFrames(*rt, 3);
         EXPECT_EQ(testing_support::wentTo(*rt, "Mode Selection"), c.back);
-        if (!c.back) {
-            // Held again, now in the browser, it leads back too.
-            in.feedKey(eng::keys::Escape, true);
-            rt->frame(1.f / 60.f);
-            EXPECT_TRUE(testing_support::wentTo(*rt, "Mode Selection"));
-        }
+        // Let go and pressed again, now in the browser, it leads back.
+        in.feedKey(eng::keys::Escape, false);
+        padB.type = SDL_CONTROLLERBUTTONUP;
+        eng::feedSdlEvent(in, padB, {800, 480});
+        padB.type = SDL_CONTROLLERBUTTONDOWN;
+        rt->frame(1.f / 60.f);
+        in.feedKey(eng::keys::Escape, true);
+        rt->frame(1.f / 60.f);
+        EXPECT_TRUE(testing_support::wentTo(*rt, "Mode Selection"));
     }
 }
 

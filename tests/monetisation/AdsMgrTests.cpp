@@ -183,10 +183,10 @@ TEST_F(Bridge, BadPayloadsRunNothingAndNeverCrash) {
         for (const auto& p : payloads) answer(*rt, cb, p);
     EXPECT_EQ(runs, 0);
     // The toast follows the text of the placement, not whether a video was asked for.
-    EXPECT_FALSE(rt->log().contains("ShowToast暂无广告资源"));
+    EXPECT_FALSE(rt->log().contains(std::string("ShowToast") + AdsMgr::kNoVideoText));
     answer(*rt, "onAdFailed", "{\"param\":\"101\"}");
-    EXPECT_TRUE(rt->log().contains("ShowToast暂无广告资源"));
-    EXPECT_EQ(activity->count(R"(showToast("暂无广告资源"))"), 1);
+    EXPECT_TRUE(rt->log().contains(std::string("ShowToast") + AdsMgr::kNoVideoText));
+    EXPECT_EQ(activity->count("showToast(\"" + std::string(AdsMgr::kNoVideoText) + "\")"), 1);
     // Surrounding white space still reads as the number.
     answer(*rt, "onAdShow", "{\"param\":\" 17 \"}");
     EXPECT_EQ(runs, 1);
@@ -254,9 +254,16 @@ TEST_F(Bridge, TheCoolDownEndsTenSecondsAfterTheFirstRequest) {
     EXPECT_FALSE(ads.isRunning);
 }
 
-TEST_F(Bridge, TheBackKeySendsOneQuitPerPress) {
+// Off by default: the main menu asks to quit, other screens go back.
+TEST_F(Bridge, TheBackKeySendsOneQuitPerPressWhenAskedTo) {
     live();
     auto& input = rt->service<eng::Input>();
+    input.feedKey(eng::keys::Escape, true);
+    runFrames(*rt, 2);
+    input.feedKey(eng::keys::Escape, false);
+    runFrames(*rt, 2);
+    EXPECT_EQ(activity->count("onQuitGame()"), 0);
+    AdsMgr::ins->isUpdateToQuit = true;
     for (int press = 0; press < 3; ++press) {
         input.feedKey(eng::keys::Escape, true);
         runFrames(*rt, 5); // held

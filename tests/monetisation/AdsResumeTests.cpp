@@ -73,6 +73,7 @@ TEST_F(Resume, InLocalModeTheCloseActionRunsAtOnce) {
 // close control after the moment ends it.
 TEST_F(Resume, TheDesktopCardStopsTheGameUntilThePlayerClosesIt) {
     eng::SdkSettings settings;
+    settings.fillRate = 1.0; // the stand-in's cards, as when testing the flows
     settings.channel = "other";
     auto& native = eng::DesktopNative::install(*rt, settings);
     rt->service<eng::ScreenDraw>(); // a screen: someone to close the card
@@ -109,6 +110,7 @@ TEST_F(Resume, TheDesktopCardStopsTheGameUntilThePlayerClosesIt) {
 // by itself once it may, so a resumed level never stays stopped.
 TEST_F(Resume, WithoutAScreenTheCardClosesItself) {
     eng::SdkSettings settings;
+    settings.fillRate = 1.0; // the stand-in's cards, as when testing the flows
     settings.channel = "other";
     eng::DesktopNative::install(*rt, settings);
     ASSERT_TRUE(rt->loadNow("AdsResume"));

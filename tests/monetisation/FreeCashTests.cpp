@@ -105,14 +105,14 @@ TEST_F(FreeCash, ThePlayerTakesTheOfferAndWatchesTheCountdown) {
     tap("WatchNow");
     EXPECT_FALSE(rt->findAny("FreeCashDialog")->activeSelf());
     EXPECT_FALSE(buttonShown());
-    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    EXPECT_EQ(remaining(), "Free cash again in 00:03:00");
     // The text shows the span found by the check before.
     now += 1300ms;
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    EXPECT_EQ(remaining(), "Free cash again in 00:03:00");
     now += 1300ms;
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:02:58");
+    EXPECT_EQ(remaining(), "Free cash again in 00:02:58");
     now += 3min;
     rt->frame(1.f / 60.f);
     EXPECT_EQ(remaining(), "");
@@ -126,9 +126,9 @@ TEST_F(FreeCash, EnteringMidCountdownShowsThreeMinutesForOneFrame) {
     now += 70s;
     ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:03:00");
+    EXPECT_EQ(remaining(), "Free cash again in 00:03:00");
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(remaining(), "Remaing Time For Free cash 00:01:50");
+    EXPECT_EQ(remaining(), "Free cash again in 00:01:50");
 }
 
 TEST_F(FreeCash, TheCountdownEndsOnlyAfterMoreThanThreeMinutes) {
@@ -285,6 +285,7 @@ TEST_F(FreeCash, PaymentToAFullPurseStopsAtTheLargestAmount) {
 // With the desktop SDK: the video plays its countdown, then the cash is there.
 TEST_F(FreeCash, TheDesktopVideoPaysWhenItEnds) {
     eng::SdkSettings settings;
+    settings.fillRate = 1.0; // the stand-in's cards, as when testing the flows
     settings.channel = "other";
     settings.rewardSeconds = 2.f;
     auto& native = eng::DesktopNative::install(*rt, settings);
@@ -301,17 +302,38 @@ TEST_F(FreeCash, TheDesktopVideoPaysWhenItEnds) {
     EXPECT_EQ(keys().get(key::FreeCashAdds), 0);
 }
 
-TEST_F(FreeCash, AFailedVideoPaysNothingAndTheOfferWaitsForTheNextVisit) {
+TEST_F(FreeCash, AFailedVideoPaysNothingAndGivesTheOfferBack) {
     enter();
     script().WatchNowButton();
     rt->frame(1.f / 60.f);
     answer(*rt, "onAdFailed", payload("101"));
-    runFrames(*rt, 700); // past the cool-down
-    EXPECT_EQ(keys().get(key::TotalEarning), 0);
-    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
-    ASSERT_TRUE(rt->loadNow("AdsFreeCash")); // the bridge stays; the screen is new
     rt->frame(1.f / 60.f);
-    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 2);
+    EXPECT_EQ(keys().get(key::TotalEarning), 0);
+    EXPECT_EQ(keys().get(key::FreeCashAdds), 0);
+    EXPECT_TRUE(buttonShown()); // no countdown for a video that never played
+    EXPECT_EQ(activity->count("showToast(\"" + std::string(AdsMgr::kNoVideoText) + "\")"), 1);
+    runFrames(*rt, 700); // past the cool-down
+    EXPECT_EQ(activity->count("showWaterFallRewardAd(101)"), 1);
+    answer(*rt, "onAdComplete", payload("101")); // a late completion of the refused video
+    EXPECT_EQ(keys().get(key::TotalEarning), 0);
+}
+
+// The desktop as shipped has no ad network: the player is told plainly and
+// nothing covers the screen.
+TEST_F(FreeCash, WithoutAnAdNetworkThePlayerIsToldNoVideoIsAvailable) {
+    eng::SdkSettings settings;
+    settings.channel = "other";
+    auto& native = eng::DesktopNative::install(*rt, settings);
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
+    rt->frame(1.f / 60.f);
+    tap("FreeCashButton");
+    tap("WatchNow");
+    runFrames(*rt, 60);
+    EXPECT_TRUE(native.sdk().cards().empty());
+    ASSERT_EQ(native.sdk().toasts().size(), 1u);
+    EXPECT_EQ(native.sdk().toasts()[0].text, AdsMgr::kNoVideoText);
+    EXPECT_EQ(keys().get(key::TotalEarning), 0);
+    EXPECT_TRUE(buttonShown());
 }
 
 TEST_F(FreeCash, WhileTheGuardIsClosedTheRequestWaits) {

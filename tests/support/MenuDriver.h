@@ -4,6 +4,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/TextMesh.h"
 
 #include <glm/vec2.hpp>
 #include <string>
@@ -26,6 +27,13 @@ inline void clickAt(eng::Runtime& rt, glm::vec2 p) {
     rt.frame(1.f / 60.f);
     in.feedPointerUp(-1, p);
     rt.frame(1.f / 60.f);
+}
+
+// The text of an object's TextMesh, or "<none>".
+inline std::string meshText(eng::Runtime& rt, const std::string& path) {
+    eng::SceneObject* o = rt.findAny(path);
+    auto* mesh = o ? o->getComponent<eng::TextMesh>() : nullptr;
+    return mesh ? mesh->text : "<none>";
 }
 
 inline void click(eng::Runtime& rt, const std::string& path, const std::string& cameraPath = {}) {

@@ -5,13 +5,21 @@
 #include "vehicles/CarDamage.h"
 #include "vehicles/Cargo.h"
 #include "vehicles/SkidMarks.h"
+#include "vehicles/SkidVoice.h"
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshHolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The slip ratio the skid effect decides by, read from outside.
+struct SkidProbe : SkidMarks {
+    static float ratio(const SkidMarks& m, const eng::WheelHit& hit) { return (m.*(&SkidProbe::slipRatio))(hit); }
+};
 
 struct SkidScene : TrafficScene {
     SkidMarks* marks = nullptr;
@@ -79,16 +87,51 @@ TEST(SkidMarks, ALongSkidLeavesAContinuousStripThatIsGoneTwoSecondsLater) {
     EXPECT_EQ(s.marks->liveMarks(), 0u);
 }
 
-TEST(SkidMarks, SoundCopiesComeAtMostFifteenASecond) {
+// Four sliding wheels are one vehicle skidding: a single voice, louder the
+// harder the slide, silent soon after it ends.
+TEST(SkidMarks, AVehicleHasOneSkidVoiceThatFollowsTheSlip) {
     SkidScene s;
     eng::SceneObject& sound = s.rt->createObject("Skid Sound");
     sound.setActive(false);
-    s.marks->skidSound.reset(&sound);
-    s.slide(4.f, 50); // one second
-    int copies = 0;
-    for (auto& o : s.rt->objects()) copies += o.get() != &sound && o->name().starts_with("Skid Sound");
-    EXPECT_GE(copies, 12);
-    EXPECT_LE(copies, 16);
+    sound.addComponent<eng::AudioSource>()->clip = "Audio/skid";
+    for (eng::PhysicsWheel* w : s.wheel) {
+        auto* m = w->object().getComponent<SkidMarks>();
+        if (!m) m = w->object().addComponent<SkidMarks>();
+        m->skidSound.reset(&sound);
+    }
+    auto& audio = s.rt->service<eng::Audio>();
+    auto skidVoices = [&] {
+        auto clips = audio.playingClips();
+        return std::count(clips.begin(), clips.end(), std::string("Audio/skid"));
+    };
+    s.slide(2.5f, 30);
+    EXPECT_EQ(skidVoices(), 1);
+    auto* voice = s.truck->getComponent<SkidVoice>();
+    ASSERT_NE(voice, nullptr);
+    const float gentle = voice->volume();
+    s.slide(6.f, 30);
+    EXPECT_EQ(skidVoices(), 1);
+    EXPECT_GT(voice->volume(), gentle + 0.2f);
+    s.step(30);
+    EXPECT_EQ(skidVoices(), 0);
+}
+
+// A wheel that rolls with the road skids neither at the start nor at speed;
+// one locked under the brake or spinning under throttle does.
+TEST(SkidMarks, SlipAlongTheTreadCountsOnlyPastItsThreshold) {
+    struct Case {
+        float forwardSlip;
+        bool rearWheel, skids;
+    };
+    const Case cases[] = {{0.2f, true, false},  {1.9f, true, false},  {2.f, true, true},
+                          {-2.5f, false, true}, {2.5f, false, false}, {-0.5f, false, false}};
+    SkidScene s;
+    for (const Case& c : cases) {
+        s.marks->rearWheel = c.rearWheel;
+        eng::WheelHit hit;
+        hit.forwardSlip = c.forwardSlip;
+        EXPECT_EQ(SkidProbe::ratio(*s.marks, hit) >= 1.f, c.skids) << c.forwardSlip << " rear " << c.rearWheel;
+    }
 }
 
 struct DentScene : TrafficScene {

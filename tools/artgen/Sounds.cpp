@@ -101,7 +101,8 @@ std::vector<float> crash() {
             metal += std::sin(2 * kPi * ring[k] * t + float(k)) * std::exp(-t * (5.f + k * 2.f));
         s[i] = 1.2f * noise + 0.6f * crack + thump + 0.15f * metal;
     }
-    normalise(s, 0.9f);
+    // As loud as the engine beside it, not a blast over it.
+    normalise(s, 0.6f);
     return s;
 }
 
@@ -211,7 +212,7 @@ std::vector<float> gameOver() {
             s[i0 + i] += v * envelope(t, 0.02f, lengths[k], 0.08f);
         }
     }
-    normalise(s, 0.45f);
+    normalise(s, 0.6f);
     return s;
 }
 

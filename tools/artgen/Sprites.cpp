@@ -342,8 +342,9 @@ void panels(Output& out, const Text& text) {
         {"LockDialog", 640, 360, "LOCKED", "Finish the previous level to open this one", red},
         {"Objective", 720, 200, "OBJECTIVE", "", orange},
         {"LevelComplete", 720, 520, "LEVEL COMPLETE", "", green},
-        {"TimeUp", 720, 520, "TIME UP", "You ran out of time", red},
-        {"Crash", 720, 520, "CRASHED", "Watch out for obstacles and traffic", red},
+        // Why the level ended is the scene's own text over these two.
+        {"TimeUp", 720, 520, "TIME UP", "", red},
+        {"Crash", 720, 520, "CRASHED", "", red},
         {"RateUs", 640, 380, "ENJOYING THE RIDE?", "Tell us how we are doing", orange},
         {"QuitDialog", 600, 340, "QUIT GAME?", "Do you really want to leave?", red},
         {"NotEnoughCash", 640, 360, "NOT ENOUGH CASH", "Finish levels to earn more", red},
@@ -372,7 +373,8 @@ Canvas sign(const Text& text, const std::string& g, Color col, const std::string
 }
 
 void hints(Output& out, const Text& text) {
-    out.png("2D/Hints/RedPoint", sign(text, "pin", red, "Drive to the red marker"));
+    // Named for the marker it once showed; the markers of the road are green.
+    out.png("2D/Hints/RedPoint", sign(text, "pin", green, "Drive to the green marker"));
     out.png("2D/Hints/GrabPoint", sign(text, "hook", orange, "Fly over the load to hook it"));
     out.png("2D/Hints/GreenSign", sign(text, "check", green, "Fly to the green sign"));
     out.png("2D/Hints/DropSign", sign(text, "down", blue, "Set the load down on the zone"));

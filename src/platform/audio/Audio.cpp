@@ -145,10 +145,17 @@ Audio::Clip* Audio::clip(const std::string& name) {
         return nullptr;
     }
     if (device_) {
-        c.chunk = Mix_LoadWAV(file.c_str());
-        if (!c.chunk) {
+        auto* chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) {
             runtime_.log().warning("audio clip '" + name + "' could not be loaded: " + Mix_GetError());
             return nullptr;
+        }
+        c.chunk = chunk;
+        if (device_->canPitch) {
+            int peak = 0;
+            const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+            for (size_t i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+            c.peak = float(peak) / 32768.f;
         }
     }
     c.file = file;
@@ -165,26 +172,65 @@ Audio::Voice Audio::play(const std::string& name, float volume, bool loop) {
     ++playCounts_[name];
     Clip* c = clip(name);
     if (!c) return 0;
+    makeRoomFor(name);
     VoiceState v{name, loop, runtime_.time().unscaledTime, c->seconds, -1};
+    v.volume = std::clamp(volume, 0.f, 1.f);
+    v.peak = c->peak;
     Voice id = ++lastVoice_;
+    voices_.emplace(id, v);
+    order_.push_back(id);
+    // The gain that leaves room for the new voice is set before it sounds.
+    applyMixGain(0.f);
     if (device_ && c->chunk) {
-        auto* chunk = static_cast<Mix_Chunk*>(c->chunk);
-        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (ch < 0 && device_->owner.size() < kMaxChannels) {
-            // Every channel busy: make more rather than drop the sound.
-            device_->owner.resize(size_t(Mix_AllocateChannels(int(device_->owner.size() * 2))), 0);
-            ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        }
-        if (ch >= 0 && size_t(ch) < device_->owner.size()) {
-            device_->owner[size_t(ch)] = id;
-            Mix_Volume(ch, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-            v.channel = ch;
-            if (loop && device_->canPitch) pitchLoop(ch, chunk);
+        int ch = freeChannel();
+        if (ch >= 0) {
+            auto* chunk = static_cast<Mix_Chunk*>(c->chunk);
+            Mix_Volume(ch, int(v.volume * mixGain_ * MIX_MAX_VOLUME));
+            if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) == ch) {
+                device_->owner[size_t(ch)] = id;
+                voices_.at(id).channel = ch;
+                if (loop && device_->canPitch) pitchLoop(ch, chunk);
+            }
         }
     }
-    voices_.emplace(id, std::move(v));
-    order_.push_back(id);
     return id;
+}
+
+int Audio::freeChannel() {
+    for (size_t ch = 0; ch < device_->owner.size(); ++ch)
+        if (!Mix_Playing(int(ch))) return int(ch);
+    if (device_->owner.size() >= kMaxChannels) return -1;
+    // Every channel busy: make more rather than drop the sound.
+    size_t first = device_->owner.size();
+    device_->owner.resize(size_t(Mix_AllocateChannels(int(first * 2))), 0);
+    return first < device_->owner.size() ? int(first) : -1;
+}
+
+void Audio::makeRoomFor(const std::string& name) {
+    int live = 0;
+    Voice oldest = 0;
+    for (Voice id : order_) {
+        if (voices_.at(id).clip != name || !isPlaying(id)) continue;
+        if (!oldest) oldest = id;
+        ++live;
+    }
+    if (live >= kMaxVoicesPerClip) stop(oldest);
+}
+
+void Audio::applyVolume(const VoiceState& v) {
+    if (!device_ || v.channel < 0) return;
+    Mix_Volume(v.channel, int(v.volume * mixGain_ * MIX_MAX_VOLUME));
+}
+
+void Audio::applyMixGain(float rise) {
+    float sum = 0.f;
+    for (auto& [id, v] : voices_)
+        if (isPlaying(id)) sum += v.volume * v.peak;
+    const float room = sum > kMixCeiling ? kMixCeiling / sum : 1.f;
+    mixGain_ = std::min(room, mixGain_ + rise);
+    if (!device_) return;
+    for (auto& [id, v] : voices_)
+        if (isPlaying(id)) applyVolume(v);
 }
 
 bool Audio::voiceAlive(const VoiceState& v) const {
@@ -217,9 +263,10 @@ void Audio::stop(Voice voice) {
 
 void Audio::setVolume(Voice voice, float volume) {
     auto it = voices_.find(voice);
-    if (it == voices_.end() || !device_ || it->second.channel < 0) return;
-    if (device_->owner[size_t(it->second.channel)] == voice)
-        Mix_Volume(it->second.channel, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    if (it == voices_.end()) return;
+    it->second.volume = std::clamp(volume, 0.f, 1.f);
+    if (!device_ || it->second.channel < 0 || device_->owner[size_t(it->second.channel)] != voice) return;
+    applyMixGain(0.f);
 }
 
 void Audio::pitchLoop(int channel, void* chunk) {
@@ -281,6 +328,8 @@ void Audio::endFrame(Runtime&) {
         voices_.erase(*it);
         it = order_.erase(it);
     }
+    // Back to full loudness over about a third of a second once there is room.
+    applyMixGain(runtime_.time().unscaledDeltaTime * 3.f);
 }
 
 void Audio::shutdown(Runtime&) {

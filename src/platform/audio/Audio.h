@@ -15,6 +15,12 @@ namespace eng {
 // service plays silently: it still keeps track of every voice and its length,
 // so that what was played can be checked. Sounds run on real time: pausing
 // the game (time scale 0) does not pause them.
+//
+// The mix never clips: every channel is played at its voice's volume times
+// one mix gain, which drops at once (before a new voice is heard) when the
+// peaks of all playing voices would add past full scale, and recovers over
+// a fraction of a second. A clip plays on at most kMaxVoicesPerClip voices;
+// a further start takes the place of its oldest one.
 class Audio : public Service {
 public:
     explicit Audio(Runtime& runtime);
@@ -27,6 +33,9 @@ public:
     bool deviceOpen() const;
     // The driver that opened, or empty.
     const std::string& driver() const { return driver_; }
+
+    static constexpr int kMaxVoicesPerClip = 4;
+    static constexpr float kMixCeiling = 0.95f; // of full scale
 
     using Voice = uint64_t; // 0 is no voice
     // Starts a clip; 0 when the clip cannot be found (logged once per clip).
@@ -42,6 +51,8 @@ public:
     // Silences everything (the player's sound setting) without stopping it.
     void setMuted(bool muted);
     bool muted() const { return muted_; }
+    // The gain the mix plays at now, 1 when the voices leave room.
+    float mixGain() const { return mixGain_; }
 
     // Seconds of a clip, or a negative number when it cannot be found.
     float clipSeconds(const std::string& clip);
@@ -57,6 +68,7 @@ public:
     struct Clip {
         std::string file; // empty when missing
         float seconds = -1.f;
+        float peak = 1.f; // of the loaded samples, 0..1
         void* chunk = nullptr;
     };
 
@@ -68,11 +80,19 @@ private:
         float seconds = 0.f;
         int channel = -1;
         float pitch = 1.f;
+        float volume = 1.f;
+        float peak = 1.f;
     };
     Clip* clip(const std::string& name);
     void pitchLoop(int channel, void* chunk);
     bool voiceAlive(const VoiceState& v) const;
     void release(VoiceState& v);
+    void makeRoomFor(const std::string& clip);
+    int freeChannel(); // a mixer channel that plays nothing, or -1
+    // Sets the mix gain for the voices now playing (at once when it must
+    // drop, else at most `rise` higher) and gives every channel its volume.
+    void applyMixGain(float rise);
+    void applyVolume(const VoiceState& v);
 
     Runtime& runtime_;
     std::unique_ptr<Device> device_;
@@ -83,6 +103,7 @@ private:
     std::unordered_map<std::string, int> playCounts_;
     Voice lastVoice_ = 0;
     bool muted_ = false;
+    float mixGain_ = 1.f;
 };
 
 } // namespace eng

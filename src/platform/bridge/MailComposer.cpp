@@ -41,8 +41,9 @@ std::string MailComposer::call(const std::string& method, const NativeArgs& args
     }
     std::string link = mailtoLink(texts[0], texts[1], texts[2], texts[3]);
     log_.info("mail: opening " + link);
-    if (!launch_({"xdg-open", link})) log_.warning("mail: no mail client could be opened (xdg-open failed to start)");
-    return {};
+    if (launch_({"xdg-open", link})) return {};
+    log_.warning("mail: no mail client could be opened (xdg-open failed to start)");
+    return kFailed;
 }
 
 std::string MailComposer::percentEncode(const std::string& text) {

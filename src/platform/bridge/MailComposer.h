@@ -12,10 +12,12 @@ class Log;
 // The desktop stand-in of the e-mail compose component: "instance" gives
 // the composer; its "sendEmail" with (app name, package, version, support
 // address) opens the user's mail client on a prepared feedback mail
-// through a mailto: link, started without a shell.
+// through a mailto: link, started without a shell. "sendEmail" answers
+// kFailed when nothing could be started to take the mail.
 class MailComposer : public NativeObject, public std::enable_shared_from_this<MailComposer> {
 public:
     static constexpr const char* kClassName = "com.kpz.emailcompose.EmailActivity";
+    static constexpr const char* kFailed = "failed";
 
     // Starts a program with its arguments; true when it started.
     using Launch = std::function<bool(const std::vector<std::string>& argv)>;

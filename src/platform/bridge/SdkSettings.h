@@ -7,9 +7,12 @@ namespace eng {
 // Tuning of the desktop stand-in of the native advertising SDK. Defaults,
 // then a JSON file (members named as the fields), then environment
 // variables TRUNDLO_SDK_<FIELD> (upper case, e.g. TRUNDLO_SDK_FILLRATE).
+// With no ad network behind it the stand-in answers every request as a
+// network with no fill does: nothing shows, the failure callback follows.
+// A fill rate above 0 shows its stand-in cards, for testing the flows.
 struct SdkSettings {
     std::string channel = "xiaomi"; // what "getChannel" answers
-    double fillRate = 1.0;          // chance that a request gets an advertisement
+    double fillRate = 0.0;          // chance that a request gets an advertisement
     float showDelay = 0.3f;         // request to display, seconds of real time
     float failDelay = 0.5f;         // request to the failure answer
     float closeDelay = 2.f;         // display to the close control appearing

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 namespace eng {
 
@@ -305,7 +306,7 @@ bool Runtime::commitScene(std::vector<std::unique_ptr<SceneObject>> objects, con
     collectGarbage();
     drawPoses_.clear();
     fixedAccumulator_ = 0.f;
-    sceneName_ = name;
+    previousSceneName_ = std::exchange(sceneName_, name);
     adopt(objects);
     log_.info("scene loaded: " + name);
     if (onSceneLoaded) onSceneLoaded(name);

@@ -88,6 +88,8 @@ public:
     // Loads a scene from JSON text; the label names it in errors.
     bool loadFromText(const std::string& label, const std::string& text, const std::string& sceneName = {});
     const std::string& sceneName() const { return sceneName_; }
+    // The scene that was current before this one (empty at first), for a back key.
+    const std::string& previousSceneName() const { return previousSceneName_; }
     const std::string& lastError() const { return lastError_; }
     // Called after every successful scene load, with the new scene's name.
     std::function<void(const std::string&)> onSceneLoaded;
@@ -157,7 +159,7 @@ private:
     std::vector<Behaviour*> fixedUpdates_, updates_, lateUpdates_, screenDraws_;
     std::vector<SceneObject*> toDestroy_;
     bool garbage_ = false;
-    std::string sceneName_, pendingLoad_, pendingFallback_, lastError_;
+    std::string sceneName_, previousSceneName_, pendingLoad_, pendingFallback_, lastError_;
     float fixedAccumulator_ = 0.f;
     bool quitRequested_ = false;
     bool shutDown_ = false;

@@ -20,7 +20,7 @@ namespace keys {
 constexpr Key Escape = 27, Space = 32, Return = 13, Backspace = 8, Tab = 9;
 constexpr Key Right = 79 | (1 << 30), Left = 80 | (1 << 30), Down = 81 | (1 << 30), Up = 82 | (1 << 30);
 constexpr Key F3 = 60 | (1 << 30), F12 = 69 | (1 << 30);
-constexpr Key A = 'a', D = 'd', S = 's', W = 'w', H = 'h', C = 'c', P = 'p', L = 'l', V = 'v';
+constexpr Key A = 'a', D = 'd', S = 's', W = 'w', H = 'h', C = 'c', P = 'p', L = 'l', V = 'v', R = 'r';
 // "space", "escape", "left", "a", "7", "f3", ...; empty for an unknown name.
 std::optional<Key> fromName(std::string_view name);
 } // namespace keys

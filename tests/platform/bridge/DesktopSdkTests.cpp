@@ -19,7 +19,13 @@ struct Sent {
 class Sdk : public ::testing::Test {
 protected:
     Sdk() { log.setEcho(false); }
-    DesktopSdk& make(eng::SdkSettings s = {}) {
+    // The stand-in with its cards shown, as when testing the advertising flows.
+    static eng::SdkSettings filled() {
+        eng::SdkSettings s;
+        s.fillRate = 1.0;
+        return s;
+    }
+    DesktopSdk& make(eng::SdkSettings s = filled()) {
         sdk = std::make_unique<DesktopSdk>(
             s, log,
             [this](const std::string& cb, const std::string& json) {
@@ -72,7 +78,7 @@ TEST_F(Sdk, EachPlacementAnswersAsAPlayerWouldSeeIt) {
 }
 
 TEST_F(Sdk, AnInterstitialClosesOnlyAfterTheMoment) {
-    eng::SdkSettings s;
+    eng::SdkSettings s = filled();
     s.showDelay = 0.2f;
     s.closeDelay = 2.f;
     make(s);
@@ -87,7 +93,7 @@ TEST_F(Sdk, AnInterstitialClosesOnlyAfterTheMoment) {
 }
 
 TEST_F(Sdk, ARewardedVideoCountsDownThenMayBeClosed) {
-    eng::SdkSettings s;
+    eng::SdkSettings s = filled();
     s.rewardSeconds = 3.f;
     make(s);
     sdk->call("showWaterFallRewardAd", {101});
@@ -145,7 +151,7 @@ TEST_F(Sdk, ASecondVideoOfTheSamePlacementFailsAndAStripShowsOnce) {
 }
 
 TEST_F(Sdk, AutoCloseEndsCloseableCardsForUnattendedRuns) {
-    eng::SdkSettings s;
+    eng::SdkSettings s = filled();
     s.autoClose = 1.f;
     make(s);
     sdk->call("showWaterFallInterstitialAd", {16});

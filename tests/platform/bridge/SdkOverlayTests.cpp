@@ -53,6 +53,7 @@ CardOnScreen interstitial(eng::InputProfile profile, float closeDelay) {
 
 TEST(SdkOverlay, ShowsTheCardWithItsCountdownThenTheCloseControl) {
     eng::SdkSettings s;
+    s.fillRate = 1.0;
     s.closeDelay = 2.f;
     CardOnScreen card("showWaterFallInterstitialAd", 17, s);
     card.native->sdk().call("showToast", {std::string("暂无广告资源")});
@@ -161,6 +162,7 @@ TEST(SdkOverlay, EscapeClosesACardOnceItMayBeClosedAndStaysTheSdks) {
 // A countdown longer than any whole number of seconds shows as the longest one.
 TEST(SdkOverlay, AnEndlessCountdownShowsTheLongestNumber) {
     eng::SdkSettings s;
+    s.fillRate = 1.0;
     s.rewardSeconds = 1e30f;
     CardOnScreen card("showWaterFallRewardAd", 101, s);
     testing_support::runFrames(*card.rt, 30);
