@@ -1,5 +1,7 @@
 #include "platform/web/BrowserPage.h"
 
+#include "platform/input/SdlInput.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -13,6 +15,29 @@ glm::ivec2 canvasCssSize() {
     double w = 0, h = 0;
     emscripten_get_element_css_size("#canvas", &w, &h);
     return {int(w), int(h)};
+}
+
+void suspendSound(bool suspended) {
+    EM_ASM(
+        {
+            const audio = Module.SDL2 && Module.SDL2.audioContext;
+            if (!audio) return;
+            if ($0&& audio.state == = 'running') audio.suspend().catch(() = > {});
+            else if (!$0&& audio.state == = 'suspended') audio.resume().catch(() = > {});
+        },
+        suspended);
+}
+
+void watchTouchCancels() {
+    emscripten_set_touchcancel_callback("#canvas", nullptr, true,
+                                        [](int, const EmscriptenTouchEvent* e, void*) -> EM_BOOL {
+                                            // SDL's browser backend reports every touch on device 1, by the touch's
+                                            // identifier.
+                                            for (int i = 0; i < e->numTouches; ++i)
+                                                if (e->touches[i].isChanged)
+                                                    markFingerCancelled(1, SDL_FingerID(e->touches[i].identifier));
+                                            return false;
+                                        });
 }
 
 } // namespace eng::browser

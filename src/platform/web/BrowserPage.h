@@ -10,5 +10,11 @@ namespace eng::browser {
 void openLink(const std::string& url);
 // The canvas's size in CSS pixels, as the page's style lays it out.
 glm::ivec2 canvasCssSize();
+// Marks the canvas's cancelled touches (a call, a system gesture) as such,
+// where SDL would report them as lifted. Call once SDL watches the canvas.
+void watchTouchCancels();
+// Stops the page's sound output while it is hidden, and starts it again.
+// The output exists from the first touch on; before, there is nothing to stop.
+void suspendSound(bool suspended);
 
 } // namespace eng::browser
