@@ -121,6 +121,11 @@ bool Audio::openDevice() {
             Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
             gDeviceOwner = this;
             runtime_.log().info("audio: sound device open (" + driver_ + ")");
+            for (Voice id : order_) {
+                VoiceState& v = voices_.at(id);
+                Clip* c = v.loop ? clip(v.clip) : nullptr;
+                if (c) startChannel(id, v, *c);
+            }
             return true;
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -133,7 +138,12 @@ bool Audio::openDevice() {
 Audio::Clip* Audio::clip(const std::string& name) {
     auto [it, added] = clips_.try_emplace(name);
     Clip& c = it->second;
-    if (!added) return c.file.empty() ? nullptr : &c;
+    if (!added && (c.file.empty() || c.chunk || !device_)) return c.file.empty() ? nullptr : &c;
+    if (!added) {
+        // Known from before the device opened: its samples are read now.
+        c.chunk = Mix_LoadWAV(c.file.c_str());
+        return c.chunk ? &c : nullptr;
+    }
     std::string file = safeClipName(name) ? runtime_.findAsset(name + ".wav") : std::string();
     if (file.empty()) {
         runtime_.log().warning("audio clip '" + name + "' not found");
@@ -166,25 +176,31 @@ Audio::Voice Audio::play(const std::string& name, float volume, bool loop) {
     Clip* c = clip(name);
     if (!c) return 0;
     VoiceState v{name, loop, runtime_.time().unscaledTime, c->seconds, -1};
+    v.volume = volume;
     Voice id = ++lastVoice_;
-    if (device_ && c->chunk) {
-        auto* chunk = static_cast<Mix_Chunk*>(c->chunk);
-        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (ch < 0 && device_->owner.size() < kMaxChannels) {
-            // Every channel busy: make more rather than drop the sound.
-            device_->owner.resize(size_t(Mix_AllocateChannels(int(device_->owner.size() * 2))), 0);
-            ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        }
-        if (ch >= 0 && size_t(ch) < device_->owner.size()) {
-            device_->owner[size_t(ch)] = id;
-            Mix_Volume(ch, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-            v.channel = ch;
-            if (loop && device_->canPitch) pitchLoop(ch, chunk);
-        }
-    }
+    startChannel(id, v, *c);
     voices_.emplace(id, std::move(v));
     order_.push_back(id);
     return id;
+}
+
+void Audio::startChannel(Voice id, VoiceState& v, Clip& c) {
+    if (!device_ || !c.chunk) return;
+    auto* chunk = static_cast<Mix_Chunk*>(c.chunk);
+    int ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
+    if (ch < 0 && device_->owner.size() < kMaxChannels) {
+        // Every channel busy: make more rather than drop the sound.
+        device_->owner.resize(size_t(Mix_AllocateChannels(int(device_->owner.size() * 2))), 0);
+        ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
+    }
+    if (ch < 0 || size_t(ch) >= device_->owner.size()) return;
+    device_->owner[size_t(ch)] = id;
+    Mix_Volume(ch, int(std::clamp(v.volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    v.channel = ch;
+    if (v.loop && device_->canPitch) {
+        pitchLoop(ch, chunk);
+        device_->pitched[size_t(ch)].pitch = v.pitch;
+    }
 }
 
 bool Audio::voiceAlive(const VoiceState& v) const {
@@ -217,7 +233,9 @@ void Audio::stop(Voice voice) {
 
 void Audio::setVolume(Voice voice, float volume) {
     auto it = voices_.find(voice);
-    if (it == voices_.end() || !device_ || it->second.channel < 0) return;
+    if (it == voices_.end()) return;
+    it->second.volume = volume;
+    if (!device_ || it->second.channel < 0) return;
     if (device_->owner[size_t(it->second.channel)] == voice)
         Mix_Volume(it->second.channel, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }

@@ -23,6 +23,8 @@ public:
 
     // Opens the sound device, trying the default driver, then pulseaudio,
     // alsa and dummy. False, logged, when none opens: playback stays silent.
+    // Looping voices started before it opened (a scene's music) are heard
+    // from then on.
     bool openDevice();
     bool deviceOpen() const;
     // The driver that opened, or empty.
@@ -68,8 +70,10 @@ private:
         float seconds = 0.f;
         int channel = -1;
         float pitch = 1.f;
+        float volume = 1.f;
     };
     Clip* clip(const std::string& name);
+    void startChannel(Voice id, VoiceState& v, Clip& c);
     void pitchLoop(int channel, void* chunk);
     bool voiceAlive(const VoiceState& v) const;
     void release(VoiceState& v);
