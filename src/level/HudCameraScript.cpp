@@ -515,6 +515,9 @@ void HudCameraScript::showProgressBar() {
     progressBar->sendMessage("play", "ShowProgress");
 }
 
-void HudCameraScript::onFocus(bool) {
+void HudCameraScript::onFocus(bool hasFocus) {
+    // A player who leaves the game (another app, another tab) comes back to
+    // the pause menu, not to a truck that drove on without them.
+    if (!hasFocus && !isPause && hudObj && hudObj->activeSelf()) pauseFunction();
     if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <filesystem>
 
 namespace app {
 
@@ -48,8 +49,12 @@ bool WebGame::start() {
         options_.height = css.y;
     }
     runtime_ = makeRuntime(options_);
-    // The log stays in memory: the save folder holds the save alone.
+    // The log stays in memory: the save folder holds the save alone, without
+    // the empty log file the runtime opened there.
     runtime_->log().openFile("/tmp/trundlo.log");
+    std::error_code ignored;
+    const std::string savedLog = std::string(kSaveDir) + "/trundlo.log";
+    if (std::filesystem::file_size(savedLog, ignored) == 0) std::filesystem::remove(savedLog, ignored);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "trundlo: no video: %s\n", SDL_GetError());
         return false;
@@ -63,6 +68,7 @@ bool WebGame::start() {
         runtime_->log().error("window: " + error);
         return false;
     }
+    eng::browser::watchTouchCancels();
     // Sound starts with the first touch: browsers allow it no earlier, and
     // the page resumes it in that touch's handler.
     SDL_AddEventWatch(
@@ -76,11 +82,9 @@ bool WebGame::start() {
     auto& renderer = runtime_->addService(std::make_unique<eng::Renderer>(*runtime_, [this] { window_->swap(); }));
     // F12 screenshots stay out of the persistent save folder.
     events_ = std::make_unique<EventPump>(*runtime_, *window_, renderer, "/tmp");
-    // A hidden page (another app, a closed tab) gets no more animation
-    // frames: whatever it left unsaved is saved at once.
     emscripten_set_visibilitychange_callback(this, false,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* self) -> EM_BOOL {
-                                                 if (e->hidden) static_cast<WebGame*>(self)->pageHidden();
+                                                 static_cast<WebGame*>(self)->pageShown(!e->hidden);
                                                  return false;
                                              });
     if (!runtime_->loadNow(options_.scene.empty() ? kSplashScene : options_.scene)) return false;
@@ -88,10 +92,21 @@ bool WebGame::start() {
     return true;
 }
 
-void WebGame::pageHidden() {
+void WebGame::pageShown(bool shown) {
+    // A hidden page (another app, a closed tab) gets no more animation
+    // frames: the game pauses as on a focus loss, its sound stops, and
+    // whatever it left unsaved is saved at once. Back, the player finds the
+    // pause menu.
+    eng::browser::suspendSound(!shown);
+    if (shown) {
+        runtime_->setFocus(true);
+        lastMs_ = emscripten_get_now();
+        return;
+    }
     auto& store = runtime_->service<eng::Store>();
     const bool unsaved = store.dirty();
-    events_->pump(); // the focus loss among them saves, as on the desktop
+    events_->pump();
+    runtime_->setFocus(false);
     store.flush();
     if (unsaved && !store.dirty()) eng::browser::syncStorage();
 }

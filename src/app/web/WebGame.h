@@ -31,7 +31,7 @@ public:
 private:
     bool start();
     void runFrame();
-    void pageHidden();
+    void pageShown(bool shown);
 
     Options options_;
     std::unique_ptr<eng::Runtime> runtime_;

@@ -1,6 +1,7 @@
 #include "app/web/WebProbe.h"
 
 #include "controls/Rotation.h"
+#include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
@@ -66,6 +67,11 @@ const char* WebProbe::probe() {
         std::visit([&](auto& v) { store[entry.first] = v; }, entry.second);
     j["store"] = store;
     j["unsaved"] = rt.service<eng::Store>().dirty();
+    j["timeScale"] = rt.time().timeScale;
+    auto& audio = rt.service<eng::Audio>();
+    j["sound"] = {{"open", audio.deviceOpen()}, {"clips", audio.playingClips()}};
+    const glm::vec2 window = rt.service<eng::Device>().letterbox().window;
+    j["drawable"] = {window.x, window.y};
     // Where a player would press to close the SDK's card in front, once it may be closed.
     j["sdkClose"] = nullptr;
     j["sdkModal"] = false;
