@@ -35,7 +35,7 @@ constexpr MonkeyRun kRuns[] = {
     {1, "desktop", false}, {2, "desktop", false}, {9, "desktop", false}, {10, "desktop", false}, {3, "touch", false},
     {4, "touch", false},   {6, "touch", false},   {12, "touch", false},  {5, "desktop", true},   {8, "desktop", true},
     {13, "desktop", true}, {14, "desktop", true}, {7, "touch", true},    {15, "touch", true},    {16, "touch", true},
-    {17, "touch", true},   {21, "desktop", true}, {21, "touch", true},
+    {17, "touch", true},   {21, "desktop", true}, {21, "touch", true},   {29, "touch", true},
 };
 constexpr int kFrames = 50000;
 
