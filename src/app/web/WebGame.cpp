@@ -32,6 +32,9 @@ void WebGame::animationFrame() {
     if (failed_) return;
     if (!started_) {
         if (!eng::browser::storageLoaded()) return;
+        // A scene named in the address (not the splash, which waits by
+        // itself) needs every file: it starts once they are in.
+        if (!options_.scene.empty() && eng::browser::contentShare() < 1.f) return;
         started_ = start();
         failed_ = !started_;
         if (failed_) emscripten_cancel_main_loop();
@@ -80,6 +83,9 @@ bool WebGame::start() {
         this);
     runtime_->service<eng::ScreenDraw>();
     auto& renderer = runtime_->addService(std::make_unique<eng::Renderer>(*runtime_, [this] { window_->swap(); }));
+    renderer_ = &renderer;
+    chooseScale_ = !applyGraphicsSettings(*runtime_, renderer, options_);
+    if (chooseScale_) scaleChooser_ = RenderScaleChooser(renderer.renderScale());
     // F12 screenshots stay out of the persistent save folder.
     events_ = std::make_unique<EventPump>(*runtime_, *window_, renderer, "/tmp");
     emscripten_set_visibilitychange_callback(this, false,
@@ -87,6 +93,7 @@ bool WebGame::start() {
                                                  static_cast<WebGame*>(self)->pageShown(!e->hidden);
                                                  return false;
                                              });
+    runtime_->service<eng::Device>().setContentProgress(eng::browser::contentShare());
     if (!runtime_->loadNow(options_.scene.empty() ? kSplashScene : options_.scene)) return false;
     lastMs_ = emscripten_get_now();
     return true;
@@ -111,17 +118,30 @@ void WebGame::pageShown(bool shown) {
     if (unsaved && !store.dirty()) eng::browser::syncStorage();
 }
 
+void WebGame::chooseRenderScale(float seconds) {
+    if (!chooseScale_) return;
+    if (runtime_->sceneName() != scaleScene_) {
+        scaleScene_ = runtime_->sceneName();
+        scaleChooser_.restart();
+        return;
+    }
+    if (scaleChooser_.frame(seconds)) renderer_->setRenderScale(scaleChooser_.scale());
+}
+
 void WebGame::runFrame() {
     auto& store = runtime_->service<eng::Store>();
     const bool unsaved = store.dirty();
     events_->pump();
+    runtime_->service<eng::Device>().setContentProgress(eng::browser::contentShare());
     if (touched_ && !soundOpened_) {
         soundOpened_ = true;
         if (!runtime_->service<eng::Audio>().openDevice()) runtime_->log().warning("no sound device: playing silently");
     }
     double now = emscripten_get_now();
-    runtime_->frame(float((now - lastMs_) / 1000.0));
+    const float seconds = float((now - lastMs_) / 1000.0);
+    runtime_->frame(seconds);
     lastMs_ = now;
+    chooseRenderScale(seconds);
     // The store wrote its file this frame: copy it to the browser's storage.
     if (unsaved && !store.dirty()) eng::browser::syncStorage();
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/UiButton.h"
 #include "platform/store/Store.h"
 #include "platform/web/BrowserPage.h"
@@ -72,6 +73,8 @@ const char* WebProbe::probe() {
     j["sound"] = {{"open", audio.deviceOpen()}, {"clips", audio.playingClips()}};
     const glm::vec2 window = rt.service<eng::Device>().letterbox().window;
     j["drawable"] = {window.x, window.y};
+    const auto* renderer = rt.findService<eng::Renderer>();
+    j["renderScale"] = renderer ? renderer->renderScale() : 1.f;
     // Where a player would press to close the SDK's card in front, once it may be closed.
     j["sdkClose"] = nullptr;
     j["sdkModal"] = false;

@@ -17,15 +17,21 @@ glm::ivec2 canvasCssSize() {
     return {int(w), int(h)};
 }
 
+float contentShare() {
+    return float(EM_ASM_DOUBLE({ return Module.trundloContent ? Module.trundloContent.share : 1; }));
+}
+
+// clang-format off
+EM_JS(void, setSoundSuspended, (int suspended), {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio) return;
+    if (suspended && audio.state === 'running') audio.suspend().catch(() => {});
+    else if (!suspended && audio.state === 'suspended') audio.resume().catch(() => {});
+});
+// clang-format on
+
 void suspendSound(bool suspended) {
-    EM_ASM(
-        {
-            const audio = Module.SDL2 && Module.SDL2.audioContext;
-            if (!audio) return;
-            if ($0&& audio.state == = 'running') audio.suspend().catch(() = > {});
-            else if (!$0&& audio.state == = 'suspended') audio.resume().catch(() = > {});
-        },
-        suspended);
+    setSoundSuspended(suspended ? 1 : 0);
 }
 
 void watchTouchCancels() {
