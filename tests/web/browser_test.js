@@ -194,17 +194,18 @@ async function main() {
     await fingers.tap(TAP, at.gear);
     await fingers.press(GAS, ...at.gas);
     await phone.frames(page, 5);
-    await turnWheel(page, fingers, at.wheel, 60);
+    // A small turn keeps the truck clear of the houses whatever the frame rate.
+    await turnWheel(page, fingers, at.wheel, 30);
     const camBefore = (await phone.probe(page)).store.cam;
+    await fingers.tap(THIRD, at.camera);
+    const camAfter = (await phone.probe(page)).store.cam;
+    assert.notStrictEqual(camAfter, camBefore, 'a third finger on CAMERA changed the view: ' + camBefore + ' ' + camAfter);
     for (let pump = 0; pump < 3; ++pump) {
       await fingers.lift(GAS);
       await phone.frames(page, 4);
       await fingers.press(GAS, ...at.gas);
-      await phone.frames(page, 10);
+      await phone.frames(page, 8);
     }
-    await fingers.tap(THIRD, at.camera);
-    const camAfter = (await phone.probe(page)).store.cam;
-    assert.notStrictEqual(camAfter, camBefore, 'a third finger on CAMERA changed the view: ' + camBefore + ' ' + camAfter);
     // A third finger on PAUSE while both thumbs are down pauses; RESUME
     // gives the truck back to the thumbs.
     await fingers.tap(THIRD, at.pause);
@@ -247,6 +248,7 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     await phone.waitFor('the game after the reload', async () => (await scene(page)) === 'Splash', 30);
     const restored = (await phone.probe(page)).store;
+    assert.ok(!(await page.evaluate(() => FS.readdir('/save'))).includes('trundlo.log'), 'no log in the save folder');
     for (const key of ['selectionOn', 'cam']) {
       assert.ok(key in saved, `play wrote '${key}'`);
       assert.deepStrictEqual(restored[key], saved[key], `'${key}' came back after the reload`);
