@@ -250,7 +250,7 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             // A screenshot shows the same moment on every machine: fixed frame time.
-            if (fixedTime) dt = 1.f / 60.f;
+            if (fixedTime || options.fixedTime) dt = 1.f / 60.f;
             // Only the last second is drawn: the frames before it need no pictures.
             if (shot) renderer.setDrawing(i + 60 >= frames);
             if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);

@@ -49,8 +49,20 @@ async function turnWheel(page, fingers, wheel, degrees) {
   }
 }
 
+// Closes the advertising cards in front, as a player would, with each card's
+// own close button once it offers one.
+async function closeCards(page, fingers) {
+  await phone.waitFor('the cards to close', async () => {
+    const p = await phone.probe(page);
+    if (!p.sdkModal) return true;
+    if (p.sdkClose) await fingers.tap(TAP, p.sdkClose);
+    return false;
+  }, 30);
+}
+
 // Presses RESUME in the pause menu until the game runs again, closing the
-// advertisements the pause shows first, as a player would.
+// advertisements the pause shows and the one the resume asks for, which
+// shows a moment later.
 async function resume(page, fingers) {
   await phone.waitFor('the game to resume', async () => {
     const p = await phone.probe(page);
@@ -59,6 +71,8 @@ async function resume(page, fingers) {
     else if (!p.sdkModal) await fingers.tap(TAP, await phone.pointOf(page, 'Hud/Pause Menu/Resume Button'));
     return false;
   }, 30);
+  await phone.frames(page, 40);
+  await closeCards(page, fingers);
 }
 
 function headingChange(from, to) {
@@ -78,7 +92,8 @@ async function main() {
     page = await browser.newPage();
     const errors = phone.watchErrors(page);
     await page.setViewport(phone.PHONE);
-    await page.goto(url, { waitUntil: 'load' });
+    // Every frame 1/60 s of game time: the truck goes as far in a frame on a slow machine as on a fast one.
+    await page.goto(url + '?fixed-time', { waitUntil: 'load' });
     const cdp = await page.createCDPSession();
     const fingers = new phone.Fingers(page, cdp);
 
@@ -117,7 +132,7 @@ async function main() {
 
     // The level opens with a look at the load; then the truck is ours.
     await phone.waitFor('the truck', async () => (await phone.probe(page)).truck, 20);
-    await phone.sleep(4000);
+    await phone.frames(page, 240); // 4 s of game time
     const controls = async () => {
       const at = {};
       for (const [key, name] of Object.entries(CONTROLS)) at[key] = await phone.pointOf(page, name);
@@ -194,8 +209,7 @@ async function main() {
     await fingers.tap(TAP, at.gear);
     await fingers.press(GAS, ...at.gas);
     await phone.frames(page, 5);
-    // A small turn keeps the truck clear of the houses whatever the frame rate.
-    await turnWheel(page, fingers, at.wheel, 30);
+    await turnWheel(page, fingers, at.wheel, 90);
     const camBefore = (await phone.probe(page)).store.cam;
     await fingers.tap(THIRD, at.camera);
     const camAfter = (await phone.probe(page)).store.cam;

@@ -86,7 +86,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // touch must last frames, not milliseconds, to be seen as a touch.
 async function frames(page, n) {
   const start = (await probe(page)).frame;
-  await waitFor(n + ' frames', async () => (await probe(page)).frame >= start + n, 30);
+  await waitFor(n + ' frames', async () => (await probe(page)).frame >= start + n, Math.max(30, n / 4));
 }
 
 // Presses named objects in turn until the game reaches a scene, closing the

@@ -139,7 +139,7 @@ void WebGame::runFrame() {
     }
     double now = emscripten_get_now();
     const float seconds = float((now - lastMs_) / 1000.0);
-    runtime_->frame(seconds);
+    runtime_->frame(options_.fixedTime ? 1.f / 60.f : seconds);
     lastMs_ = now;
     chooseRenderScale(seconds);
     // The store wrote its file this frame: copy it to the browser's storage.
