@@ -240,15 +240,14 @@ async function main() {
     assert.ok(forward > 2, 'the truck moved forward: ' + JSON.stringify({ start, end }));
     assert.ok(Math.abs(turned) > 3, 'the truck turned: ' + JSON.stringify({ start, end }));
 
-    // The wheel's thumb lifts while GAS is down: the wheel springs back and
-    // the coasting truck stops turning.
+    // The wheel's thumb lifts while GAS stays down: the wheel springs back
+    // and the truck stops turning.
     await fingers.lift(WHEEL);
-    await phone.frames(page, 3);
-    await fingers.lift(GAS);
     await phone.frames(page, 20);
     const a = await truckNow();
     await phone.frames(page, 20);
     const b = await truckNow();
+    await fingers.lift(GAS);
     const drift = headingChange(a.heading, b.heading);
     console.log(`browser: after the wheel's thumb lifted the truck went ${gone(a, b).toFixed(1)} m ` +
       `and turned ${drift.toFixed(1)} degrees in 20 frames`);
