@@ -1,6 +1,7 @@
 #include "app/RenderScaleChooser.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace app {
 
@@ -14,7 +15,9 @@ bool RenderScaleChooser::frame(float seconds) {
     const float before = scale_;
     if (median > kSlow) {
         fastWindows_ = 0;
-        scale_ = std::max(kLowest, scale_ * 0.85f);
+        // The 3D view's cost goes with its area: a step that would bring the
+        // frame to kSlow if drawing were all of it, and at least 15 %.
+        scale_ = std::max(kLowest, scale_ * std::min(0.85f, std::sqrt(kSlow / median)));
     } else if (median < kFast && ++fastWindows_ >= kFastWindowsUp) {
         fastWindows_ = 0;
         scale_ = std::min(kHighest, scale_ * 1.1f);

@@ -5,7 +5,8 @@ namespace app {
 
 // Chooses the share of the screen the 3D view draws at from the measured
 // frame times, where neither the player nor the command line chose one: a
-// slow stretch of frames lowers it a step, a long fast one raises it again,
+// slow stretch of frames lowers it (the slower, the further), a long fast one
+// raises it again,
 // so that a phone's dense screen does not cost the frame rate. The HUD is
 // drawn at full size whatever the scale.
 class RenderScaleChooser {

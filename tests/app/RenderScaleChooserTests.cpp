@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using app::RenderScaleChooser;
@@ -12,10 +14,15 @@ void run(RenderScaleChooser& c, float seconds, int frames) {
 
 TEST(RenderScaleChooser, SlowFramesLowerTheScaleDownToItsFloor) {
     RenderScaleChooser c;
+    run(c, 1.f / 45.f, RenderScaleChooser::kWindow);
+    EXPECT_FLOAT_EQ(c.scale(), 0.85f) << "a step of at least 15 %";
     run(c, 1.f / 30.f, RenderScaleChooser::kWindow);
-    EXPECT_FLOAT_EQ(c.scale(), 0.85f);
+    EXPECT_NEAR(c.scale(), 0.85f * std::sqrt(30.f / 50.f), 1e-4f) << "the area that would draw at 50 fps";
     run(c, 1.f / 30.f, 20 * RenderScaleChooser::kWindow);
     EXPECT_FLOAT_EQ(c.scale(), RenderScaleChooser::kLowest);
+    RenderScaleChooser slow;
+    run(slow, 1.f / 4.f, RenderScaleChooser::kWindow);
+    EXPECT_FLOAT_EQ(slow.scale(), RenderScaleChooser::kLowest) << "a very slow start goes to the floor at once";
 }
 
 TEST(RenderScaleChooser, FastFramesRaiseItOnlyAfterALongFastStretch) {
