@@ -1,46 +1,80 @@
-// The browser build's budgets, measured in headless Chromium with software
-// GL: page load to the first drawn frame (goal < 3 s), frames per second in
-// the first level at 1280 x 720 (goal >= 30), and the site's size compressed
-// (goal < 15 MB). Prints the figures; judges nothing.
+// The browser build's figures, measured in headless Chromium with software
+// GL: page load to the first drawn frame and to the main menu over a
+// throttled 9 Mbit/s link (goal: first frame < 3 s), the bytes of the first
+// screen and of the whole site as served (compressed), and Level1's frames
+// per second at 1280 x 720 (device pixel ratio 1, goal >= 60) and at
+// 2400 x 1080 (800 x 360 CSS pixels at a ratio of 3, goal >= 30), with the
+// 3D scale the game chose from its frame time. Medians of several runs.
+// Prints the figures; judges nothing (bench/goals.txt holds the goals).
 // Usage: node web_bench.js SITE_DIR  (bench/web prepares and runs it)
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const phone = require('../tests/web/phone');
 
 const site = path.resolve(process.argv[2]);
+const LINK = 9e6 / 8; // bytes a second
 
-function compressedSize() {
-  let raw = 0, gzip = 0;
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// The site as a browser gets it: the best precompressed copy of each file.
+function servedSize() {
+  let total = 0;
   for (const name of fs.readdirSync(site)) {
-    const data = fs.readFileSync(path.join(site, name));
-    raw += data.length;
-    gzip += zlib.gzipSync(data, { level: 9 }).length;
+    if (/\.(gz|br)$/.test(name)) continue;
+    const sizes = ['', '.br', '.gz'].map((s) => path.join(site, name + s)).filter((f) => fs.existsSync(f))
+      .map((f) => fs.statSync(f).size);
+    total += Math.min(...sizes);
   }
-  return { raw, gzip };
+  return total;
 }
 
-// Milliseconds from the start of navigation to the end of the game's first frame.
-async function firstFrame(page, url) {
-  await page.goto(url, { waitUntil: 'domcontentloaded' });
-  return page.evaluate(() => new Promise((resolve) => {
-    const check = () => {
-      const running = typeof Module !== 'undefined' && Module.trundloRunning;
-      const p = running && JSON.parse(Module.ccall('trundlo_probe', 'string', [], []));
-      if (p && p.frame >= 1) resolve(performance.now());
-      else requestAnimationFrame(check);
-    };
-    check();
-  }));
-}
-
-async function fps(page, seconds) {
-  const a = await phone.probe(page);
+// One throttled first load: seconds to the first frame and to the main menu, bytes before the first frame.
+async function throttledLoad(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport(phone.PHONE);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 40, downloadThroughput: LINK, uploadThroughput: LINK });
+  let bytes = 0, counting = true;
+  cdp.on('Network.loadingFinished', (e) => { if (counting) bytes += e.encodedDataLength; });
   const t0 = Date.now();
-  await phone.sleep(seconds * 1000);
-  const b = await phone.probe(page);
-  return (b.frame - a.frame) / ((Date.now() - t0) / 1000);
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  await phone.waitFor('the first frame', async () => {
+    const p = await phone.probe(page);
+    return p && p.frame >= 1;
+  }, 120);
+  const first = (Date.now() - t0) / 1000;
+  counting = false;
+  await phone.waitFor('the main menu', async () => (await phone.probe(page)).scene === 'Main Menu', 180);
+  const menu = (Date.now() - t0) / 1000;
+  await page.close();
+  return { first, menu, bytes };
+}
+
+// Level1's frame rate at a screen size, after the game settled its 3D scale.
+async function levelFps(browser, url, viewport) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.goto(url + '?scene=Level1', { waitUntil: 'load' });
+  await phone.waitFor('Level1', async () => {
+    const p = await phone.probe(page);
+    return p && p.truck;
+  }, 120);
+  await phone.sleep(8000); // past the opening look at the load, and time for the scale to settle
+  const rates = [];
+  for (let i = 0; i < 3; ++i) {
+    const a = await phone.probe(page);
+    const t0 = Date.now();
+    await phone.sleep(3000);
+    const b = await phone.probe(page);
+    rates.push((b.frame - a.frame) / ((Date.now() - t0) / 1000));
+  }
+  const p = await phone.probe(page);
+  await page.close();
+  return { fps: median(rates), scale: p.renderScale, drawable: p.drawable };
 }
 
 async function main() {
@@ -48,33 +82,27 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await phone.launch();
   try {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true });
     const loads = [];
-    for (let i = 0; i < 3; ++i) loads.push(await firstFrame(page, url));
-    const fingers = new phone.Fingers(page, await page.createCDPSession());
-    await phone.waitFor('the main menu', async () => (await phone.probe(page)).scene === 'Main Menu', 30);
-    const menuFps = await fps(page, 3);
-    await fingers.tap(1, await phone.pointOf(page, 'Hud/playButton'));
-    await phone.waitFor('the level selection', async () => (await phone.probe(page)).scene === 'Level Selection', 30);
-    await // The card's close button lies over another level's button, and its
-    // release reaches the game: choose level 1 again before driving.
-    await phone.pressUntil(page, fingers, ['Numbers/Button 1', 'driveBtn'], 'Level1', 40);
-    await phone.waitFor('Level1', async () => (await phone.probe(page)).truck, 30);
-    await phone.sleep(3000);
-    const levelFps = await fps(page, 5);
+    for (let i = 0; i < 3; ++i) loads.push(await throttledLoad(browser, url));
+    const small = await levelFps(browser, url, { width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true });
+    const phoneSized = await levelFps(browser, url,
+      { width: 800, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+    const page = await browser.newPage();
     const renderer = await page.evaluate(() => {
       const gl = document.createElement('canvas').getContext('webgl2');
       const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
       return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
     });
-    const size = compressedSize();
-    console.log(`web bench: WebGL 2 through ${renderer}`);
     const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
-    console.log(`web bench: page load to first drawn frame: ${loads.map((t) => (t / 1000).toFixed(2) + ' s').join(', ')} (goal < 3 s)`);
-    console.log(`web bench: main menu at 1280x720: ${menuFps.toFixed(1)} fps`);
-    console.log(`web bench: Level1 at 1280x720: ${levelFps.toFixed(1)} fps (goal >= 30)`);
-    console.log(`web bench: site ${mb(size.raw)}, gzip -9 ${mb(size.gzip)} (goal < 15 MB)`);
+    const s = (xs) => median(xs).toFixed(2) + ' s';
+    console.log(`web bench: WebGL 2 through ${renderer}`);
+    console.log(`web bench: 9 Mbit/s first frame ${s(loads.map((l) => l.first))} (goal < 3 s), ` +
+      `main menu ${s(loads.map((l) => l.menu))}, first screen ${mb(median(loads.map((l) => l.bytes)))} on the wire`);
+    const level = (name, r, goal) => console.log(`web bench: Level1 at ${name}: ${r.fps.toFixed(1)} fps (goal >= ${goal}), ` +
+      `drawable ${r.drawable.join('x')}, 3D scale ${r.scale.toFixed(2)}`);
+    level('1280x720', small, 60);
+    level('2400x1080 (800x360 CSS, DPR 3)', phoneSized, 30);
+    console.log(`web bench: site as served ${mb(servedSize())}`);
   } finally {
     await phone.close(browser);
     server.close();

@@ -12,7 +12,7 @@ const char* usage() {
     return "usage: trundlo [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
            "               [--fullscreen] [--size WxH] [--screenshot FILE.png] [--profile touch|desktop]\n"
            "               [--script FILE] [--asset-dir DIR] [--fps-cap N] [--bench-report FILE]\n"
-           "               [--render-scale 0.25..1] [--monkey SEED]\n";
+           "               [--render-scale 0.25..1] [--monkey SEED] [--fixed-time]\n";
 }
 
 namespace {
@@ -43,6 +43,7 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--fixed-time") o.fixedTime = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") {
             const char* v = value("--scene");

@@ -21,6 +21,7 @@ struct Options {
     int fpsCap = 60;                          // frames a second where vsync is missing; 0: no cap
     float renderScale = 0.f;                  // of the 3D view's size; 0: chosen for the machine
     std::optional<unsigned long long> monkey; // random play with this seed (headless)
+    bool fixedTime = false;                   // every frame 1/60 s of game time, whatever the clock
     bool help = false;
 };
 

@@ -99,19 +99,12 @@ bool loadFirstScene(eng::Runtime& runtime, const Options& options) {
 }
 // The cores this process may run on: a narrowed affinity (taskset, a container) counts.
 int usableCores() {
+#ifndef __EMSCRIPTEN__ // a browser page has no affinity to ask about
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
     return int(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-// The command line's render scale, else the saved setting, else full size; a machine of
-// few cores, whose rasteriser has few threads, gets a smaller shadow map.
-void applyGraphicsSettings(eng::Runtime& runtime, eng::Renderer& renderer, const Options& options) {
-    constexpr int kSmallMachineCores = 4;
-    float saved = runtime.service<eng::Store>().get(key::RenderScale);
-    renderer.setRenderScale(options.renderScale > 0.f ? options.renderScale : saved > 0.f ? saved : 1.f);
-    if (usableCores() <= kSmallMachineCores) renderer.setShadowMapSize(512);
 }
 
 // Writes the figures of a --bench-report run; a report that cannot be written fails the run.
@@ -121,6 +114,14 @@ int finishReport(const std::optional<BenchReport>& report, int status) {
     return status == 0 ? 1 : status;
 }
 } // namespace
+
+bool applyGraphicsSettings(eng::Runtime& runtime, eng::Renderer& renderer, const Options& options) {
+    constexpr int kSmallMachineCores = 4;
+    float saved = runtime.service<eng::Store>().get(key::RenderScale);
+    renderer.setRenderScale(options.renderScale > 0.f ? options.renderScale : saved > 0.f ? saved : 1.f);
+    if (usableCores() <= kSmallMachineCores) renderer.setShadowMapSize(512);
+    return options.renderScale > 0.f || saved > 0.f;
+}
 
 int runHeadless(eng::Runtime& runtime, const Options& options) {
     if (!attachScript(runtime, options)) return 2;
@@ -256,7 +257,7 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             // A screenshot shows the same moment on every machine: fixed frame time.
-            if (fixedTime) dt = 1.f / 60.f;
+            if (fixedTime || options.fixedTime) dt = 1.f / 60.f;
             // A replay runs its frames at the times they took.
             dt = runtime.service<RunRecorder>().frameTime(dt);
             // Only the last second is drawn: the frames before it need no pictures.

@@ -5,8 +5,9 @@
 #include <string>
 
 namespace eng {
+class Renderer;
 class Runtime;
-}
+} // namespace eng
 
 namespace app {
 
@@ -18,6 +19,11 @@ std::string dataDirectory(const Options& options);
 
 // A runtime with the game's services set up as the options say.
 std::unique_ptr<eng::Runtime> makeRuntime(const Options& options);
+
+// The command line's render scale, else the saved setting, else full size; a
+// machine of few cores, whose rasteriser has few threads, gets a smaller
+// shadow map. True when the scale was chosen (command line or setting).
+bool applyGraphicsSettings(eng::Runtime& runtime, eng::Renderer& renderer, const Options& options);
 
 // Runs the game: in a window, or with --headless without one; returns the process exit code.
 int runGame(const Options& options);

@@ -39,20 +39,24 @@ float Rotation::screenHeight() const {
 }
 
 void Rotation::start() {
-    sty = screenHeight() * 0.5416667f;
-    stx = screenWidth() * 0.0125f;
+    layout();
 
     eng::SceneObject* truck = runtime().service<LevelRun>().playerVehicle();
     driveScript.reset(truck ? truck->getComponent<DriveScript>() : nullptr);
 
+    Platform = device().platformCode();
+}
+
+void Rotation::layout() {
+    laidOutFor_ = device().screenSize();
+    sty = screenHeight() * 0.5416667f;
+    stx = screenWidth() * 0.0125f;
     // A share of the width, as on the 5:3 reference screen, but never past
     // the bottom edge of a wider one.
     float side = std::min(0.275f * screenWidth(), screenHeight() - sty);
     steeringRect = {stx, sty, side, side};
     float area = 0.5f * screenWidth();
     steeringRect2 = {stx - 0.1125f * screenWidth(), sty - 0.1875f * screenHeight(), area, area};
-
-    Platform = device().platformCode();
 }
 
 void Rotation::pauseBinding(const std::string& arg) {
@@ -116,6 +120,8 @@ void Rotation::OnUp() {
 }
 
 void Rotation::update() {
+    // A resized or turned screen moves the wheel with the rest of the HUD.
+    if (device().screenSize() != laidOutFor_) layout();
     if (isPaused) return;
     if (Platform == eng::platform::DesktopHost) editorInput();
     else touchInput();

@@ -52,6 +52,8 @@ public:
     void onScreenDraw() override;
 
 private:
+    void layout();
+    glm::vec2 laidOutFor_{0.f}; // the screen size the wheel was placed for
     void editorInput();
     bool keySteering_ = false;   // the steering keys turned the wheel last frame
     bool mouseSteering_ = false; // a click on the wheel is turning it

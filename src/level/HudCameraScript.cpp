@@ -417,5 +417,6 @@ void HudCameraScript::showProgressBar() {
 }
 
 void HudCameraScript::onFocus(bool) {
+    // Pausing on a lost focus is LevelPause's.
     if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
 }

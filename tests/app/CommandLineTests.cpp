@@ -21,6 +21,8 @@ TEST(CommandLine, FrameCapRenderScaleAndBenchReport) {
     EXPECT_EQ(defaults->fpsCap, 60);
     EXPECT_EQ(defaults->renderScale, 0.f);
     EXPECT_TRUE(defaults->benchReport.empty());
+    EXPECT_FALSE(defaults->fixedTime);
+    EXPECT_TRUE(parse({"--fixed-time"}, error)->fixedTime);
 
     auto set = parse({"--fps-cap", "0", "--render-scale", "0.75", "--bench-report", "/tmp/r.txt"}, error);
     ASSERT_TRUE(set) << error;

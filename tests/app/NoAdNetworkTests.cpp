@@ -1,8 +1,8 @@
 #include "support/MenuDriver.h"
 
 #include "level/HudCameraScript.h"
-#include "run/LevelRun.h"
 #include "platform/bridge/DesktopNative.h"
+#include "run/LevelRun.h"
 
 #include <gtest/gtest.h>
 

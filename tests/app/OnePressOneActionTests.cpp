@@ -2,9 +2,9 @@
 #include "support/MenuDriver.h"
 
 #include "level/HudCameraScript.h"
-#include "run/LevelRun.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/input/MenuFocus.h"
+#include "run/LevelRun.h"
 #include "vehicles/DriveScript.h"
 
 #include <gtest/gtest.h>

@@ -67,6 +67,18 @@ TEST(SteeringWheel, StaysWhollyOnScreen) {
     }
 }
 
+// A screen resized or turned mid-level moves the wheel with it.
+TEST(SteeringWheel, FollowsTheScreenWhenItChangesSize) {
+    Wheel w;
+    w.rt->service<eng::Device>().setScreenSize({800.f, 360.f});
+    w.rt->frame(1.f / 60.f);
+    const auto& r = w.wheel->steeringRect;
+    EXPECT_FLOAT_EQ(r.x, 10.f);
+    EXPECT_NEAR(r.y, 195.f, 1e-3f);
+    EXPECT_NEAR(r.y + r.height, 360.f, 1e-3f) << "down to the new bottom edge";
+    EXPECT_NEAR(w.wheel->centre().y, 360.f - 195.f - r.height / 2.f, 1e-3f);
+}
+
 TEST(SteeringWheel, ClockwiseDragTurnsTheTruckRightOneDragLate) {
     Wheel w(2); // truck 2 has divider 20
     Fingers f{*w.rt};

@@ -200,6 +200,21 @@ TEST(HudLevel, PauseFreezesBothTimersAndTheMenuResumesThem) {
     EXPECT_NEAR(countdown - h.run().countdown(), 1.f, 0.05f);
 }
 
+TEST(HudLevel, LeavingTheGamePausesItAndComingBackKeepsThePauseMenu) {
+    Hud h(21);
+    testing_support::runFrames(*h.rt, 30);
+    h.rt->setFocus(false);
+    h.rt->frame(1.f / 60.f);
+    EXPECT_TRUE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
+    EXPECT_EQ(h.rt->time().timeScale, 0.f);
+    h.rt->setFocus(true);
+    h.rt->setFocus(false); // a second loss while paused changes nothing
+    testing_support::runFrames(*h.rt, 10);
+    EXPECT_TRUE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
+    EXPECT_FALSE(h.rt->findAny("Hud Camera/hud")->activeSelf());
+    EXPECT_EQ(h.rt->time().timeScale, 0.f);
+}
+
 TEST(HudLevel, PauseMenuLeavesTheLevelWithTimeRunning) {
     struct Case {
         const char* button;

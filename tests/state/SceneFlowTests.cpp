@@ -41,6 +41,55 @@ TEST(Splash, ItsProgressBarShowsAndHides) {
     EXPECT_FALSE(bar->activeSelf());
 }
 
+TEST(Splash, ATapSkipsItAndTheMenuDoesNotTakeTheTapsRelease) {
+    auto rt = testing_support::makeTestRuntime();
+    rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
+    ASSERT_TRUE(rt->loadNow("Splash"));
+    runFrames(*rt, 30);
+    auto& in = rt->service<eng::Input>();
+    in.feedPointerDown(0, {640.f, 360.f});
+    runFrames(*rt, 2);
+    EXPECT_EQ(rt->sceneName(), "Main Menu");
+    in.feedPointerUp(0, {640.f, 360.f});
+    runFrames(*rt, 2);
+    EXPECT_EQ(rt->sceneName(), "Main Menu");
+}
+
+// Files still arriving hold the splash past its time and past a tap, its bar
+// shows how far they are, and it ends as soon as they are in.
+TEST(Splash, WaitsForTheFilesStillArrivingAndEndsWhenTheyAreIn) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& device = rt->service<eng::Device>();
+    device.setContentProgress(0.25f);
+    ASSERT_TRUE(rt->loadNow("Splash"));
+    runFrames(*rt, 420); // 7 s
+    EXPECT_EQ(rt->sceneName(), "Splash");
+    eng::ObjectRef bar(rt->findAny("Progress/bar"));
+    EXPECT_TRUE(bar->activeSelf()) << "past the timed fill's own end";
+    EXPECT_FLOAT_EQ(rt->findAny("Progress/bar/fill")->transform().localScale().x, 0.25f);
+    rt->service<eng::Input>().feedPointerDown(0, {640.f, 360.f});
+    runFrames(*rt, 5);
+    EXPECT_EQ(rt->sceneName(), "Splash");
+    device.setContentProgress(0.9f);
+    runFrames(*rt, 1);
+    EXPECT_FLOAT_EQ(rt->findAny("Progress/bar/fill")->transform().localScale().x, 0.9f);
+    device.setContentProgress(1.f);
+    runFrames(*rt, 2);
+    EXPECT_EQ(rt->sceneName(), "Main Menu");
+}
+
+// On a quick link the splash is over with the download, before its 6 s.
+TEST(Splash, FilesThatArriveEarlyEndItEarly) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& device = rt->service<eng::Device>();
+    device.setContentProgress(0.5f);
+    ASSERT_TRUE(rt->loadNow("Splash"));
+    runFrames(*rt, 60);
+    device.setContentProgress(1.f);
+    runFrames(*rt, 2);
+    EXPECT_EQ(rt->sceneName(), "Main Menu");
+}
+
 TEST(TimeSinceStart, RecordsScaledTimeAfterTheUpdates) {
     auto rt = testing_support::makeTestRuntime();
     ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[{"name":"o","components":[{"type":"timeSinceStart"}]}]})", "T"));

@@ -3,26 +3,26 @@
 // fingers that reach the page only as real touch events.
 'use strict';
 const fs = require('fs');
-const http = require('http');
+const { spawn } = require('child_process');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-
-// Serves a folder on 127.0.0.1 at a free port; resolves to the server.
+// Serves a folder on 127.0.0.1 at a free port with the site's own server
+// (scripts/web-serve: types, precompressed files, caching); resolves to an
+// object with address().port and close().
 function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(dir, path.normalize(name));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
+  const script = path.join(__dirname, '..', '..', 'scripts', 'web-serve');
+  const child = spawn('python3', [script, dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.on('exit', (code) => reject(new Error('the site server stopped: ' + code)));
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
+      if (m) resolve({ address: () => ({ port: +m[1] }), close: () => child.kill() });
+    });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // Headless Chromium with WebGL 2 through its software path and sound that
@@ -86,7 +86,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // touch must last frames, not milliseconds, to be seen as a touch.
 async function frames(page, n) {
   const start = (await probe(page)).frame;
-  await waitFor(n + ' frames', async () => (await probe(page)).frame >= start + n, 30);
+  await waitFor(n + ' frames', async () => (await probe(page)).frame >= start + n, Math.max(30, n / 4));
 }
 
 // Presses named objects in turn until the game reaches a scene, closing the
@@ -107,8 +107,10 @@ async function pressUntil(page, fingers, names, scene, seconds) {
   }, seconds);
 }
 
-// Fingers on the touch screen: Input.dispatchTouchEvent with every finger
-// that is down, as the protocol wants.
+// Fingers on the touch screen through Input.dispatchTouchEvent: a press or a
+// move lists every finger that is down; a lift lists only the finger that
+// lifts, since the browser ends the fingers a touchEnd names; a cancel (the
+// system taking the touches, as for a call) ends them all.
 class Fingers {
   constructor(page, cdp) {
     this.page = page;
@@ -127,8 +129,14 @@ class Fingers {
     await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.list() });
   }
   async lift(id) {
+    const [x, y] = this.down.get(id);
     this.down.delete(id);
-    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: this.list() });
+    await this.cdp.send('Input.dispatchTouchEvent',
+      { type: 'touchEnd', touchPoints: [{ x, y, id, radiusX: 4, radiusY: 4, force: 1 }] });
+  }
+  async cancelAll() {
+    this.down.clear();
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
   }
   async tap(id, p) {
     await this.press(id, p[0], p[1]);

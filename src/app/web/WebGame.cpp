@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <filesystem>
 
 namespace app {
 
@@ -32,6 +33,9 @@ void WebGame::animationFrame() {
     if (failed_) return;
     if (!started_) {
         if (!eng::browser::storageLoaded()) return;
+        // A scene named in the address (not the splash, which waits by
+        // itself) needs every file: it starts once they are in.
+        if (!options_.scene.empty() && eng::browser::contentShare() < 1.f) return;
         started_ = start();
         failed_ = !started_;
         if (failed_) emscripten_cancel_main_loop();
@@ -52,8 +56,12 @@ bool WebGame::start() {
     // A damaged save was just moved aside (and old ones removed): the
     // browser's copy follows at once, so that it is not found damaged again.
     if (!runtime_->service<eng::Store>().setAside().empty()) eng::browser::syncStorage();
-    // The log stays in memory: the save folder holds the save alone.
+    // The log stays in memory: the save folder holds the save alone, without
+    // the empty log file the runtime opened there.
     runtime_->log().openFile("/tmp/trundlo.log");
+    std::error_code ignored;
+    const std::string savedLog = std::string(kSaveDir) + "/trundlo.log";
+    if (std::filesystem::file_size(savedLog, ignored) == 0) std::filesystem::remove(savedLog, ignored);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "trundlo: no video: %s\n", SDL_GetError());
         return false;
@@ -67,6 +75,7 @@ bool WebGame::start() {
         runtime_->log().error("window: " + error);
         return false;
     }
+    eng::browser::watchTouchCancels();
     // Sound starts with the first touch: browsers allow it no earlier, and
     // the page resumes it in that touch's handler.
     SDL_AddEventWatch(
@@ -78,26 +87,49 @@ bool WebGame::start() {
         this);
     runtime_->service<eng::ScreenDraw>();
     auto& renderer = runtime_->addService(std::make_unique<eng::Renderer>(*runtime_, [this] { window_->swap(); }));
+    renderer_ = &renderer;
+    chooseScale_ = !applyGraphicsSettings(*runtime_, renderer, options_);
+    if (chooseScale_) scaleChooser_ = RenderScaleChooser(renderer.renderScale());
     // F12 screenshots stay out of the persistent save folder.
     events_ = std::make_unique<EventPump>(*runtime_, *window_, renderer, "/tmp");
-    // A hidden page (another app, a closed tab) gets no more animation
-    // frames: whatever it left unsaved is saved at once.
     emscripten_set_visibilitychange_callback(this, false,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* self) -> EM_BOOL {
-                                                 if (e->hidden) static_cast<WebGame*>(self)->pageHidden();
+                                                 static_cast<WebGame*>(self)->pageShown(!e->hidden);
                                                  return false;
                                              });
+    runtime_->service<eng::Device>().setContentProgress(eng::browser::contentShare());
     if (!runtime_->loadNow(options_.scene.empty() ? kSplashScene : options_.scene)) return false;
     lastMs_ = emscripten_get_now();
     return true;
 }
 
-void WebGame::pageHidden() {
+void WebGame::pageShown(bool shown) {
+    // A hidden page (another app, a closed tab) gets no more animation
+    // frames: the game pauses as on a focus loss, its sound stops, and
+    // whatever it left unsaved is saved at once. Back, the player finds the
+    // pause menu.
+    eng::browser::suspendSound(!shown);
+    if (shown) {
+        runtime_->setFocus(true);
+        lastMs_ = emscripten_get_now();
+        return;
+    }
     auto& store = runtime_->service<eng::Store>();
     const uint64_t writes = store.writes();
-    events_->pump(); // the focus loss among them saves, as on the desktop
+    events_->pump();
+    runtime_->setFocus(false); // pauses a level and saves, as a focus loss on the desktop
     store.flush();
     if (store.writes() != writes) eng::browser::syncStorage();
+}
+
+void WebGame::chooseRenderScale(float seconds) {
+    if (!chooseScale_) return;
+    if (runtime_->sceneName() != scaleScene_) {
+        scaleScene_ = runtime_->sceneName();
+        scaleChooser_.restart();
+        return;
+    }
+    if (scaleChooser_.frame(seconds)) renderer_->setRenderScale(scaleChooser_.scale());
 }
 
 void WebGame::runFrame() {
@@ -106,14 +138,17 @@ void WebGame::runFrame() {
     // same frame, is copied to the browser's storage.
     const uint64_t writes = store.writes();
     events_->pump();
+    runtime_->service<eng::Device>().setContentProgress(eng::browser::contentShare());
     if (touched_ && !soundOpened_) {
         soundOpened_ = true;
         if (!runtime_->service<eng::Audio>().openDevice()) runtime_->log().warning("no sound device: playing silently");
     }
     double now = emscripten_get_now();
+    const float seconds = float((now - lastMs_) / 1000.0);
     // A replay runs its frames at the times they took.
-    runtime_->frame(runtime_->service<RunRecorder>().frameTime(float((now - lastMs_) / 1000.0)));
+    runtime_->frame(runtime_->service<RunRecorder>().frameTime(options_.fixedTime ? 1.f / 60.f : seconds));
     lastMs_ = now;
+    chooseRenderScale(seconds);
     if (store.writes() != writes) eng::browser::syncStorage();
 }
 

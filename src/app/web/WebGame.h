@@ -1,7 +1,9 @@
 #pragma once
 #include "app/CommandLine.h"
+#include "app/RenderScaleChooser.h"
 
 #include <memory>
+#include <string>
 
 namespace eng {
 class Runtime;
@@ -31,12 +33,18 @@ public:
 private:
     bool start();
     void runFrame();
-    void pageHidden();
+    void pageShown(bool shown);
+    void chooseRenderScale(float seconds);
 
     Options options_;
     std::unique_ptr<eng::Runtime> runtime_;
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<EventPump> events_;
+    eng::Renderer* renderer_ = nullptr;
+    // The 3D view's scale follows the frame time unless the player set one.
+    bool chooseScale_ = false;
+    RenderScaleChooser scaleChooser_;
+    std::string scaleScene_;
     bool started_ = false, failed_ = false;
     bool touched_ = false, soundOpened_ = false;
     double lastMs_ = 0.0;

@@ -1,10 +1,12 @@
 #include "app/web/WebProbe.h"
 
 #include "controls/Rotation.h"
+#include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/UiButton.h"
 #include "platform/store/Store.h"
 #include "platform/web/BrowserPage.h"
@@ -66,6 +68,13 @@ const char* WebProbe::probe() {
         std::visit([&](auto& v) { store[entry.first] = v; }, entry.second);
     j["store"] = store;
     j["unsaved"] = rt.service<eng::Store>().dirty();
+    j["timeScale"] = rt.time().timeScale;
+    auto& audio = rt.service<eng::Audio>();
+    j["sound"] = {{"open", audio.deviceOpen()}, {"clips", audio.playingClips()}};
+    const glm::vec2 window = rt.service<eng::Device>().letterbox().window;
+    j["drawable"] = {window.x, window.y};
+    const auto* renderer = rt.findService<eng::Renderer>();
+    j["renderScale"] = renderer ? renderer->renderScale() : 1.f;
     // Where a player would press to close the SDK's card in front, once it may be closed.
     j["sdkClose"] = nullptr;
     j["sdkModal"] = false;

@@ -15,6 +15,10 @@ public:
     static void attach(eng::Runtime* runtime);
     // {"scene", "frame", "truck": {"x", "y", "z", "heading"} or null,
     //  "store": {key: value}, "unsaved": the store has changes not yet written,
+    //  "timeScale": the game's time scale (0 while paused),
+    //  "sound": {"open": the device opened, "clips": the clips playing},
+    //  "drawable": [width, height] of the window in pixels,
+    //  "renderScale": the share of the screen the 3D view draws at,
     //  "sdkModal": a card or dialog of the SDK covers the game,
     //  "sdkClose": where to press to close the SDK's card in front, or null}.
     static const char* probe();

@@ -121,6 +121,11 @@ bool Audio::openDevice() {
             Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
             gDeviceOwner = this;
             runtime_.log().info("audio: sound device open (" + driver_ + ")");
+            for (Voice id : order_) {
+                VoiceState& v = voices_.at(id);
+                Clip* c = v.loop ? clip(v.clip) : nullptr;
+                if (c) startChannel(id, v, *c);
+            }
             return true;
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -133,7 +138,12 @@ bool Audio::openDevice() {
 Audio::Clip* Audio::clip(const std::string& name) {
     auto [it, added] = clips_.try_emplace(name);
     Clip& c = it->second;
-    if (!added) return c.file.empty() ? nullptr : &c;
+    if (!added) {
+        if (c.file.empty()) return nullptr;
+        // Known from before the device opened: its samples are read now.
+        if (!c.chunk && device_ && !loadSamples(c, name)) return nullptr;
+        return &c;
+    }
     std::string file = safeClipName(name) ? runtime_.findAsset(name + ".wav") : std::string();
     if (file.empty()) {
         runtime_.log().warning("audio clip '" + name + "' not found");
@@ -144,23 +154,29 @@ Audio::Clip* Audio::clip(const std::string& name) {
         runtime_.log().warning("audio clip '" + name + "' is not a readable WAV file");
         return nullptr;
     }
-    if (device_) {
-        auto* chunk = Mix_LoadWAV(file.c_str());
-        if (!chunk) {
-            runtime_.log().warning("audio clip '" + name + "' could not be loaded: " + Mix_GetError());
-            return nullptr;
-        }
-        c.chunk = chunk;
-        if (device_->canPitch) {
-            int peak = 0;
-            const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
-            for (size_t i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
-            c.peak = float(peak) / 32768.f;
-        }
-    }
     c.file = file;
     c.seconds = *seconds;
+    if (device_ && !loadSamples(c, name)) {
+        c.file.clear();
+        return nullptr;
+    }
     return &c;
+}
+
+bool Audio::loadSamples(Clip& c, const std::string& name) {
+    auto* chunk = Mix_LoadWAV(c.file.c_str());
+    if (!chunk) {
+        runtime_.log().warning("audio clip '" + name + "' could not be loaded: " + Mix_GetError());
+        return false;
+    }
+    c.chunk = chunk;
+    if (device_->canPitch) {
+        int peak = 0;
+        const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+        for (size_t i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+        c.peak = float(peak) / 32768.f;
+    }
+    return true;
 }
 
 float Audio::clipSeconds(const std::string& name) {
@@ -181,19 +197,23 @@ Audio::Voice Audio::play(const std::string& name, float volume, bool loop) {
     order_.push_back(id);
     // The gain that leaves room for the new voice is set before it sounds.
     applyMixGain(0.f);
-    if (device_ && c->chunk) {
-        int ch = freeChannel();
-        if (ch >= 0) {
-            auto* chunk = static_cast<Mix_Chunk*>(c->chunk);
-            Mix_Volume(ch, int(v.volume * mixGain_ * MIX_MAX_VOLUME));
-            if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) == ch) {
-                device_->owner[size_t(ch)] = id;
-                voices_.at(id).channel = ch;
-                if (loop && device_->canPitch) pitchLoop(ch, chunk);
-            }
-        }
-    }
+    startChannel(id, voices_.at(id), *c);
     return id;
+}
+
+void Audio::startChannel(Voice id, VoiceState& v, Clip& c) {
+    if (!device_ || !c.chunk) return;
+    int ch = freeChannel();
+    if (ch < 0) return;
+    auto* chunk = static_cast<Mix_Chunk*>(c.chunk);
+    Mix_Volume(ch, int(v.volume * mixGain_ * MIX_MAX_VOLUME));
+    if (Mix_PlayChannel(ch, chunk, v.loop ? -1 : 0) != ch) return;
+    device_->owner[size_t(ch)] = id;
+    v.channel = ch;
+    if (v.loop && device_->canPitch) {
+        pitchLoop(ch, chunk);
+        device_->pitched[size_t(ch)].pitch = v.pitch;
+    }
 }
 
 int Audio::freeChannel() {

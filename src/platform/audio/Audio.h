@@ -29,6 +29,8 @@ public:
 
     // Opens the sound device, trying the default driver, then pulseaudio,
     // alsa and dummy. False, logged, when none opens: playback stays silent.
+    // Looping voices started before it opened (a scene's music) are heard
+    // from then on.
     bool openDevice();
     bool deviceOpen() const;
     // The driver that opened, or empty.
@@ -84,6 +86,8 @@ private:
         float peak = 1.f;
     };
     Clip* clip(const std::string& name);
+    bool loadSamples(Clip& c, const std::string& name);
+    void startChannel(Voice id, VoiceState& v, Clip& c);
     void pitchLoop(int channel, void* chunk);
     bool voiceAlive(const VoiceState& v) const;
     void release(VoiceState& v);

@@ -48,6 +48,11 @@ public:
     Orientation orientation() const { return orientation_; }
     void setOrientation(Orientation o) { orientation_ = o; }
 
+    // The share of the game's files on hand, 0 to 1. Below 1 while a browser
+    // page still fetches the files its first screen did not need.
+    float contentProgress() const { return contentProgress_; }
+    void setContentProgress(float share) { contentProgress_ = share; }
+
     // A short vibration: a gamepad's rumble where one is present, else a logged no-op.
     void vibrate();
     std::function<bool()> rumble; // set by the window layer; true when a pad rumbled
@@ -65,6 +70,7 @@ public:
 
 private:
     Runtime& runtime_;
+    float contentProgress_ = 1.f;
     int platformCode_ = platform::DesktopHost;
     Letterbox letterbox_ = Letterbox::whole({1280.f, 720.f});
     glm::vec2 display_{0.f};

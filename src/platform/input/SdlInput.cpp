@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace eng {
 
@@ -44,8 +45,18 @@ void feedControllerAxis(Input& input, const SDL_ControllerAxisEvent& e) {
     }
 }
 
+int64_t deviceFingerKey(SDL_TouchID touch, SDL_FingerID finger) {
+    return int64_t(finger) * 1000003 + int64_t(touch);
+}
+
 int64_t deviceFingerKey(const SDL_TouchFingerEvent& e) {
-    return int64_t(e.fingerId) * 1000003 + int64_t(e.touchId);
+    return deviceFingerKey(e.touchId, e.fingerId);
+}
+
+// Fingers marked cancelled whose lift has not been fed yet.
+std::unordered_set<int64_t>& cancelledFingers() {
+    static std::unordered_set<int64_t> keys;
+    return keys;
 }
 
 void feedFinger(Input& input, const SDL_TouchFingerEvent& e, const Letterbox& screen) {
@@ -56,13 +67,18 @@ void feedFinger(Input& input, const SDL_TouchFingerEvent& e, const Letterbox& sc
         screen.toScreen({std::clamp(e.x, 0.f, 1.f) * window.x, (1.f - std::clamp(e.y, 0.f, 1.f)) * window.y});
     int64_t key = deviceFingerKey(e);
     switch (e.type) {
-    case SDL_FINGERDOWN: input.feedPointerDown(input.fingerIdFor(key), pos); break;
+    case SDL_FINGERDOWN:
+        cancelledFingers().erase(key);
+        input.feedPointerDown(input.fingerIdFor(key), pos);
+        break;
     case SDL_FINGERMOTION:
         if (auto id = input.knownFingerId(key)) input.feedPointerMove(*id, pos);
         break;
-    case SDL_FINGERUP:
-        if (auto id = input.knownFingerId(key)) input.feedPointerUp(input.fingerIdFor(key, true), pos);
+    case SDL_FINGERUP: {
+        const bool cancelled = cancelledFingers().erase(key) > 0;
+        if (input.knownFingerId(key)) input.feedPointerUp(input.fingerIdFor(key, true), pos, cancelled);
         break;
+    }
     default: break;
     }
 }
@@ -117,6 +133,10 @@ void feedSdlEvent(Input& input, const SDL_Event& ev, glm::vec2 windowSize, const
         break;
     default: break;
     }
+}
+
+void markFingerCancelled(SDL_TouchID touch, SDL_FingerID finger) {
+    cancelledFingers().insert(deviceFingerKey(touch, finger));
 }
 
 bool rumbleGamepads() {

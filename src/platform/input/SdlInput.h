@@ -22,6 +22,12 @@ void feedSdlEvent(Input& input, const SDL_Event& event, glm::vec2 windowPixels);
 // may show the game in a band: positions are given in the band's pixels.
 void feedSdlEvent(Input& input, const SDL_Event& event, glm::vec2 windowSize, const Letterbox& screen);
 
+// SDL reports a finger the system took away (a call, a gesture of the
+// system) as lifted. A platform that can tell marks that finger here before
+// its lift is fed; the lift then arrives as a cancel, which releases what the
+// finger held without acting as a press.
+void markFingerCancelled(SDL_TouchID touch, SDL_FingerID finger);
+
 // Rumbles every open game controller briefly; false when none could. Meant
 // for Device::rumble.
 bool rumbleGamepads();

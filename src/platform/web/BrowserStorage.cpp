@@ -7,13 +7,27 @@ namespace {
 // clang-format off
 EM_JS(void, mountIdbfs, (const char* path), {
     const dir = UTF8ToString(path);
-    const state = Module.trundloStorage = { dir: dir, loaded: false, busy: false, again: false, synced: 0 };
+    const state = Module.trundloStorage = { dir: dir, loaded: false, busy: false, again: false, synced: 0, failed: false };
     try { FS.mkdir(dir); } catch (e) { /* already there */ }
+    // Without IndexedDB (some private modes, some embedded browsers) the
+    // folder lives in memory: the game plays, and the player is told once.
+    let available = false;
+    try { available = typeof indexedDB !== 'undefined' && !!indexedDB; } catch (e) { /* access refused */ }
+    if (!available) {
+        state.loaded = true;
+        state.failed = true;
+        if (Module.trundloNotice) Module.trundloNotice('This browser does not let the game save: your progress lasts until the page closes.');
+        return;
+    }
     FS.mount(IDBFS, {}, dir);
+    state.mounted = true;
     // Ask the browser not to evict the save under storage pressure.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     FS.syncfs(true, (error) => {
-        if (error) console.error('save folder could not be read: ' + error);
+        if (error) {
+            console.warn('save folder could not be read: ' + error);
+            if (Module.trundloNotice) Module.trundloNotice('The saved progress could not be read: the game starts fresh.');
+        }
         state.loaded = true;
     });
 });
@@ -24,15 +38,21 @@ EM_JS(int, idbfsLoaded, (), {
 
 EM_JS(void, syncIdbfs, (), {
     const state = Module.trundloStorage;
-    if (!state || !state.loaded) return;
+    if (!state || !state.loaded || !state.mounted) return;
     if (state.busy) { state.again = true; return; }
     const run = () => {
         state.busy = true;
         state.again = false;
         FS.syncfs(false, (error) => {
             state.busy = false;
-            if (error) console.error('save folder could not be stored: ' + error);
-            else state.synced++;
+            if (error) {
+                // Told once; the next save tries again, and may well land.
+                if (!state.failed) console.warn('save folder could not be stored: ' + error);
+                state.failed = true;
+                if (Module.trundloNotice) Module.trundloNotice('The browser refused to store your progress (its storage is full or blocked): it lasts until the page closes.');
+            } else {
+                state.synced++;
+            }
             if (state.again) run();
         });
     };

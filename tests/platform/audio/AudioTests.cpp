@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -139,6 +140,21 @@ TEST_F(AudioTest, OpensTheDeviceOnceWithAFallbackDriver) {
     EXPECT_FALSE(other->service<eng::Audio>().openDevice());
     rt->shutdown();
     EXPECT_FALSE(audio().deviceOpen());
+}
+
+// The music of a scene that started before the first touch opened the device
+// is heard once it opens; so is a clip first asked for before then.
+TEST_F(AudioTest, VoicesFromBeforeTheDeviceOpenedAreHeardOnceItOpens) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto music = audio().play("Audio/engine", 0.5f, true);
+    audio().play("Audio/crash", 1.f, false); // over by the time anyone could hear it
+    ASSERT_TRUE(audio().openDevice());
+    EXPECT_TRUE(audio().isPlaying(music));
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the loop alone came back";
+    auto crash = audio().play("Audio/crash", 1.f, false);
+    EXPECT_TRUE(audio().isPlaying(crash));
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    rt->shutdown();
 }
 
 } // namespace

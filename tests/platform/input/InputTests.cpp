@@ -277,6 +277,27 @@ TEST(SdlInput, FingersGetSmallIdsAndPixelPositions) {
     EXPECT_EQ(ids(in), (std::vector<int>{1, 0}));
 }
 
+// A finger the system took arrives from SDL as lifted; once marked, its lift
+// is a cancel, and only that finger's, only once.
+TEST(SdlInput, AMarkedFingerLiftsAsACancel) {
+    Input in;
+    const glm::vec2 window(1280, 720);
+    eng::feedSdlEvent(in, fingerEvent(SDL_FINGERDOWN, 3, 0.5f, 0.5f), window);
+    eng::feedSdlEvent(in, fingerEvent(SDL_FINGERDOWN, 4, 0.2f, 0.5f), window);
+    in.sample(kFrame);
+    eng::markFingerCancelled(5, 3);
+    eng::feedSdlEvent(in, fingerEvent(SDL_FINGERUP, 3, 0.5f, 0.5f), window);
+    eng::feedSdlEvent(in, fingerEvent(SDL_FINGERUP, 4, 0.2f, 0.5f), window);
+    in.sample(kFrame);
+    EXPECT_EQ(phases(in), (std::vector<TouchPhase>{TouchPhase::Cancelled, TouchPhase::Ended}));
+    // The same finger pressed again lifts as an ordinary lift.
+    eng::feedSdlEvent(in, fingerEvent(SDL_FINGERDOWN, 3, 0.5f, 0.5f), window);
+    in.sample(kFrame);
+    eng::feedSdlEvent(in, fingerEvent(SDL_FINGERUP, 3, 0.5f, 0.5f), window);
+    in.sample(kFrame);
+    EXPECT_EQ(phases(in), (std::vector<TouchPhase>{TouchPhase::Ended}));
+}
+
 TEST(SdlInput, MouseIsFlippedAndTouchMadeMouseEventsAreDropped) {
     Input in;
     in.setProfile(eng::InputProfile::Touch);
