@@ -24,14 +24,15 @@ bool kept(const std::string& key) {
 
 // Puts back the values of a moment, progress and settings left as they are.
 void restore(eng::Store& store, const eng::Store::Values& values) {
-    for (const auto& [name, value] : values) {
+    for (const auto& entry : values) {
+        const std::string& name = entry.first;
         if (kept(name)) continue;
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 store.set(eng::StoreKey<T>::dynamic(name), v);
             },
-            value);
+            entry.second);
     }
 }
 
