@@ -190,7 +190,9 @@ void GameOverScript::leave(const std::string& scene) {
         AdsMgr::ins->ClosePatchAd(AdsMgr::m_PatchAdParam1);
     }
     eng::Store& s = store();
-    if (scene == levels::sceneName(s.get(key::Level) + 1)) s.set(key::Level, s.get(key::Level) + 1);
+    const int level = s.get(key::Level);
+    if (level < std::numeric_limits<int32_t>::max() && scene == levels::sceneName(level + 1))
+        s.set(key::Level, level + 1);
     if (loading) loading->setActive(true);
     runtime().requestLoad(scene, levels::kFallbackScene);
 }
