@@ -77,8 +77,17 @@ void SmoothFollowLevel::lateUpdate() {
     if (h2) h2->setActive(true);
     target = tempObj;
     if (!target) return;
+    if (s.get(key::cam) == key::kCabView && sitInCab()) return;
     followStep();
     applyView(s.get(key::cam));
+}
+
+bool SmoothFollowLevel::sitInCab() {
+    const eng::Transform* eye = target->transform().find("Cab View");
+    if (!eye) return false;
+    transform().setPosition(eye->position());
+    transform().setRotation(eye->rotation());
+    return true;
 }
 
 void SmoothFollowLevel::launchIntro() {

@@ -12,7 +12,8 @@ template <class T> class TypeBuilder;
 // The level's outside camera. After all updates it sits behind and above
 // its target and looks at it. At the start of a level, and again at the
 // finish, it first circles the object tagged "Luggage" for a frame, then
-// hands the truck to the player. The key "cam" picks the view; while a
+// hands the truck to the player. The key "cam" picks the view (behind, from
+// either side, from above, or from the cab's "Cab View"); while a
 // helicopter carries its load, the view frames the load's way instead.
 class SmoothFollowLevel : public eng::Behaviour {
 public:
@@ -40,6 +41,8 @@ public:
 
 private:
     void followStep();
+    // At the eye of the driver, looking ahead; false for a vehicle without a cab view.
+    bool sitInCab();
     void applyView(int cam);
     void setPause(bool paused);
 

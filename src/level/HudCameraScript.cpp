@@ -359,8 +359,11 @@ void HudCameraScript::switchCameraFunction() {
     if (!insideCamera) return;
     eng::Store& s = store();
     int cam = s.get(key::cam);
-    // The event view (4) is left alone: no switching inside a trigger volume or after the finish.
-    if (cam >= 0 && cam <= 3) s.set(key::cam, (cam + 1) % 4);
+    // The four follow views, then the cab; the event view (4) is left alone:
+    // no switching inside a trigger volume or after the finish.
+    if (cam >= 0 && cam <= 2) s.set(key::cam, cam + 1);
+    else if (cam == 3) s.set(key::cam, key::kCabView);
+    else if (cam == key::kCabView) s.set(key::cam, 0);
 }
 
 void HudCameraScript::switchOutsideCameraFunction() {

@@ -16,6 +16,7 @@ public:
     float timeLimit = 300.f; // seconds
     int lives = 1;
     int earning = 150;         // cash for a finish with more than 90 % of the time left
+    float bound = 60.f;        // metres the truck may stray from the road
     bool clockAtStart = false; // the clock runs from the start, not from the first touch of the road
 
     void awake() override;

@@ -8,12 +8,14 @@ namespace eng {
 class Runtime;
 }
 
-// What a level sets for its run: its time, the player's lives and the pay
-// of a finish with more than 90 % of the time left.
+// What a level sets for its run: its time, the player's lives, the pay
+// of a finish with more than 90 % of the time left and how far the truck
+// may stray from the road before it is set back on it.
 struct LevelRules {
     float timeLimit = 300.f; // seconds
     int lives = 1;
-    int earning = 150; // cash
+    int earning = 150;  // cash
+    float bound = 60.f; // metres from the last place on the road
 };
 
 enum class RunResult { Running, Complete, TimeUp, Crash };
@@ -62,6 +64,7 @@ public:
     bool running() const { return s_.begun && s_.result == RunResult::Running; }
     bool begun() const { return s_.begun; }
     float timeLimit() const { return s_.rules.timeLimit; }
+    float bound() const { return s_.rules.bound; }
     float runTimer() const { return s_.runTimer; }   // falls while the clock runs and nothing halts it
     float countdown() const { return s_.countdown; } // falls every frame of the level
     float timeShare() const { return s_.timeShare; } // of the limit left on the run timer

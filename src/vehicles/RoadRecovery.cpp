@@ -9,13 +9,17 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWheel.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/MeshHolder.h"
 
 #include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <string_view>
 
 void RoadRecovery::describe(eng::TypeBuilder<RoadRecovery>& t) {
     t.field("fallDepth", &RoadRecovery::fallDepth)
         .field("overturnedAfter", &RoadRecovery::overturnedAfter)
+        .field("strayedAfter", &RoadRecovery::strayedAfter)
         .field("penaltySeconds", &RoadRecovery::penaltySeconds);
     t.op("resetToRoad", &RoadRecovery::resetToRoad);
 }
@@ -23,11 +27,18 @@ ENG_REGISTER_COMPONENT(RoadRecovery, "RoadRecovery");
 
 namespace {
 
-// What the levels name the surfaces a truck may be set back onto.
+// What the levels name the solid surfaces a truck may be set back onto.
 bool roadSurface(const eng::Collider* c) {
     if (!c) return false;
     const std::string_view name = c->object().name();
     return name.starts_with("Road") || name.starts_with("Bridge") || name.starts_with("Deck");
+}
+
+float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.f ? glm::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    return glm::distance(p, a + t * ab);
 }
 
 } // namespace
@@ -36,15 +47,36 @@ void RoadRecovery::start() {
     // The start place is safe until the road gives a later one.
     safePosition_ = transform().position();
     safeRotation_ = transform().rotation();
+    // The asphalt is drawn on the ground, not solid of its own: its centre line tells where it lies.
+    roadLine_.clear();
+    if (const eng::SceneObject* road = runtime().find("Road"))
+        if (const auto* mesh = road->getComponent<eng::MeshHolder>();
+            mesh && mesh->recipe.value("shape", "") == "road") {
+            const glm::vec3 at = road->transform().position();
+            for (const auto& p : mesh->recipe.value("points", nlohmann::json::array()))
+                if (p.is_array() && p.size() == 3)
+                    roadLine_.push_back({at.x + p[0].get<float>(), at.z + p[2].get<float>()});
+            roadHalfWidth_ = 0.5f * mesh->recipe.value("width", 0.f);
+        }
+}
+
+bool RoadRecovery::overRoadLine() const {
+    const glm::vec3 at = transform().position();
+    const glm::vec2 p{at.x, at.z};
+    for (size_t i = 1; i < roadLine_.size(); ++i)
+        if (distanceToSegment(p, roadLine_[i - 1], roadLine_[i]) <= roadHalfWidth_) return true;
+    return false;
 }
 
 bool RoadRecovery::onRoad() const {
-    int onRoad = 0;
+    int grounded = 0, onRoad = 0;
     for (const eng::PhysicsWheel* w : object().getComponentsInChildren<eng::PhysicsWheel>()) {
         eng::WheelHit hit;
-        if (w->getGroundHit(hit) && roadSurface(hit.collider)) ++onRoad;
+        if (!w->getGroundHit(hit)) continue;
+        ++grounded;
+        if (roadSurface(hit.collider)) ++onRoad;
     }
-    return onRoad >= 3;
+    return onRoad >= 3 || (grounded >= 3 && overRoadLine());
 }
 
 void RoadRecovery::remember() {
@@ -64,11 +96,21 @@ void RoadRecovery::update() {
     const float up = transform().up().y;
     if (up > 0.8f && onRoad()) remember();
     overturned_ = up < 0.3f ? overturned_ + dt : 0.f;
-    if (overturned_ >= overturnedAfter || transform().position().y < safePosition_.y - fallDepth) resetToRoad();
+    if (overturned_ >= overturnedAfter || transform().position().y < safePosition_.y - fallDepth || strayed(dt))
+        resetToRoad();
+}
+
+bool RoadRecovery::strayed(float dt) {
+    const auto* run = runtime().findService<LevelRun>();
+    if (!run || !run->begun()) return false;
+    const glm::vec3 away = transform().position() - safePosition_;
+    const float bound = run->bound();
+    strayed_ = away.x * away.x + away.z * away.z > bound * bound ? strayed_ + dt : 0.f;
+    return strayed_ >= strayedAfter;
 }
 
 void RoadRecovery::resetToRoad() {
-    overturned_ = 0.f;
+    overturned_ = strayed_ = 0.f;
     ++resets_;
     transform().setPosition(safePosition_ + glm::vec3(0.f, 0.5f, 0.f));
     transform().setRotation(safeRotation_);

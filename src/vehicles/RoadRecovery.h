@@ -2,7 +2,9 @@
 #include "platform/core/Behaviour.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace eng {
 template <class T> class TypeBuilder;
@@ -11,12 +13,14 @@ template <class T> class TypeBuilder;
 // Keeps the player's truck in the level: it remembers the last place where
 // the truck stood upright on the road, and sets it back there, at rest,
 // when it falls off the world, when it has lain on its side or roof for a
-// while, or when the player asks (the R key, or a control bound to
+// while, when it has been farther than the level's bound from that place
+// for a while, or when the player asks (the R key, or a control bound to
 // resetToRoad). Each reset costs `penaltySeconds` of the level's clock.
 class RoadRecovery : public eng::Behaviour {
 public:
     float fallDepth = 12.f;      // m below the last safe place that count as fallen off
     float overturnedAfter = 3.f; // s on its side or roof
+    float strayedAfter = 2.f;    // s beyond the level's bound
     float penaltySeconds = 5.f;
 
     static void describe(eng::TypeBuilder<RoadRecovery>& t);
@@ -31,10 +35,16 @@ public:
 
 private:
     bool onRoad() const;
+    bool overRoadLine() const;
     void remember();
 
     glm::vec3 safePosition_{0.f};
     glm::quat safeRotation_{1.f, 0.f, 0.f, 0.f};
+    bool strayed(float dt);
+
+    std::vector<glm::vec2> roadLine_; // the road's centre line, seen from above
+    float roadHalfWidth_ = 0.f;
     float overturned_ = 0.f;
+    float strayed_ = 0.f;
     int resets_ = 0;
 };

@@ -398,10 +398,10 @@ TEST(HudButtons, LightTogglesOnReleaseAndPauseIsIgnoredWhilePaused) {
     EXPECT_FALSE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
 }
 
-TEST(HudButtons, CameraCyclesFourViewsAndLeavesTheEventViewAlone) {
+TEST(HudButtons, CameraCyclesFourViewsAndTheCabAndLeavesTheEventViewAlone) {
     Hud h(21);
     eng::Store& s = h.store();
-    for (int want : {1, 2, 3, 0, 1}) {
+    for (int want : {1, 2, 3, key::kCabView, 0, 1}) {
         h.hud->CameraFun();
         EXPECT_EQ(s.get(key::cam), want);
     }

@@ -236,10 +236,22 @@ TEST(Level1, CameraButtonCyclesViewsButNotInTheTriggerVolume) {
     ASSERT_TRUE(d.loaded) << d.rt->lastError();
     d.run(5);
     ASSERT_EQ(d.store().get(key::cam), 0);
-    for (int want : {1, 2, 3, 0}) {
+    for (int want : {1, 2, 3, key::kCabView}) {
         d.tap(d.hud->cameraButton);
         EXPECT_EQ(d.store().get(key::cam), want);
     }
+    // The cab view: from inside the truck's body, looking ahead.
+    d.run(2);
+    const eng::Transform& eye = d.rt->find("Main Camera")->transform();
+    const glm::vec3 inTruck = glm::vec3(d.truck->transform().worldToLocal() * glm::vec4(eye.position(), 1.f));
+    EXPECT_LT(std::abs(inTruck.x), 1.15f);
+    EXPECT_GT(inTruck.y, 0.f);
+    EXPECT_LT(inTruck.y, 2.f);
+    EXPECT_GT(inTruck.z, 1.f) << "at the front, where the cab is";
+    EXPECT_LT(inTruck.z, 3.f);
+    EXPECT_GT(glm::dot(eye.forward(), d.truck->transform().forward()), 0.99f);
+    d.tap(d.hud->cameraButton);
+    EXPECT_EQ(d.store().get(key::cam), 0);
     // Drive onto the bridge and try there.
     d.startDriving();
     ASSERT_TRUE(d.runUntil(
@@ -311,7 +323,7 @@ uint64_t scriptedRun(uint64_t seed) {
 // The end state of the seeded run below, pinned so that a build whose
 // simulation drifts is caught. After a change that moves the run on purpose,
 // run this test with TRUNDLO_PRINT_RUN_HASH=1: it prints the new value to put here.
-constexpr uint64_t kPinnedRunHash = 0x09912e6b862d0887ull;
+constexpr uint64_t kPinnedRunHash = 0x3b0a11457599674cull;
 
 TEST(Level1, SeededRunsWithTheSameInputGiveTheSameState) {
     uint64_t first = scriptedRun(7);

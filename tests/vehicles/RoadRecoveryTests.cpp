@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 
+#include <algorithm>
 #include <functional>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -65,7 +66,7 @@ TEST(RoadRecovery, TheTruckComesBackToTheRoad) {
         OnTheRoad r;
         ASSERT_NE(r.recovery, nullptr);
         const glm::vec3 safe = r.recovery->safePosition();
-        EXPECT_GT(glm::distance(safe, glm::vec3(0.f)), 0.f);
+        EXPECT_GT(safe.z, 15.f) << "a place up the road, not the start";
         const float before = r.clock();
         c.trouble(r);
         runFrames(*r.rt, c.frames);
@@ -75,6 +76,29 @@ TEST(RoadRecovery, TheTruckComesBackToTheRoad) {
         runFrames(*r.rt, 60);
         EXPECT_EQ(r.recovery->resets(), 1) << "it stays on the road";
     }
+}
+
+// Driven straight off the road across the plain, the truck is set back on
+// the road once it has been beyond the level's bound for a moment.
+TEST(RoadRecovery, ATruckDrivenOffTheRoadIsSetBack) {
+    OnTheRoad r;
+    const glm::vec3 safe = r.recovery->safePosition();
+    const float before = r.clock();
+    r.truck->transform().setRotation(glm::angleAxis(-1.5708f, glm::vec3(0.f, 1.f, 0.f)));
+    auto& input = r.rt->service<eng::Input>();
+    input.feedKey(eng::keys::Up, true);
+    float farthest = 0.f;
+    for (int frame = 0; frame < 60 * 30 && r.recovery->resets() == 0; ++frame) {
+        runFrames(*r.rt, 1);
+        farthest = std::max(farthest, glm::distance(r.truck->transform().position(), safe));
+    }
+    input.feedKey(eng::keys::Up, false);
+    EXPECT_EQ(r.recovery->resets(), 1);
+    EXPECT_GT(farthest, r.rt->service<LevelRun>().bound()) << "it left the road";
+    // Where it last stood on the road: at most the road's width from where it turned off.
+    EXPECT_LT(glm::distance(r.recovery->safePosition(), safe), 10.f);
+    EXPECT_TRUE(r.backOnTheRoad(r.recovery->safePosition()));
+    EXPECT_LT(r.clock(), before - r.recovery->penaltySeconds);
 }
 
 // A truck that never left the road is never moved.
