@@ -45,9 +45,25 @@ void MeshPass::draw(const Camera& cam, const glm::mat4& vp, const DrawList& list
     drawTransparent(vp, list, shadows);
 }
 
+// A perspective view that paints the sky fades into its colour with depth, from 70 % of the far
+// clip to all of it at 95 %, so that nothing is seen cut off by the far plane; what lies wholly
+// in the full fog is not drawn. Views drawn over another one keep their colours.
+void MeshPass::setFog(const Camera& cam, Frustum& planes) {
+    constexpr float kFogStart = 0.7f, kFogEnd = 0.95f;
+    fogColor_ = glm::vec3(cam.backgroundColor);
+    fogPlane_ = glm::vec4(0.f);
+    if (cam.orthographic || cam.clearFlags != ClearFlags::Color || cam.farClip <= 0.f) return;
+    const float start = cam.farClip * kFogStart, end = cam.farClip * kFogEnd;
+    // The far plane gives a point's distance before it: the far clip less the point's depth.
+    glm::vec4& far = planes[5];
+    fogPlane_ = glm::vec4(-glm::vec3(far), cam.farClip - start - far.w) / (end - start);
+    far.w -= cam.farClip - end;
+}
+
 void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher,
                        const RigidGroups& groups) {
     Frustum planes = frustumPlanes(vp);
+    setFog(cam, planes);
     glm::vec3 eye = cam.transform().position();
     lights_.choose(list.localLights, planes, eye);
     auto& draws = queue_.draws;
@@ -95,6 +111,8 @@ void MeshPass::setUniforms(const GlProgram& p, const glm::mat4& vp, const DrawLi
     glUniform3fv(p.uniform("uAmbient"), 1, glm::value_ptr(ambient));
     glUniform1f(p.uniform("uShadowStrength"), sun ? glm::clamp(sun->shadowStrength, 0.f, 1.f) : 0.75f);
     glUniform1f(p.uniform("uShadows"), shadows.on() ? 1.f : 0.f);
+    glUniform4fv(p.uniform("uFogPlane"), 1, glm::value_ptr(fogPlane_));
+    glUniform3fv(p.uniform("uFogColor"), 1, glm::value_ptr(fogColor_));
     lights_.upload(p);
 }
 

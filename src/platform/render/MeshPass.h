@@ -3,6 +3,7 @@
 #include "platform/render/GpuMesh.h"
 #include "platform/render/InstanceQueue.h"
 #include "platform/render/LocalLights.h"
+#include "platform/render/RenderMath.h"
 
 #include <glm/mat4x4.hpp>
 #include <string>
@@ -33,6 +34,7 @@ public:
               const RigidGroups& groups, const ShadowPass& shadows);
 
 private:
+    void setFog(const Camera& cam, Frustum& planes);
     void collect(const Camera& cam, const glm::mat4& vp, const DrawList& list, const StaticBatcher& batcher,
                  const RigidGroups& groups);
     void setUniforms(const GlProgram& p, const glm::mat4& vp, const DrawList& list, const ShadowPass& shadows) const;
@@ -55,6 +57,8 @@ private:
     std::vector<float> vertices_;
     std::vector<uint32_t> indices_;
     LocalLights lights_;
+    glm::vec4 fogPlane_{0.f};
+    glm::vec3 fogColor_{0.f};
 };
 
 } // namespace eng

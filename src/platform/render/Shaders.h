@@ -5,7 +5,10 @@
 namespace eng::shaders {
 
 // Lit meshes, one instance per object: model matrix, colour, and params
-// (x: receives shadows, y: unlit, zw: texture tiling). The sun and sky are
+// (x: receives shadows, y: unlit, zw: texture tiling). uFogPlane turns a world
+// point into its share of fog (0 and below: none, 1 and above: all the fog
+// colour); it is affine in the position, so the vertices' values interpolate
+// exactly. The sun and sky are
 // worked out per vertex: the world is low-poly with flat faces, where that is
 // exact, and the software rasteriser pays for every value a pixel interpolates.
 inline const char* litVertex = R"(
@@ -22,6 +25,7 @@ layout(location = 9) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uToSun;
+uniform vec4 uFogPlane;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -30,6 +34,7 @@ out vec3 vShadow;
 out vec2 vLight; // sun term, sky term
 out vec3 vWorld;
 out vec3 vNormal;
+out float vFog;
 flat out vec2 vParams;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
@@ -44,6 +49,7 @@ void main() {
     vParams = iParams.xy;
     vWorld = world.xyz;
     vNormal = n;
+    vFog = dot(uFogPlane, world);
     gl_Position = uViewProj * world;
 }
 )";
@@ -58,7 +64,9 @@ in vec3 vShadow;
 in vec2 vLight;
 in vec3 vWorld;
 in vec3 vNormal;
+in float vFog;
 flat in vec2 vParams;
+uniform vec3 uFogColor;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -97,7 +105,7 @@ void main() {
     if (base.a < 0.004) discard;
 #endif
     if (vParams.y > 0.5) {
-        fragColor = base;
+        fragColor = vec4(mix(base.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
         return;
     }
     float lit = 1.0;
@@ -110,7 +118,7 @@ void main() {
     }
     vec3 light = uAmbient * vLight.y + uSunColor * vLight.x * (1.0 - uShadowStrength * (1.0 - lit));
     if (uLightCount > 0) light += localLight();
-    fragColor = vec4(base.rgb * light, base.a);
+    fragColor = vec4(mix(base.rgb * light, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
 }
 )";
 

@@ -341,6 +341,35 @@ TEST_F(RenderPixels, StillMeshesOverManyCellsAreAllDrawnInAFewCalls) {
     for (glm::vec2 p : edgeSpots) EXPECT_TRUE(isMagenta(at(p))) << "at the edge " << p.x << ", " << p.y;
 }
 
+// Towards the far clip the lit world fades into the sky's colour, so that nothing is seen cut
+// off there; near the camera it keeps its own colours, and views over another one never fade.
+TEST_F(RenderPixels, FarMeshesFadeIntoTheSkyAndNearOnesKeepTheirColour) {
+    for (const char* name : {"Ground", "Road", "Box", "Wheel", "Ramp", "Ball", "Sign", "Missing Sign", "Label"})
+        rt->find(name)->setActive(false);
+    camera()->farClip = 400.f;
+    const glm::vec3 sky = glm::vec3(camera()->backgroundColor);
+    const glm::vec2 nearSpot{300.f, 560.f}, farSpot{820.f, 600.f}, midSpot{640.f, 200.f};
+    magentaBox(*rt, camera()->screenToWorldPoint({nearSpot.x, nearSpot.y, 20.f}), 2.f);
+    // Lit, its front face at 95.5 % of the far clip: past the fog's end, yet drawn.
+    magentaBox(*rt, camera()->screenToWorldPoint({farSpot.x, farSpot.y, 392.f}), 20.f)
+        .getComponent<eng::MeshRenderer>()
+        ->material.unlit = false;
+    // Its front face half way into the fog, from 70 % to 95 % of the far clip.
+    magentaBox(*rt, camera()->screenToWorldPoint({midSpot.x, midSpot.y, 335.f}), 10.f);
+    frame();
+    EXPECT_TRUE(isMagenta(at(nearSpot)));
+    const Rgb far = at(farSpot), mid = at(midSpot);
+    EXPECT_NEAR(far.r, sky.r, 0.02f);
+    EXPECT_NEAR(far.g, sky.g, 0.02f);
+    EXPECT_NEAR(far.b, sky.b, 0.02f);
+    EXPECT_NEAR(mid.r, (1.f + sky.r) / 2.f, 0.04f);
+    EXPECT_NEAR(mid.g, sky.g / 2.f, 0.04f);
+    // A view drawn over another one keeps its colours all the way out.
+    camera()->clearFlags = eng::ClearFlags::DepthOnly;
+    frame();
+    EXPECT_TRUE(isMagenta(at(midSpot)));
+}
+
 // Parts that keep their place on a moving object are drawn as one, where the object is now.
 TEST_F(RenderPixels, PartsRidingAMovingObjectDrawAsOneWhereItIs) {
     for (int i = 0; i < 5; ++i) frame();
