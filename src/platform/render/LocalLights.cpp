@@ -30,12 +30,18 @@ void LocalLights::choose(const std::vector<const Light*>& lights, const Frustum&
     count_ = int(n);
     for (size_t i = 0; i < n; ++i) {
         const Light& l = *seen[i].light;
-        position_[i] = glm::vec4(seen[i].at, l.range);
-        // The cone's last fifth fades out, so that its edge is soft.
-        const float half = glm::radians(std::clamp(l.spotAngle, 1.f, 179.f) / 2.f);
-        const bool spot = l.kind == "spot";
-        color_[i] = glm::vec4(l.color * l.intensity, spot ? std::cos(half * 0.8f) : 1.f);
-        direction_[i] = glm::vec4(l.transform().forward(), spot ? std::cos(half) : -2.f);
+        position_[i] = glm::vec4(seen[i].at, 1.f / (l.range * l.range));
+        // The cone's last fifth fades out, so that its edge is soft: a linear ramp in the
+        // cosine, from the outer edge to where full light begins. A point light is all full light.
+        float scale = 0.f, offset = 1.f;
+        if (l.kind == "spot") {
+            const float half = glm::radians(std::clamp(l.spotAngle, 1.f, 179.f) / 2.f);
+            const float outer = std::cos(half), inner = std::cos(half * 0.8f);
+            scale = 1.f / (inner - outer);
+            offset = -outer * scale;
+        }
+        color_[i] = glm::vec4(l.color * l.intensity, offset);
+        direction_[i] = glm::vec4(-l.transform().forward(), scale);
     }
 }
 

@@ -5,11 +5,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
 // A camera at the origin looking along +z: which of many lights light its view.
-TEST(LocalLights, TheEightNearestOfThoseInViewAreChosen) {
+TEST(LocalLights, TheFewNearestOfThoseInViewAreChosen) {
     eng::Runtime rt;
     std::vector<const eng::Light*> lights;
     auto add = [&](glm::vec3 at, float range, const char* kind = "point") {
@@ -32,7 +33,8 @@ TEST(LocalLights, TheEightNearestOfThoseInViewAreChosen) {
     chosen.choose(lights, eng::frustumPlanes(vp), glm::vec3(0.f));
     // Nearest first by where their reach begins: the wide one 18 m out comes fifth.
     ASSERT_EQ(chosen.count(), eng::LocalLights::kMax);
-    const float order[] = {5.f, 10.f, 15.f, 20.f, 58.f, 25.f, 30.f, 35.f};
+    const float order[] = {5.f, 10.f, 15.f, 20.f, 58.f, 25.f};
+    static_assert(std::size(order) == eng::LocalLights::kMax);
     for (int i = 0; i < chosen.count(); ++i) EXPECT_FLOAT_EQ(chosen.position(i).z, order[i]) << i;
     // With nothing to light, nothing is chosen.
     chosen.choose({}, eng::frustumPlanes(vp), glm::vec3(0.f));
