@@ -14,10 +14,11 @@ class Light;
 // The point and spot lights that light one camera's view: the few nearest
 // the camera whose reach it sees, packed as the lit shader's uniform arrays.
 // A fixed, small number keeps the cost of a lit pixel bounded: every lit pixel
-// runs through each chosen light, so two headlights and the four nearest lamps.
+// runs through each chosen light, so a vehicle's headlights (merged into one)
+// and the four nearest lamps.
 class LocalLights {
 public:
-    static constexpr int kMax = 6;
+    static constexpr int kMax = 5;
 
     void choose(const std::vector<const Light*>& lights, const Frustum& view, glm::vec3 eye);
     // Sets the arrays on a program in use.
