@@ -12,17 +12,39 @@
 
 namespace eng {
 
+namespace {
+
+// A pair of lights much closer together than their reach (a vehicle's two headlights) lights
+// the ground all but as one light between them with both their colours: one pass instead of two.
+bool twins(const Light& a, glm::vec3 atA, const Light& b, glm::vec3 atB) {
+    constexpr float kNear = 0.05f; // of the reach
+    return a.kind == b.kind && a.range == b.range && a.spotAngle == b.spotAngle &&
+           glm::distance(atA, atB) < kNear * a.range &&
+           glm::dot(a.transform().forward(), b.transform().forward()) > 0.999f;
+}
+
+} // namespace
+
 void LocalLights::choose(const std::vector<const Light*>& lights, const Frustum& view, glm::vec3 eye) {
     struct Candidate {
         const Light* light;
         glm::vec3 at;
+        glm::vec3 color;
         float distance;
     };
     std::vector<Candidate> seen;
     for (const Light* l : lights) {
         glm::vec3 at = l->transform().position();
         if (l->range <= 0.f || l->intensity <= 0.f || !sphereVisible(view, at, l->range)) continue;
-        seen.push_back({l, at, glm::distance(at, eye) - l->range});
+        auto twin =
+            std::find_if(seen.begin(), seen.end(), [&](const Candidate& c) { return twins(*c.light, c.at, *l, at); });
+        if (twin == seen.end()) {
+            seen.push_back({l, at, l->color * l->intensity, glm::distance(at, eye) - l->range});
+            continue;
+        }
+        twin->at = (twin->at + at) * 0.5f;
+        twin->color += l->color * l->intensity;
+        twin->distance = glm::distance(twin->at, eye) - l->range;
     }
     const size_t n = std::min(seen.size(), size_t(kMax));
     std::partial_sort(seen.begin(), seen.begin() + std::ptrdiff_t(n), seen.end(),
@@ -30,12 +52,18 @@ void LocalLights::choose(const std::vector<const Light*>& lights, const Frustum&
     count_ = int(n);
     for (size_t i = 0; i < n; ++i) {
         const Light& l = *seen[i].light;
-        position_[i] = glm::vec4(seen[i].at, l.range);
-        // The cone's last fifth fades out, so that its edge is soft.
-        const float half = glm::radians(std::clamp(l.spotAngle, 1.f, 179.f) / 2.f);
-        const bool spot = l.kind == "spot";
-        color_[i] = glm::vec4(l.color * l.intensity, spot ? std::cos(half * 0.8f) : 1.f);
-        direction_[i] = glm::vec4(l.transform().forward(), spot ? std::cos(half) : -2.f);
+        position_[i] = glm::vec4(seen[i].at, 1.f / (l.range * l.range));
+        // The cone's last fifth fades out, so that its edge is soft: a linear ramp in the
+        // cosine, from the outer edge to where full light begins. A point light is all full light.
+        float scale = 0.f, offset = 1.f;
+        if (l.kind == "spot") {
+            const float half = glm::radians(std::clamp(l.spotAngle, 1.f, 179.f) / 2.f);
+            const float outer = std::cos(half), inner = std::cos(half * 0.8f);
+            scale = 1.f / (inner - outer);
+            offset = -outer * scale;
+        }
+        color_[i] = glm::vec4(seen[i].color, offset);
+        direction_[i] = glm::vec4(-l.transform().forward(), scale);
     }
 }
 

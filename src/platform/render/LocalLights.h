@@ -13,10 +13,12 @@ class Light;
 
 // The point and spot lights that light one camera's view: the few nearest
 // the camera whose reach it sees, packed as the lit shader's uniform arrays.
-// A fixed, small number keeps the cost of a lit pixel bounded.
+// A fixed, small number keeps the cost of a lit pixel bounded: every lit pixel
+// runs through each chosen light, so a vehicle's headlights (merged into one)
+// and the four nearest lamps.
 class LocalLights {
 public:
-    static constexpr int kMax = 8;
+    static constexpr int kMax = 5;
 
     void choose(const std::vector<const Light*>& lights, const Frustum& view, glm::vec3 eye);
     // Sets the arrays on a program in use.
@@ -26,9 +28,9 @@ public:
 
 private:
     int count_ = 0;
-    std::array<glm::vec4, kMax> position_{};  // xyz, range
-    std::array<glm::vec4, kMax> color_{};     // colour times intensity; w: cosine of the cone's full-light edge
-    std::array<glm::vec4, kMax> direction_{}; // xyz; w: cosine of the cone's outer edge, -2 for a point light
+    std::array<glm::vec4, kMax> position_{};  // xyz; w: 1 / range squared
+    std::array<glm::vec4, kMax> color_{};     // colour times intensity; w: the cone ramp's offset
+    std::array<glm::vec4, kMax> direction_{}; // xyz: towards the light; w: the cone ramp's scale
 };
 
 } // namespace eng

@@ -72,13 +72,15 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform float uShadows;
-// Point and spot lights: position and range; colour and the cosine where a
-// cone's full light ends; direction and the cosine of the cone's edge (-2: a
-// point light). They fade with the square of (1 - (d / range)^2).
+// Point and spot lights: position and 1 / range squared; colour and the cone
+// ramp's offset; direction towards the light and the ramp's scale (0 for a
+// point light, whose offset is 1). They fade with the square of
+// (1 - (d / range)^2). No branches: the rasteriser shades pixels in blocks, so
+// that a skipped light saves nothing unless a whole block skips it.
 uniform int uLightCount;
-uniform vec4 uLightPos[8];
-uniform vec4 uLightColor[8];
-uniform vec4 uLightDir[8];
+uniform vec4 uLightPos[6];
+uniform vec4 uLightColor[6];
+uniform vec4 uLightDir[6];
 out vec4 fragColor;
 vec3 localLight() {
     vec3 sum = vec3(0.0);
@@ -86,11 +88,9 @@ vec3 localLight() {
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = uLightPos[i].xyz - vWorld;
         float d2 = dot(toLight, toLight);
-        float r2 = uLightPos[i].w * uLightPos[i].w;
-        if (d2 >= r2) continue;
+        float fade = max(1.0 - d2 * uLightPos[i].w, 0.0);
         vec3 l = toLight * inversesqrt(max(d2, 1e-6));
-        float fade = 1.0 - d2 / r2;
-        float cone = uLightDir[i].w < -1.5 ? 1.0 : smoothstep(uLightDir[i].w, uLightColor[i].w, dot(-l, uLightDir[i].xyz));
+        float cone = clamp(dot(l, uLightDir[i].xyz) * uLightDir[i].w + uLightColor[i].w, 0.0, 1.0);
         sum += uLightColor[i].rgb * (fade * fade * cone * max(dot(n, l), 0.0));
     }
     return sum;
