@@ -209,10 +209,10 @@ async function main() {
     await fingers.tap(TAP, at.gear);
     await fingers.press(GAS, ...at.gas);
     await phone.frames(page, 5);
-    await turnWheel(page, fingers, at.wheel, 90);
-    const camBefore = (await phone.probe(page)).store.cam;
+    await turnWheel(page, fingers, at.wheel, -90); // left, away from the crates on the verge
+    const camBefore = (await phone.probe(page)).session.cam;
     await fingers.tap(THIRD, at.camera);
-    const camAfter = (await phone.probe(page)).store.cam;
+    const camAfter = (await phone.probe(page)).session.cam;
     assert.notStrictEqual(camAfter, camBefore, 'a third finger on CAMERA changed the view: ' + camBefore + ' ' + camAfter);
     for (let pump = 0; pump < 3; ++pump) {
       await fingers.lift(GAS);
@@ -262,7 +262,7 @@ async function main() {
     await phone.waitFor('the game after the reload', async () => (await scene(page)) === 'Splash', 30);
     const restored = (await phone.probe(page)).store;
     assert.ok(!(await page.evaluate(() => FS.readdir('/save'))).includes('trundlo.log'), 'no log in the save folder');
-    for (const key of ['selectionOn', 'cam']) {
+    for (const key of ['Level']) {
       assert.ok(key in saved, `play wrote '${key}'`);
       assert.deepStrictEqual(restored[key], saved[key], `'${key}' came back after the reload`);
     }
@@ -276,7 +276,7 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     await phone.waitFor('the game after a damaged save', async () => (await scene(page)) === 'Splash', 30);
     const fresh = (await phone.probe(page)).store;
-    assert.ok(!('selectionOn' in fresh), 'the damaged save was not read: ' + JSON.stringify(fresh));
+    assert.ok(!('Level' in fresh), 'the damaged save was not read: ' + JSON.stringify(fresh));
     const aside = await page.evaluate(() => FS.readdir('/save').filter((n) => n.startsWith('save.json.damaged')));
     assert.strictEqual(aside.length, 1, 'the damaged save was kept aside: ' + aside);
     assert.deepStrictEqual(errors, [], 'no errors on the page');

@@ -63,10 +63,13 @@ const char* WebProbe::probe() {
         glm::vec3 f = truck->transform().forward();
         j["truck"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"heading", glm::degrees(std::atan2(f.x, f.z))}};
     }
-    nlohmann::json store = nlohmann::json::object();
-    for (auto& entry : rt.service<eng::Store>().values())
-        std::visit([&](auto& v) { store[entry.first] = v; }, entry.second);
-    j["store"] = store;
+    auto keys = [](const eng::Store::Values& values) {
+        nlohmann::json out = nlohmann::json::object();
+        for (auto& entry : values) std::visit([&](auto& v) { out[entry.first] = v; }, entry.second);
+        return out;
+    };
+    j["store"] = keys(rt.service<eng::Store>().values());
+    j["session"] = keys(rt.service<eng::Store>().sessionValues());
     j["unsaved"] = rt.service<eng::Store>().dirty();
     j["timeScale"] = rt.time().timeScale;
     auto& audio = rt.service<eng::Audio>();

@@ -44,6 +44,7 @@ public:
     }
     void deleteAll();
     const Values& values() const { return values_; }
+    const Values& sessionValues() const { return session_; } // the keys that are never saved
 
     // Persistence. With no file set the store lives in memory only. Setting a
     // file loads it, replacing what is in memory; a file whose content does
