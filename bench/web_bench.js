@@ -13,7 +13,6 @@ const path = require('path');
 const phone = require('../tests/web/phone');
 
 const site = path.resolve(process.argv[2]);
-const LINK = 9e6 / 8; // bytes a second
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -31,13 +30,7 @@ function servedSize() {
 
 // One throttled first load: seconds to the first frame and to the main menu, bytes before the first frame.
 async function throttledLoad(browser, url) {
-  const page = await browser.newPage();
-  await page.setViewport(phone.PHONE);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
-  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-  await cdp.send('Network.emulateNetworkConditions',
-    { offline: false, latency: 40, downloadThroughput: LINK, uploadThroughput: LINK });
+  const { page, cdp } = await phone.throttledPage(browser);
   let bytes = 0, counting = true;
   cdp.on('Network.loadingFinished', (e) => { if (counting) bytes += e.encodedDataLength; });
   const t0 = Date.now();

@@ -13,8 +13,7 @@ const phone = require('./phone');
 const [site, out] = process.argv.slice(2).map((p) => path.resolve(p));
 
 // The first screen within 3 s on a 9 Mbit/s link: the bytes it may take.
-const LINK_BYTES_PER_S = 9e6 / 8;
-const FIRST_SCREEN_BYTES = 3 * LINK_BYTES_PER_S;
+const FIRST_SCREEN_BYTES = 3 * phone.LINK_BYTES_PER_S;
 
 const scene = async (page) => {
   const p = await phone.probe(page);
@@ -26,13 +25,7 @@ const shown = (page, id) => page.evaluate((i) => {
 }, id);
 
 async function throttledFirstLoad(browser, url) {
-  const page = await browser.newPage();
-  await page.setViewport(phone.PHONE);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
-  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-  await cdp.send('Network.emulateNetworkConditions',
-    { offline: false, latency: 40, downloadThroughput: LINK_BYTES_PER_S, uploadThroughput: LINK_BYTES_PER_S });
+  const { page, cdp } = await phone.throttledPage(browser);
   const responses = new Map();
   let bytes = 0, firstFrameAt = null, bytesAtFirstFrame = null;
   cdp.on('Network.responseReceived', (e) => responses.set(e.requestId, e.response));

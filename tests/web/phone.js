@@ -149,4 +149,22 @@ class Fingers {
 // A phone in landscape: 915 x 412 CSS pixels at a device pixel ratio of 2.6.
 const PHONE = { width: 915, height: 412, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true, isLandscape: true };
 
-module.exports = { serve, launch, close, watchErrors, probe, pointOf, waitFor, sleep, frames, pressUntil, Fingers, PHONE };
+// A 9 Mbit/s phone link, in bytes a second.
+const LINK_BYTES_PER_S = 9e6 / 8;
+
+// A phone-sized page with an empty cache on the phone link, and its CDP session.
+async function throttledPage(browser) {
+  const page = await browser.newPage();
+  await page.setViewport(PHONE);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 40, downloadThroughput: LINK_BYTES_PER_S, uploadThroughput: LINK_BYTES_PER_S });
+  return { page, cdp };
+}
+
+module.exports = {
+  serve, launch, close, watchErrors, probe, pointOf, waitFor, sleep, frames, pressUntil, Fingers, PHONE,
+  LINK_BYTES_PER_S, throttledPage,
+};

@@ -73,4 +73,21 @@ void DrawList::addMesh(const MeshRenderer& r, MeshHolder* holder) {
         {g, &r, mesh.get(), m, glm::vec3(m * glm::vec4(g->center, 1.f)), g->radius * maxScale(m), layer(), root});
 }
 
+uint64_t DrawList::MeshItem::look(unsigned texture) const {
+    uint64_t h = fnv(kHashSeed, &texture, sizeof texture);
+    const uint32_t flags = (renderer->receiveShadows ? 2u : 0u) | (renderer->material.unlit ? 4u : 0u);
+    h = fnv(h, &flags, sizeof flags);
+    return fnv(h, &layer, sizeof layer);
+}
+
+uint64_t DrawList::MeshItem::content(uint64_t start) const {
+    const Material& mat = renderer->material;
+    const bool casts = renderer->castShadows;
+    uint64_t h = fnv(start, &mesh, sizeof mesh);
+    h = fnv(h, &mesh->version, sizeof mesh->version);
+    h = fnv(h, &mat.color, sizeof mat.color);
+    h = fnv(h, &mat.tiling, sizeof mat.tiling);
+    return fnv(h, &casts, sizeof casts);
+}
+
 } // namespace eng

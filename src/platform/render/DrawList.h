@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <variant>
@@ -36,6 +37,11 @@ public:
         int layer;
         const Transform* root; // the top of its object's hierarchy; nullptr when that is the object itself
         bool batched = false;  // drawn by a merged batch
+
+        // What makes two meshes draw alike: the texture, the lighting flags and the layer.
+        uint64_t look(unsigned texture) const;
+        // The look followed by what gives the triangles: mesh, version, colour, tiling, shadow casting.
+        uint64_t content(uint64_t start) const;
     };
     struct SpriteItem {
         std::variant<const SpriteRenderer*, const TextMesh*> source;

@@ -47,18 +47,8 @@ void StaticBatcher::collect(DrawList& list, uint64_t frame) {
 void StaticBatcher::collectOne(DrawList::MeshItem& m, size_t index, uint64_t frame) {
     const Material& mat = m.renderer->material;
     if (mat.transparent || mat.color.a < 1.f) return;
-    GLuint texture = textures_.get(mat.texture).id;
-    uint64_t look = fnv(kHashSeed, &texture, sizeof texture);
-    const uint32_t flags = (m.renderer->receiveShadows ? 2u : 0u) | (mat.unlit ? 4u : 0u);
-    look = fnv(look, &flags, sizeof flags);
-    look = fnv(look, &m.layer, sizeof m.layer);
-    const bool casts = m.renderer->castShadows;
-    uint64_t sig = fnv(look, &m.model, sizeof m.model);
-    sig = fnv(sig, &m.mesh, sizeof m.mesh);
-    sig = fnv(sig, &m.mesh->version, sizeof m.mesh->version);
-    sig = fnv(sig, &mat.color, sizeof mat.color);
-    sig = fnv(sig, &mat.tiling, sizeof mat.tiling);
-    sig = fnv(sig, &casts, sizeof casts);
+    const uint64_t look = m.look(textures_.get(mat.texture).id);
+    const uint64_t sig = m.content(fnv(look, &m.model, sizeof m.model));
     auto [it, fresh] = tracks_.try_emplace(m.renderer);
     Track& t = it->second;
     if (!fresh && (t.signature != sig || t.lastSeen + 1 != frame)) {
