@@ -132,7 +132,6 @@ int runHeadless(eng::Runtime& runtime, const Options& options) {
     int status = 0;
     std::optional<BenchReport> report;
     if (!options.benchReport.empty()) report.emplace(options.benchReport);
-    StopSignal::install();
     for (long long i = 0; (options.frames < 0 || i < options.frames) && !runtime.quitRequested(); ++i) {
         if (StopSignal::received()) break;
         runtime.frame(runtime.service<RunRecorder>().frameTime(kFrame));
@@ -280,6 +279,9 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
 
 int runGame(const Options& options) {
     if (options.monkey) return runMonkey(options);
+    // Before anything is written: a stop asked for during the start still
+    // lets the writes under way finish, and the run saves and exits.
+    if (options.headless) StopSignal::install();
     auto runtime = makeRuntime(options);
     if (options.headless) return runHeadless(*runtime, options);
     return runWindowed(*runtime, options);
