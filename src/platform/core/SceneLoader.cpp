@@ -13,9 +13,6 @@ namespace eng {
 
 namespace {
 constexpr int kMaxDepth = 64;
-// Far above any real scene; prefabs that place each other twice over would
-// otherwise build millions from a few small files.
-constexpr size_t kMaxObjects = 100000;
 // Each instance copies its prefab's names and fields: a cap on the text that
 // all instances of one load stand for bounds its memory too, where a few
 // placements of a prefab with huge fields would pass the object cap.

@@ -32,6 +32,10 @@ class SceneLoader {
 public:
     explicit SceneLoader(Runtime& runtime) : runtime_(runtime) {}
 
+    // Far above any real scene; prefabs that place each other twice over
+    // would otherwise build millions from a few small files.
+    static constexpr size_t kMaxObjects = 100000;
+
     // Objects in scene order (pre-order); nothing is registered with the
     // runtime or woken yet. Throws SceneError naming file, object and field.
     std::vector<std::unique_ptr<SceneObject>> parseScene(const std::string& label, const std::string& text);

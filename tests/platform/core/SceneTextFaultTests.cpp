@@ -40,6 +40,36 @@ TEST(SceneTextFaults, NumbersBeyondTheFieldTypeAreLoadErrors) {
     }
 }
 
+// A level's rules beyond what its clock, lives and pay hold are load errors
+// naming the field and the range, before any of them is used.
+TEST(SceneTextFaults, LevelRulesOutOfRangeAreLoadErrors) {
+    const struct {
+        const char* rules;
+        const char* said;
+    } cases[] = {
+        {R"("timeLimit":1e10)", "field 'timeLimit': expected from 1 to 3600 seconds, got 10000000000.0"},
+        {R"("timeLimit":0)", "field 'timeLimit': expected from 1 to 3600 seconds, got 0"},
+        {R"("timeLimit":-30)", "field 'timeLimit': expected from 1 to 3600 seconds"},
+        {R"("lives":0)", "field 'lives': expected from 1 to 99 lives, got 0"},
+        {R"("lives":2147483647)", "field 'lives': expected from 1 to 99 lives"},
+        {R"("earning":-150)", "field 'earning': expected from 0 to 100000 cash"},
+        {R"("bound":0)", "field 'bound': expected from 1 to 100000 metres"},
+        {R"("bound":1e300)", "field 'bound'"},
+    };
+    for (const auto& c : cases) {
+        auto rt = testing_support::makeTestRuntime();
+        const std::string scene =
+            std::string(R"({"objects":[{"name":"Rules","components":[{"type":"LevelRules",)") + c.rules + "}]}]}";
+        EXPECT_FALSE(rt->loadFromText("Level.json", scene)) << c.rules;
+        EXPECT_NE(rt->lastError().find("Level.json: object 'Rules'"), std::string::npos) << rt->lastError();
+        EXPECT_NE(rt->lastError().find(c.said), std::string::npos) << rt->lastError();
+    }
+    auto rt = testing_support::makeTestRuntime();
+    EXPECT_TRUE(rt->loadFromText(
+        "Level.json", R"({"objects":[{"name":"Rules","components":[{"type":"LevelRules","timeLimit":3600,"lives":99}]}]})"))
+        << rt->lastError();
+}
+
 // Prefabs that each place the next one twice would build 2^depth objects from
 // a few tiny files: the load stops at a cap far above any real scene.
 TEST(SceneTextFaults, PrefabsThatMultiplyStopAtTheObjectCap) {
