@@ -232,7 +232,7 @@ TEST(Replay, AGhostFileThatCannotBeUsedIsIgnoredInOneLine) {
         {"a folder", [](const std::string& f) { fs::create_directory(f); }, false,
          "refused (not a regular file): ignored"},
         {"unreadable", [](const std::string& f) { std::ofstream(f, std::ios::binary) << "TGH1 a ghost, maybe"; },
-         true, "cannot be read (cannot read it: Input/output error): left as it is"},
+         true, "cannot be read (cannot open it: Permission denied): left as it is"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;
@@ -246,7 +246,7 @@ TEST(Replay, AGhostFileThatCannotBeUsedIsIgnoredInOneLine) {
             std::ofstream(stale) << "TGH1";
             std::ofstream(fresh) << "TGH1";
             fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
-            if (c.unreadable) fault.emplace(FileFault::Call::Read, EIO);
+            if (c.unreadable) fault.emplace(FileFault::Call::Open, EACCES, "Level1.ghost");
             log = &d.rt->log();
             log->setListener([&](eng::LogLevel level, std::string_view text) {
                 if (level != eng::LogLevel::Info) warnings.emplace_back(text);
@@ -273,7 +273,7 @@ TEST(Replay, AnUnreadableGhostIsNotReplacedByAFinishedRun) {
     RecordedLevel r(Profile::Keyboard, [&](Driver&, const std::string& file) {
         std::filesystem::create_directories(std::filesystem::path(file).parent_path());
         std::ofstream(file, std::ios::binary) << kept;
-        fault.emplace(testing_support::FileFault::Call::Read, EIO);
+        fault.emplace(testing_support::FileFault::Call::Open, EACCES, "Level1.ghost");
     });
     fault.reset();
     ASSERT_TRUE(r.d.loaded) << r.d.rt->lastError();

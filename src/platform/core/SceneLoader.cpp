@@ -1,13 +1,13 @@
 #include "platform/core/SceneLoader.h"
 
 #include "platform/core/Layers.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <new>
 
 namespace eng {
 
@@ -23,6 +23,8 @@ json parseText(const std::string& text, LoadContext& ctx) {
         return json::parse(text);
     } catch (const json::exception& e) { // bad syntax, or a number too large to hold
         ctx.fail(std::string("not valid JSON: ") + e.what());
+    } catch (const std::bad_alloc&) { // says nothing about the text
+        ctx.fail("out of memory while reading it");
     }
 }
 
@@ -37,6 +39,17 @@ void readVec3(const json& j, const char* key, glm::vec3& out, LoadContext& ctx) 
     ctx.field.clear();
 }
 } // namespace
+
+std::string SceneLoader::readText(const std::string& path, const std::string& label) {
+    std::string text, why;
+    switch (RegularFile::read(path, kMaxFileBytes, text, why)) {
+    case RegularFile::Result::Read: return text;
+    case RegularFile::Result::Missing: throw SceneError(label + ": no such file");
+    case RegularFile::Result::Refused:
+    case RegularFile::Result::Failed: break;
+    }
+    throw SceneError(label + ": " + why);
+}
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::parseScene(const std::string& label, const std::string& text) {
     LoadContext ctx(runtime_);
@@ -76,12 +89,9 @@ const SceneLoader::Prefab& SceneLoader::findPrefab(const std::string& name, Load
         ctx.fail("bad prefab name '" + name + "'");
     std::string path = runtime_.findAsset("prefabs/" + name + ".json");
     if (path.empty()) ctx.fail("no prefab named '" + name + "'");
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
     LoadContext pctx(runtime_);
     pctx.file = "prefabs/" + name + ".json";
-    const std::string text = ss.str();
+    const std::string text = readText(path, pctx.file);
     auto j = std::make_shared<json>(parseText(text, pctx));
     if (!j->is_object()) pctx.fail("a prefab file holds one object");
     prefabCache_.push_back({name, j, text.size()});

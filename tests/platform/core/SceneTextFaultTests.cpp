@@ -1,3 +1,4 @@
+#include "support/AllocationFault.h"
 #include "support/TempDir.h"
 #include "support/TestRuntime.h"
 
@@ -68,6 +69,39 @@ TEST(SceneTextFaults, LevelRulesOutOfRangeAreLoadErrors) {
     EXPECT_TRUE(rt->loadFromText(
         "Level.json", R"({"objects":[{"name":"Rules","components":[{"type":"LevelRules","timeLimit":3600,"lives":99}]}]})"))
         << rt->lastError();
+}
+
+// Memory running out while a scene file is read or parsed is said as such:
+// never as a file that is not JSON. The scene before stays.
+TEST(SceneTextFaults, RunningOutOfMemoryWhileReadingASceneIsNotBadJson) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.file("scenes"));
+    std::ofstream(dir.file("scenes/Big.json")) << R"({"objects":[{"name":")" << std::string(300000, 'n') << R"("}]})";
+    int failures = 0;
+    for (long n = 1;; ++n) {
+        eng::RuntimeConfig config;
+        config.assetDirs = {dir.path()};
+        config.echoLog = false;
+        eng::Runtime rt(config);
+        ASSERT_TRUE(rt.loadFromText("a.json", R"({"objects":[{"name":"kept"}]})", "A"));
+        bool loaded = false;
+        long made = 0;
+        {
+            testing_support::AllocationFault fault(n, 65536);
+            loaded = rt.loadNow("Big");
+            made = fault.made();
+        }
+        if (made < n) {
+            EXPECT_TRUE(loaded) << rt.lastError();
+            break;
+        }
+        if (loaded) continue;
+        ++failures;
+        EXPECT_NE(rt.lastError().find("out of memory"), std::string::npos) << n << ": " << rt.lastError();
+        EXPECT_EQ(rt.lastError().find("not valid JSON"), std::string::npos) << n << ": " << rt.lastError();
+        EXPECT_NE(rt.find("kept"), nullptr) << n;
+    }
+    EXPECT_GT(failures, 2);
 }
 
 // Prefabs that each place the next one twice would build 2^depth objects from
