@@ -182,7 +182,7 @@ TEST(GhostPath, TheWriterMakesItsTemporaryExclusivelyAndFollowsNoLink) {
 TEST(GhostPath, AFailedWriteKeepsTheLastGhost) {
     using testing_support::FileFault;
     const std::pair<FileFault::Call, int> faults[] = {
-        {FileFault::Call::Open, EMFILE}, {FileFault::Call::Write, ENOSPC}, {FileFault::Call::Write, EIO},
+        {FileFault::Call::Open, EMFILE}, {FileFault::Call::Write, ENOSPC},  {FileFault::Call::Write, EIO},
         {FileFault::Call::Fsync, EIO},   {FileFault::Call::Rename, EACCES},
     };
     for (const auto& [call, err] : faults) {

@@ -231,8 +231,8 @@ TEST(Replay, AGhostFileThatCannotBeUsedIsIgnoredInOneLine) {
          "refused (not a regular file): ignored"},
         {"a folder", [](const std::string& f) { fs::create_directory(f); }, false,
          "refused (not a regular file): ignored"},
-        {"unreadable", [](const std::string& f) { std::ofstream(f, std::ios::binary) << "TGH1 a ghost, maybe"; },
-         true, "cannot be read (cannot open it: Permission denied): left as it is"},
+        {"unreadable", [](const std::string& f) { std::ofstream(f, std::ios::binary) << "TGH1 a ghost, maybe"; }, true,
+         "cannot be read (cannot open it: Permission denied): left as it is"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;

@@ -132,9 +132,9 @@ void Terrain::sizeGrid(const FieldReader& t) {
     if (!(columns <= kMax && rows <= kMax)) {
         char size[64];
         std::snprintf(size, sizeof size, "%.0f x %.0f", columns, rows);
-        t.fail("cell", std::string("a ground of at most ") + std::to_string(kMax) + " cells a side, the most the game " +
-                           "builds; this road and margin make " + size + " (a larger cell, a smaller margin or a " +
-                           "shorter road)");
+        t.fail("cell", std::string("a ground of at most ") + std::to_string(kMax) +
+                           " cells a side, the most the game " + "builds; this road and margin make " + size +
+                           " (a larger cell, a smaller margin or a " + "shorter road)");
     }
     columns_ = int(columns), rows_ = int(rows);
     centreX_ = (minX + maxX) / 2, centreZ_ = (minZ + maxZ) / 2;

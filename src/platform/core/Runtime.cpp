@@ -5,8 +5,8 @@
 #include "platform/core/TypeRegistry.h"
 
 #include <algorithm>
-#include <new>
 #include <filesystem>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -276,7 +276,8 @@ bool Runtime::loadNow(const std::string& sceneName) {
         std::string text = readSceneFile(sceneName, path);
         return loadFromText("scenes/" + sceneName + ".json", text, sceneName);
     } catch (const std::exception& e) { // a SceneError, or running out of memory while reading
-        lastError_ = dynamic_cast<const std::bad_alloc*>(&e) ? "scenes/" + sceneName + ".json: out of memory" : e.what();
+        lastError_ =
+            dynamic_cast<const std::bad_alloc*>(&e) ? "scenes/" + sceneName + ".json: out of memory" : e.what();
         log_.error(std::string("scene '") + sceneName + "' not loaded: " + lastError_);
         return false;
     }

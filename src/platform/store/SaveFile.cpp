@@ -119,7 +119,6 @@ bool nestsWithin(std::string_view text, int limit) {
     return true;
 }
 
-
 // A JSON string, spelled as the JSON library spells it.
 void putString(std::string& out, std::string_view s) {
     out.push_back('"');

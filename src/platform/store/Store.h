@@ -5,9 +5,9 @@
 
 #include <concepts>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
-#include <ctime>
 #include <vector>
 
 namespace eng {

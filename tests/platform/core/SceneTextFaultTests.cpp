@@ -67,7 +67,8 @@ TEST(SceneTextFaults, LevelRulesOutOfRangeAreLoadErrors) {
     }
     auto rt = testing_support::makeTestRuntime();
     EXPECT_TRUE(rt->loadFromText(
-        "Level.json", R"({"objects":[{"name":"Rules","components":[{"type":"LevelRules","timeLimit":3600,"lives":99}]}]})"))
+        "Level.json",
+        R"({"objects":[{"name":"Rules","components":[{"type":"LevelRules","timeLimit":3600,"lives":99}]}]})"))
         << rt->lastError();
 }
 
