@@ -159,6 +159,10 @@ void isolate(eng::Runtime& runtime, long long framesBefore, float frame) {
     device.setClock([&runtime, start] {
         return time_point_cast<system_clock::duration>(start + duration<double>(runtime.time().unscaledTime));
     });
+    device.setSteadyClock([&runtime, framesBefore, frame] {
+        return steady_clock::time_point(duration_cast<steady_clock::duration>(
+            duration<double>(double(framesBefore) * frame + runtime.time().unscaledTime)));
+    });
     device.setUtcOffset([](system_clock::time_point) { return 0; });
     auto& log = runtime.log();
     log.setEcho(false); // the log file has it all; standard output gets the findings
