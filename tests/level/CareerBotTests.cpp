@@ -122,9 +122,7 @@ TEST_P(CareerBot, DrivesTheLevelToItsEndWithTheControls) {
     ASSERT_EQ(r.gameOver, "LevelComplete") << "stopped at road point " << d.lineIndex << " of " << d.line.size()
                                            << (r.hit.empty() ? "" : ", hit " + r.hit);
     switch (c.tier) {
-    case Tier::Relaxed:
-        EXPECT_GE(r.share(), 0.05f) << "a first drive at 45 km/h runs out of time";
-        break;
+    case Tier::Relaxed: EXPECT_GE(r.share(), 0.05f) << "a first drive at 45 km/h runs out of time"; break;
     case Tier::Careful:
         EXPECT_EQ(r.stars, 2) << "a careful drive in the first truck: " << 100.f * r.runShare() << " % left";
         break;
