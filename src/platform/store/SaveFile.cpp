@@ -159,6 +159,38 @@ template <class N> void putNumber(std::string& out, N n) {
     out.append(buf, r.ptr);
 }
 
+// The shortest digits that read back to d, spelled as the JSON library
+// spells them: plain from 1e-4 up to 1e15 and always with a fraction (so
+// that -0 reads back with its sign), else with an exponent.
+void putDouble(std::string& out, double d) {
+    char sci[32];
+    const char* end = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
+    std::string_view text(sci, size_t(end - sci));
+    if (text.front() == '-') {
+        out.push_back('-');
+        text.remove_prefix(1);
+    }
+    const size_t e = text.find('e');
+    std::string digits(text.substr(0, e));
+    std::erase(digits, '.');
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    const int k = int(digits.size()), n = exponent + 1; // the value is 0.digits x 10^n
+    if (k <= n && n <= 15) {
+        out += digits + std::string(size_t(n - k), '0') + ".0";
+    } else if (0 < n && n <= 15) {
+        out += digits.substr(0, size_t(n)) + "." + digits.substr(size_t(n));
+    } else if (-4 < n && n <= 0) {
+        out += "0." + std::string(size_t(-n), '0') + digits;
+    } else {
+        out += digits.substr(0, 1);
+        if (k > 1) out += "." + digits.substr(1);
+        char exp[8];
+        std::snprintf(exp, sizeof exp, "e%c%02d", n - 1 < 0 ? '-' : '+', std::abs(n - 1));
+        out += exp;
+    }
+}
+
 // One entry, its members in the order the JSON library sorts them:
 // {"int":3,"key":"Level"}, {"key":"GameOver","text":"Crash"}.
 void putEntry(std::string& out, const std::string& key, const SaveFile::Value& v) {
@@ -172,9 +204,7 @@ void putEntry(std::string& out, const std::string& key, const SaveFile::Value& v
         // A float widens to double exactly, and the shortest text of that double reads back to it.
         if (std::isfinite(*f)) {
             out += "\"float\":";
-            putNumber(out, double(*f));
-            // Spelled as a fraction, so that -0 reads back with its sign.
-            if (out.find_first_of(".e", out.rfind(':')) == std::string::npos) out += ".0";
+            putDouble(out, double(*f));
         } else {
             out += "\"floatBits\":";
             putString(out, floatBits(*f));
@@ -198,7 +228,7 @@ public:
     explicit SaveReader(SaveFile::Values& out) : out_(out) {}
 
     bool isObject = false, hasChecksum = false, hasEntries = false, entriesIsArray = false;
-    std::string unknownMember;
+    std::optional<std::string> unknownMember;
     std::optional<std::string> format; // its text, when a whole number
     int64_t formatValue = 0;
     std::optional<size_t> malformed; // the first entry that is not one
@@ -290,7 +320,9 @@ private:
 
     void noteMember() {
         if (member_ == "crc32") hasChecksum = true;
-        else if (member_ != "format" && member_ != "entries" && unknownMember.empty()) unknownMember = member_;
+        // The first by name, as a document sorted by name would show it.
+        else if (member_ != "format" && member_ != "entries" && (!unknownMember || member_ < *unknownMember))
+            unknownMember = member_;
     }
 
     void entryMember(Scalar kind) {
@@ -450,7 +482,7 @@ bool SaveFile::decode(std::string_view text, Values& out, std::string& error) {
     SaveReader reader(out);
     if (!json::sax_parse(text, &reader)) return fail("not valid JSON");
     if (reader.isObject && reader.hasChecksum && !checksumMatches(text)) return fail("checksum does not match");
-    if (!reader.unknownMember.empty()) return fail("unknown member '" + reader.unknownMember + "'");
+    if (reader.unknownMember) return fail("unknown member '" + *reader.unknownMember + "'");
     if (!reader.isObject || !reader.format) return fail("no format version");
     if (reader.formatValue != kFormat || *reader.format != std::to_string(kFormat))
         return fail("unknown format version " + *reader.format);
