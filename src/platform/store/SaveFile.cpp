@@ -185,7 +185,7 @@ void putDouble(std::string& out, double d) {
     } else {
         out += digits.substr(0, 1);
         if (k > 1) out += "." + digits.substr(1);
-        char exp[8];
+        char exp[16];
         std::snprintf(exp, sizeof exp, "e%c%02d", n - 1 < 0 ? '-' : '+', std::abs(n - 1));
         out += exp;
     }
