@@ -4,7 +4,7 @@
 // pay and the lives would leave the ranges their counters and texts hold.
 // Header only and plain, so that the generator needs nothing of the game.
 
-#include <charconv>
+#include <cstdio>
 #include <string>
 
 namespace level_rules {
@@ -27,9 +27,10 @@ inline bool within(const Range& r, double v) {
 
 // "from 1 to 3600 seconds", for the error that names the field.
 inline std::string allowed(const Range& r) {
-    auto text = [](double v) {
+    auto text = [](double v) { // whole numbers, without a fraction or an exponent
         char buf[32];
-        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr);
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        return std::string(buf);
     };
     return "from " + text(r.lowest) + " to " + text(r.highest) + " " + r.unit;
 }

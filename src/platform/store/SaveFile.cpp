@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -163,9 +164,13 @@ template <class N> void putNumber(std::string& out, N n) {
 // spells them: plain from 1e-4 up to 1e15 and always with a fraction (so
 // that -0 reads back with its sign), else with an exponent.
 void putDouble(std::string& out, double d) {
-    char sci[32];
-    const char* end = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
-    std::string_view text(sci, size_t(end - sci));
+    // printf rather than to_chars, which the browser's C++ library lacks for floats.
+    char sci[40];
+    for (int precision = 0; precision <= 17; ++precision) {
+        std::snprintf(sci, sizeof sci, "%.*e", precision, d);
+        if (std::strtod(sci, nullptr) == d) break;
+    }
+    std::string_view text(sci);
     if (text.front() == '-') {
         out.push_back('-');
         text.remove_prefix(1);

@@ -193,9 +193,10 @@ long long sequenceIn(std::string_view name) {
 std::vector<Store::SetAside> Store::setAsideFiles() const {
     const auto [dir, name] = ReplaceFile::splitPath(file_);
     const std::string prefix = name + ".damaged-";
+    const size_t before = dir.size() + 1 + prefix.size(); // the folder and the name's start
     std::vector<SetAside> found;
     ReplaceFile::forEachFileStartingWith(dir, prefix, [&](const std::string& path, const struct stat& st) {
-        found.push_back({sequenceIn(std::string_view(path).substr(dir.size() + 1 + prefix.size())), st.st_mtime, path});
+        found.push_back({sequenceIn(std::string_view(path).substr(before)), st.st_mtime, path});
     });
     return found;
 }
