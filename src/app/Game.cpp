@@ -277,7 +277,8 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
             swapping = {};
             runtime.frame(dt);
-            if (report) report->frameDone(renderer.stats().drawCalls, renderer.stats().viewMoved);
+            if (report)
+                report->frameDone(renderer.stats().drawCalls, renderer.stats().viewMoved, renderer.renderScale());
             if (adaptive)
                 adaptive->frameDone(interval, std::chrono::duration<float>(Clock::now() - now - swapping).count());
             pacer.wait();
