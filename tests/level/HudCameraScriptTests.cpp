@@ -118,6 +118,21 @@ TEST(LevelRun, OnlyAFinishWithMoreThanNinetyPercentOfTheTimeLeftPaysTheLevelsOwn
     }
 }
 
+TEST(LevelRun, AFinishInTheFrameTheShareCrossesIntoABandPaysTheBandBefore) {
+    Hud h(1);
+    h.run().begin({.timeLimit = 228.f, .lives = 1, .earning = 400}, true);
+    h.store().set(key::selection, 0);
+    const float dt = 0.1f;
+    // Stop one frame short of the share reaching 0.9.
+    while ((h.run().runTimer() - 2.f * dt) / 228.f > 0.9f) h.rt->frame(dt);
+    EXPECT_EQ(h.run().earning(), 400);
+    h.run().reachFinish();
+    h.rt->frame(dt);
+    EXPECT_LE(h.run().timeShare(), 0.9f);
+    EXPECT_EQ(h.store().get(key::GameOver), "LevelComplete");
+    EXPECT_EQ(h.store().get(key::Earning), 400);
+}
+
 TEST(LevelRun, LevelEndsAndTheLastResultOfAFrameWins) {
     struct Case {
         bool end;

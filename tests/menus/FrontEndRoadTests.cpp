@@ -310,7 +310,7 @@ TEST(GameOver, TheLossPanelSaysWhatHappened) {
         {"Crash", 3, "", "Crash/Reason", "Watch out for obstacles and traffic"},
         {"Crash", 7, "Load", "Crash/Reason", "The load you carried touched the ground"},
         {"TimeUp", 3, "", "Time Up/Reason", "You ran out of time"},
-        {"TimeUp", 0, "", "Time Up/Reason", "Your free drive is over"},
+        {"TimeUp", 0, "", "Drive Over/Reason", "Your free drive is over"},
     };
     for (const Case& c : cases) {
         auto rt = endedLevel(c.ending, c.level, 3);
@@ -318,6 +318,8 @@ TEST(GameOver, TheLossPanelSaysWhatHappened) {
         ASSERT_TRUE(rt->loadNow("Game Over"));
         runFrames(*rt, 2);
         EXPECT_EQ(textOf(*rt, c.panel), c.reason) << c.ending << " " << c.level;
+        // The red banner of a missed finish is not what a free drive ends under.
+        EXPECT_EQ(rt->findAny("Time Up")->activeSelf(), c.level != 0 && std::string(c.ending) == "TimeUp");
         EXPECT_EQ(rt->service<eng::Store>().get(key::crashCause), "") << "read once";
     }
 }

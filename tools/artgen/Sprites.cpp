@@ -345,6 +345,8 @@ void panels(Output& out, const Text& text) {
         // Why the level ended is the scene's own text over these two.
         {"TimeUp", 720, 520, "TIME UP", "", red},
         {"Crash", 720, 520, "CRASHED", "", red},
+        // A free drive has no finish to miss: its end is no loss.
+        {"DriveOver", 720, 520, "FREE DRIVE", "", blue},
         {"RateUs", 640, 380, "ENJOYING THE RIDE?", "Tell us how we are doing", orange},
         {"QuitDialog", 600, 340, "QUIT GAME?", "Do you really want to leave?", red},
         {"NotEnoughCash", 640, 360, "NOT ENOUGH CASH", "Finish levels to earn more", red},
