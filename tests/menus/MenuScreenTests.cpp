@@ -185,6 +185,29 @@ TEST(VehicleBrowser, BackKeyActsOnANewPressNotTheHeldState) {
     }
 }
 
+// Without the SDK's bridge (the menu started without the splash) the back key
+// slides the menu's own exit dialog in front of the menu's camera, where its
+// No button closes it again.
+TEST(MainMenuScreen, BackWithoutTheBridgeShowsTheExitDialogOnScreen) {
+    auto rt = testing_support::makeTestRuntime();
+    ASSERT_TRUE(rt->loadNow("Main Menu"));
+    runFrames(*rt, 2);
+    auto& in = rt->service<eng::Input>();
+    in.feedKey(eng::keys::Escape, true);
+    rt->frame(1.f / 60.f);
+    in.feedKey(eng::keys::Escape, false);
+    runFrames(*rt, 70);
+    const glm::vec2 screen = rt->service<eng::Device>().screenSize();
+    for (const char* part : {"Hud/Exit Dialog", "Hud/Exit Dialog/Yes", "Hud/Exit Dialog/No"}) {
+        const glm::vec2 p = testing_support::screenPointOf(*rt, part, "Hud/Hud Camera");
+        EXPECT_TRUE(p.x > 0.f && p.x < screen.x && p.y > 0.f && p.y < screen.y) << part << " at " << p.x << ", " << p.y;
+    }
+    testing_support::click(*rt, "Hud/Exit Dialog/No", "Hud/Hud Camera");
+    runFrames(*rt, 70);
+    const glm::vec2 closed = testing_support::screenPointOf(*rt, "Hud/Exit Dialog", "Hud/Hud Camera");
+    EXPECT_LT(closed.y, 0.f);
+}
+
 // A dialog's buttons and texts draw over its panel, or they cannot be seen or pressed.
 TEST(MenuDialogs, ContentsDrawOverThePanel) {
     struct Case {
