@@ -246,6 +246,7 @@ void buttons(Output& out, const Text& text) {
                   {"Ok", "OK", green},
                   {"Career", "CAREER", orange},
                   {"FreeDrive", "FREE DRIVE", blue},
+                  {"FreeDriveChosen", "FREE DRIVE", yellow},
                   {"Exit", "EXIT", red},
                   {"Yes", "YES", green},
                   {"No", "NO", red},
