@@ -13,8 +13,10 @@ template <class T> class TypeBuilder;
 // its target and looks at it. At the start of a level, and again at the
 // finish, it first circles the object tagged "Luggage" for a frame, then
 // hands the truck to the player. The key "cam" picks the view (behind, from
-// either side, from above, or from the cab's "Cab View"); while a
-// helicopter carries its load, the view frames the load's way instead.
+// either side, from above, from the cab's "Cab View", or the high view of a
+// HighFollowCamera beside it); while a helicopter carries its load, the view
+// frames the load's way instead, and a replay is seen through a
+// TrailingCamera beside it.
 class SmoothFollowLevel : public eng::Behaviour {
 public:
     eng::ObjectRef target; // followed by its transform
@@ -44,6 +46,10 @@ private:
     // At the eye of the driver, looking ahead; false for a vehicle without a cab view.
     bool sitInCab();
     void applyView(int cam);
+    // Gives the view to the high camera when "cam" asks for it, or to the
+    // trailing camera in a replay, where this object carries them; true
+    // when one of them has it.
+    bool handOver(int cam);
     void setPause(bool paused);
 
     CarryFraming carry_;
