@@ -1,7 +1,7 @@
 #include "level/LevelSelectionScript.h"
 #include "state/LevelLoad.h"
 
-#include "controls/BtnScript.h"
+#include "ui/BtnScript.h"
 #include "level/LevelLocks.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
