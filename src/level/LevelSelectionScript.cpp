@@ -1,7 +1,6 @@
 #include "level/LevelSelectionScript.h"
 #include "state/LevelLoad.h"
 
-#include "ui/BtnScript.h"
 #include "level/LevelLocks.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
@@ -15,6 +14,7 @@
 #include "state/GameKeys.h"
 #include "state/LevelRecords.h"
 #include "state/Utils.h"
+#include "ui/BtnScript.h"
 
 #include <string>
 
