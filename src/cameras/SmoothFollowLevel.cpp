@@ -110,11 +110,14 @@ bool SmoothFollowLevel::sitInCab() {
 }
 
 void SmoothFollowLevel::launchIntro() {
+    if (introRunning_) return;
+    introRunning_ = true;
     startRoutine("fireView", fireView());
 }
 
 eng::Routine SmoothFollowLevel::fireView() {
-    co_await eng::NextFrame{};
+    co_await eng::WaitSeconds{introSeconds};
+    introRunning_ = false;
     eng::Store& s = store();
     s.set(key::selectionOn, 0);
     s.set(key::cam, 0);
@@ -132,7 +135,8 @@ void SmoothFollowLevel::describe(eng::TypeBuilder<SmoothFollowLevel>& t) {
         .field("rotationDamping", &SmoothFollowLevel::rotationDamping)
         .field("tempObj", &SmoothFollowLevel::tempObj)
         .field("side", &SmoothFollowLevel::side)
-        .field("h2", &SmoothFollowLevel::h2);
+        .field("h2", &SmoothFollowLevel::h2)
+        .field("introSeconds", &SmoothFollowLevel::introSeconds);
     t.op("fireView", &SmoothFollowLevel::launchIntro);
 }
 

@@ -11,8 +11,8 @@ template <class T> class TypeBuilder;
 
 // The level's outside camera. After all updates it sits behind and above
 // its target and looks at it. At the start of a level, and again at the
-// finish, it first circles the object tagged "Luggage" for a frame, then
-// hands the truck to the player. The key "cam" picks the view (behind, from
+// finish, it first circles the object tagged "Luggage" for `introSeconds`
+// of game time, then hands the truck to the player. The key "cam" picks the view (behind, from
 // either side, from above, from the cab's "Cab View", or the high view of a
 // HighFollowCamera beside it); while a helicopter carries its load, the view
 // frames the load's way instead, and a replay is seen through a
@@ -26,14 +26,13 @@ public:
     float rotationDamping = 3.f;
     eng::ObjectRef tempObj;
     float side = 0.f;
-
-private:
-public:
     eng::ObjectRef h2;
+    // How long the look at the load lasts, long enough to see where the drive leads.
+    float introSeconds = 2.5f;
 
-    // The intro routine: one frame later control goes to the player.
+    // The intro routine: introSeconds later control goes to the player.
     eng::Routine fireView();
-    // Starts the intro routine; offered by the name "fireView".
+    // Starts the intro routine unless it runs; offered by the name "fireView".
     void launchIntro();
 
     void start() override;
@@ -53,4 +52,5 @@ private:
     void setPause(bool paused);
 
     CarryFraming carry_;
+    bool introRunning_ = false;
 };

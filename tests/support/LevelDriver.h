@@ -73,7 +73,11 @@ public:
         passOffsets.assign(line.size(), 0.f);
         findObstacles();
         loop = line.size() > 2 && glm::distance(line.front(), line.back()) < 1.f;
+        // The level first looks at the load; the controls are the player's after it.
+        handedOver = runUntil([&] { return store().get(key::selection) != 0; }, kIntroBudget);
     }
+    // The camera looks at the load again: the truck reached the finish.
+    bool atFinish() { return handedOver && store().get(key::selectionOn) == 1; }
 
     bool inLevel() const { return rt->sceneName() == scene; }
     eng::Store& store() { return rt->service<eng::Store>(); }
@@ -292,6 +296,8 @@ public:
     std::set<eng::Key> keysHeld;
     long long frames = 0;
     std::function<void()> beforeFrame;
+    bool handedOver = false; // the intro ended and the truck is the player's
+    static constexpr int kIntroBudget = 60 * 10;
 
 private:
     static constexpr float kThumbRadius = 90.f;
