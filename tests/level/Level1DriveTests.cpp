@@ -257,13 +257,14 @@ TEST(Level1, CameraButtonCyclesViewsButNotInTheTriggerVolume) {
     // Then the high view: 14 behind the truck and 50 above it, looking down at it.
     d.tap(d.hud->cameraButton);
     EXPECT_EQ(d.store().get(key::cam), key::kHighView);
-    d.run(3);
+    d.run(240); // it rises at its height damping
     const glm::vec3 fromTruck = eye.position() - d.truck->transform().position();
     EXPECT_NEAR(fromTruck.y, 50.f, 1.f);
     EXPECT_NEAR(glm::length(glm::vec2(fromTruck.x, fromTruck.z)), 14.f, 1.f);
     EXPECT_GT(glm::dot(eye.forward(), glm::normalize(-fromTruck)), 0.999f);
     // Then the camera a drag orbits, in place of the outside camera; then back to the first view.
-    eng::SceneObject* orbit = d.rt->find("Outside Camera 2");
+    eng::SceneObject* orbit = d.rt->findAny("Outside Camera 2");
+    ASSERT_TRUE(orbit);
     d.tap(d.hud->cameraButton);
     EXPECT_TRUE(orbit->activeSelf());
     EXPECT_FALSE(main->activeSelf());

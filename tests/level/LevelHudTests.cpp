@@ -413,10 +413,11 @@ TEST(HudButtons, LightTogglesOnReleaseAndPauseIsIgnoredWhilePaused) {
     EXPECT_FALSE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
 }
 
-TEST(HudButtons, CameraCyclesFourViewsAndTheCabAndLeavesTheEventViewAlone) {
+TEST(HudButtons, CameraCyclesFourViewsTheCabAndTheHighViewAndLeavesTheEventViewAlone) {
     Hud h(21);
     eng::Store& s = h.store();
-    for (int want : {1, 2, 3, key::kCabView, 0, 1}) {
+    // Without a second outside camera the high view leads back to the first.
+    for (int want : {1, 2, 3, key::kCabView, key::kHighView, 0, 1}) {
         h.hud->cycleCamera();
         EXPECT_EQ(s.get(key::cam), want);
     }
