@@ -399,6 +399,11 @@ void screens(Output& out, const Text& text) {
     text.draw(splash, "TRUNDLO", 640, 150, 170, yellow, 12, ink);
     text.draw(splash, "TRUCK DRIVING", 640, 268, 54, white, 6, ink);
     out.png("2D/Screens/Splash", splash);
+    // Over the splash's corner: a tap goes on to the menu.
+    Canvas skip(400, 80);
+    skip.fillOutlined(roundRect(4, 4, 392, 72, 34), Color{0.08f, 0.1f, 0.16f, 0.7f}, 4, ink);
+    text.draw(skip, "TAP TO SKIP", 200, 40, 36, white, 4, ink);
+    out.png("2D/Screens/TapToSkip", skip);
 
     Canvas menu(1280, 720);
     landscape(menu, 0, 7);
