@@ -7,6 +7,8 @@
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
+#include "run/LevelRun.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -224,8 +226,10 @@ TEST(LevelSelectionScreen, FirstRunOpensOnlyLevelOne) {
     EXPECT_NEAR(yOf(*rt, "Lock Dialog"), -5.f, 1e-3f);
 }
 
-// Levels whose scene this build lacks are marked; free driving is one press away.
-TEST(LevelSelectionScreen, MarksMissingLevelsAndLeadsToFreeDriving) {
+// Levels whose scene this build lacks are marked; free driving is a press
+// away, in any truck the vehicle selection shows, bought or not; the career
+// then drives a bought one.
+TEST(LevelSelectionScreen, MarksMissingLevelsAndLeadsToFreeDrivingInAnyTruck) {
     auto rt = testing_support::makeTestRuntime();
     auto& s = rt->service<eng::Store>();
     s.set(key::UnlockedLevel, 10);
@@ -236,7 +240,20 @@ TEST(LevelSelectionScreen, MarksMissingLevelsAndLeadsToFreeDriving) {
     EXPECT_EQ(rt->findAny("Strip/Level 2/Soon") != nullptr, !level2Exists);
     click(*rt, "Free Drive");
     EXPECT_EQ(s.get(key::Level), 0);
-    EXPECT_TRUE(testing_support::wentTo(*rt, "Level0"));
+    runFrames(*rt, 2);
+    ASSERT_EQ(rt->sceneName(), "Vehicle Selection");
+    for (int i = 0; i < 3; ++i) click(*rt, "rightButton");
+    EXPECT_FALSE(rt->findAny("rightButton")->activeSelf()) << "the last model shows";
+    click(*rt, "selectButton");
+    EXPECT_EQ(s.get(key::Truck), 4);
+    ASSERT_EQ(rt->sceneName(), "Level0");
+    runFrames(*rt, 2);
+    EXPECT_EQ(s.get(key::Truck), 4) << "the free drive takes the model as chosen";
+    EXPECT_EQ(rt->service<LevelRun>().playerVehicle()->name(), "Truck4");
+    s.set(key::Level, 1);
+    ASSERT_TRUE(rt->loadNow("Level1"));
+    runFrames(*rt, 2);
+    EXPECT_EQ(s.get(key::Truck), 1) << "the career drives a bought truck";
 }
 
 // The strip follows a drag inside its band only, and springs back past its ends.
