@@ -256,6 +256,33 @@ TEST(LevelSelectionScreen, MarksMissingLevelsAndLeadsToFreeDrivingInAnyTruck) {
     EXPECT_EQ(s.get(key::Truck), 1) << "the career drives a bought truck";
 }
 
+// ALL LEVELS shows every level in a grid: an open one starts at a touch, a
+// locked one shows the lock dialog (and keeps its number); back is the main menu.
+TEST(LevelGridScreen, ReachedFromTheLevelSelectionStartsOpenLevelsAtATouch) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    s.set(key::UnlockedLevel, 1);
+    ASSERT_TRUE(rt->loadNow("Level Selection"));
+    runFrames(*rt, 2);
+    click(*rt, "All Levels");
+    runFrames(*rt, 2);
+    ASSERT_EQ(rt->sceneName(), "Level Grid");
+    EXPECT_FALSE(rt->findAny("Grid/Level 1/Lock")->activeSelf());
+    EXPECT_TRUE(rt->findAny("Grid/Level 2/Lock")->activeSelf());
+    click(*rt, "Grid/Level 2");
+    runFrames(*rt, 70);
+    EXPECT_EQ(s.get(key::Level), 2);
+    EXPECT_NEAR(rt->findAny("Lock Dialog")->transform().position().y, 0.f, 1e-3f);
+    click(*rt, "Lock Dialog/OK");
+    runFrames(*rt, 70);
+    click(*rt, "Grid/Level 1");
+    EXPECT_EQ(rt->sceneName(), "Level1");
+    ASSERT_TRUE(rt->loadNow("Level Grid"));
+    runFrames(*rt, 2);
+    click(*rt, "backButton");
+    EXPECT_TRUE(testing_support::wentTo(*rt, "Main Menu"));
+}
+
 // The strip follows a drag inside its band only, and springs back past its ends.
 TEST(LevelSelectionScreen, StripDragsInsideItsBandAndSpringsBack) {
     auto rt = testing_support::makeTestRuntime();

@@ -247,6 +247,7 @@ void buttons(Output& out, const Text& text) {
                   {"Career", "CAREER", orange},
                   {"FreeDrive", "FREE DRIVE", blue},
                   {"FreeDriveChosen", "FREE DRIVE", yellow},
+                  {"AllLevels", "ALL LEVELS", blue},
                   {"Exit", "EXIT", red},
                   {"Yes", "YES", green},
                   {"No", "NO", red},
