@@ -15,7 +15,8 @@ void HeliFlight::describe(eng::TypeBuilder<HeliFlight>& t) {
         .field("alti", &HeliFlight::alti)
         .field("side", &HeliFlight::side)
         .field("updown", &HeliFlight::updown)
-        .field("leftright", &HeliFlight::leftright);
+        .field("leftright", &HeliFlight::leftright)
+        .field("enabled", &HeliFlight::enabled);
 }
 
 void HeliFlight::turn(float input) {
