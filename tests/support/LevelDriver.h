@@ -3,6 +3,7 @@
 // profile scripted touches on the HUD's sprite buttons and drags on the
 // steering wheel, in the desktop profile the keyboard; with an autopilot
 // that follows the road's centre line.
+#include "support/ChosenTruck.h"
 #include "support/TestRuntime.h"
 
 #include "controls/SteeringWheel.h"
@@ -44,7 +45,7 @@ public:
         : rt(testing_support::makeTestRuntime(seed)), scene("Level" + std::to_string(level)), profile(profile) {
         auto& store = rt->service<eng::Store>();
         store.set(key::Level, level);
-        store.set(key::Truck, truck);
+        testing_support::chooseTruck(store, truck);
         const bool keys = profile == Profile::Keyboard;
         rt->service<eng::Device>().setPlatformCode(keys ? eng::platform::DesktopHost : eng::platform::Android);
         rt->service<eng::Input>().setProfile(keys ? eng::InputProfile::DesktopHost : eng::InputProfile::Touch);
