@@ -15,8 +15,7 @@ void HeliFlight::describe(eng::TypeBuilder<HeliFlight>& t) {
         .field("alti", &HeliFlight::alti)
         .field("side", &HeliFlight::side)
         .field("updown", &HeliFlight::updown)
-        .field("leftright", &HeliFlight::leftright)
-        .field("enabled", &HeliFlight::enabled);
+        .field("leftright", &HeliFlight::leftright);
 }
 
 void HeliFlight::turn(float input) {

@@ -11,7 +11,6 @@
 
 void TiltingHeliFlight::describe(eng::TypeBuilder<TiltingHeliFlight>& t) {
     t.inherit<HeliFlight>();
-    t.field("climbStep", &TiltingHeliFlight::climbStep);
 }
 ENG_REGISTER_COMPONENT(TiltingHeliFlight, "heli");
 
@@ -53,10 +52,10 @@ void TiltingHeliFlight::fixedUpdate() {
     updown = 0.f;
     if (u > 0.f) {
         updown = 0.3f;
-        addend = climbStep;
+        addend = 0.003f;
     } else if (u < 0.f) {
         updown = -0.3f;
-        addend = -climbStep;
+        addend = -0.003f;
     }
     alti = 0.99f * alti + addend;
     move(0.f, alti, 0.f);

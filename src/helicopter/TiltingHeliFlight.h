@@ -7,10 +7,6 @@
 // descends.
 class TiltingHeliFlight : public HeliFlight {
 public:
-    // What a held "up" adds to the vertical rate each step; the rate settles
-    // at a hundred times it (units per step).
-    float climbStep = 0.003f;
-
     static void describe(eng::TypeBuilder<TiltingHeliFlight>& t);
 
     void fixedUpdate() override;

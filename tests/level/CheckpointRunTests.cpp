@@ -33,8 +33,11 @@ TEST(Level9, TheArrowCountsTheTenGatesInTurnAndTheirBallsBob) {
     ASSERT_TRUE(ball);
     float low = 1e9f, high = -1e9f, worstAim = 1.f;
     std::vector<int> order{list->index()};
+    size_t hidden = 0;
     d.beforeFrame = [&] {
         if (list->index() != order.back()) order.push_back(list->index());
+        hidden = size_t(std::count_if(list->waypoints.begin(), list->waypoints.end(),
+                                      [](const eng::ObjectRef& gate) { return !gate->activeSelf(); }));
         if (list->index() == 0) {
             low = std::min(low, ball->localPosition().y);
             high = std::max(high, ball->localPosition().y);
@@ -49,7 +52,7 @@ TEST(Level9, TheArrowCountsTheTenGatesInTurnAndTheirBallsBob) {
     ASSERT_EQ(r.gameOver, "LevelComplete") << "stopped at road point " << d.lineIndex;
     // Each gate met once, in the order of the road; after the last the list turns to the first again.
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
-    for (const auto& gate : list->waypoints) EXPECT_FALSE(gate->activeSelf()) << gate->name();
+    EXPECT_EQ(hidden, size_t(ArrowScript::kTargets)) << "a gate met stays hidden";
     EXPECT_GT(worstAim, 0.99f) << "the arrow turned away from its gate";
     // Between where it stands and 2 m above its mount: half a metre down and back.
     EXPECT_NEAR(high, 2.5f, 0.02f);

@@ -101,6 +101,10 @@ const std::set<std::string> kNotYetPlaced = {
     // The self-driving truck (prefab AutoTruck) waits for the level that
     // drives it along its route as the escort.
     "driveAuto",
+    // The second flight script: it moves the body without making it
+    // kinematic and reaches its full speed within a second, so the flights
+    // that set the helicopter levels' limits lose their pace with it.
+    "heli",
 };
 
 // The engine's own types (namespace eng) serve scenes that need them; the
