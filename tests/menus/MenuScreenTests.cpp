@@ -295,6 +295,20 @@ TEST(MenuFocusKeys, ArrowsMoveTheFocusAndEnterPresses) {
 
 // The aspect fit multiplies x scale and x position by (W / H) / (800 / 480); the
 // screen texture takes its size from a 480 x 320 reference.
+// The splash keeps the screen's shape and its tap hint takes its size from
+// the 480 x 320 reference: at 1280 x 720 the picture is 16/9 over 5/3 wider
+// and the hint 100 x 20 reference pixels times 1280 / 480.
+TEST(MultiResolution, TheSplashFitsTheScreenAndSizesItsTapHint) {
+    auto rt = testing_support::makeTestRuntime();
+    rt->service<eng::Device>().setScreenSize({1280, 720});
+    ASSERT_TRUE(rt->loadNow("Splash"));
+    rt->frame(1.f / 60.f);
+    EXPECT_NEAR(rt->findAny("Splash")->transform().localScale().x, 16.f / 9.f * 0.6f, 1e-3f);
+    glm::vec4 hint = rt->findAny("Tap To Skip")->getComponent<eng::ScreenTexture>()->pixelInset();
+    EXPECT_NEAR(hint.z, 100.f * 1280.f / 480.f, 0.01f);
+    EXPECT_NEAR(hint.w, 20.f * 1280.f / 480.f, 0.01f);
+}
+
 TEST(MultiResolution, FitsSpritesAndSizesScreenTextures) {
     struct Case {
         float w, h, factor;
