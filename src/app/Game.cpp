@@ -134,7 +134,6 @@ int runHeadless(eng::Runtime& runtime, const Options& options) {
     int status = 0;
     std::optional<BenchReport> report;
     if (!options.benchReport.empty()) report.emplace(options.benchReport);
-    StopSignal::install();
     for (long long i = 0; (options.frames < 0 || i < options.frames) && !runtime.quitRequested(); ++i) {
         if (StopSignal::received()) break;
         runtime.frame(runtime.service<RunRecorder>().frameTime(kFrame));
@@ -161,6 +160,10 @@ void isolate(eng::Runtime& runtime, long long framesBefore, float frame) {
     auto& device = runtime.service<eng::Device>();
     device.setClock([&runtime, start] {
         return time_point_cast<system_clock::duration>(start + duration<double>(runtime.time().unscaledTime));
+    });
+    device.setSteadyClock([&runtime, framesBefore, frame] {
+        return steady_clock::time_point(duration_cast<steady_clock::duration>(
+            duration<double>(double(framesBefore) * frame + runtime.time().unscaledTime)));
     });
     device.setUtcOffset([](system_clock::time_point) { return 0; });
     auto& log = runtime.log();
@@ -296,6 +299,9 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
 
 int runGame(const Options& options) {
     if (options.monkey) return runMonkey(options);
+    // Before anything is written: a stop asked for during the start still
+    // lets the writes under way finish, and the run saves and exits.
+    if (options.headless) StopSignal::install();
     auto runtime = makeRuntime(options);
     if (options.headless) return runHeadless(*runtime, options);
     return runWindowed(*runtime, options);

@@ -6,6 +6,7 @@
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -85,20 +86,37 @@ void FreeCashScript::StartTimer() {
     oldTime = DateTime::nowLocal(device());
     store().set(key::TimeText, std::to_string(oldTime.toBinary(device())));
     temp = parseInt64(store().get(key::TimeText)).value_or(0);
+    counting_ = device().steadyNow();
+    elapsedThen_ = difference = {};
+}
+
+// How long the countdown has run.
+TimeSpan FreeCashScript::elapsed() {
+    const auto steady = device().steadyNow();
+    if (!counting_) {
+        counting_ = steady;
+        elapsedThen_ = std::max(TimeSpan{}, currentTime - oldTime);
+    }
+    const auto ran = std::chrono::duration_cast<std::chrono::nanoseconds>(steady - *counting_).count() / 100;
+    return {elapsedThen_.ticks + ran};
 }
 
 void FreeCashScript::calculateTime() {
     const TimeSpan countdown = TimeSpan::fromMinutes(kCountdownMinutes);
-    TimeSpan left = countdown - difference;
+    const TimeSpan left = std::clamp(countdown - difference, TimeSpan{}, countdown);
+    const bool first = !counting_;
     oldTime = DateTime::fromBinary(temp, device());
     currentTime = DateTime::nowLocal(device());
-    difference = currentTime - oldTime;
-    log().info("Time Diffeence" + difference.toString());
-    if (difference > countdown) {
+    difference = elapsed();
+    const bool ended = difference > countdown;
+    // Said when a screen first looks and when the countdown ends, not every frame.
+    if (first || ended) log().info("Time Diffeence" + difference.toString());
+    if (ended) {
         store().set(key::ButtonEnabled, 0);
         setActive(FreeCashButton, true);
         setRemaining("");
         store().set(key::TimeText, std::to_string(currentTime.toBinary(device())));
+        counting_.reset();
     } else {
         setRemaining("Free cash again in " + left.toString().substr(0, 8));
     }

@@ -1,12 +1,12 @@
 #include "replay/GhostPath.h"
 
+#include "platform/core/RegularFile.h"
+#include "platform/core/ReplaceFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <glm/gtc/constants.hpp>
-#include <iterator>
 #include <limits>
 
 namespace {
@@ -158,27 +158,21 @@ std::optional<GhostPath> GhostPath::decode(const std::string& bytes) {
     return path;
 }
 
-std::optional<GhostPath> GhostPath::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(kMaxFileBytes + 1, '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(size_t(in.gcount()));
-    return decode(bytes);
+GhostPath::Loaded GhostPath::readFile(const std::string& path) {
+    Loaded loaded;
+    std::string bytes;
+    switch (eng::RegularFile::read(path, kMaxFileBytes, bytes, loaded.why)) {
+    case eng::RegularFile::Result::Missing: loaded.state = Loaded::State::Missing; break;
+    case eng::RegularFile::Result::Refused: loaded.state = Loaded::State::Refused; break;
+    case eng::RegularFile::Result::Failed: loaded.state = Loaded::State::Unreadable; break;
+    case eng::RegularFile::Result::Read:
+        loaded.ghost = decode(bytes);
+        loaded.state = loaded.ghost ? Loaded::State::Read : Loaded::State::Damaged;
+        break;
+    }
+    return loaded;
 }
 
-bool GhostPath::writeFile(const std::string& path) const {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = encode();
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) return false;
-    }
-    fs::rename(temporary, path, ec);
-    return !ec;
+bool GhostPath::writeFile(const std::string& path, std::string& error) const {
+    return eng::ReplaceFile::write(path, encode(), error);
 }

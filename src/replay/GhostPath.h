@@ -35,11 +35,21 @@ public:
     // undamaged file of this format.
     std::string encode() const;
     static std::optional<GhostPath> decode(const std::string& bytes);
-    // Reads at most kMaxFileBytes: a larger file is not a ghost.
-    static std::optional<GhostPath> readFile(const std::string& path);
-    // Written beside, then renamed over the old one. False when it failed.
-    bool writeFile(const std::string& path) const;
+    // What reading a ghost file found. Only a regular file of at most
+    // kMaxFileBytes is read (a named pipe under the name would block for
+    // good); anything else is Refused. Unreadable: the system could not read
+    // it (no permission, an I/O error): it may be a good ghost.
+    struct Loaded;
+    static Loaded readFile(const std::string& path);
+    // Written beside, then renamed over the old one. False when it failed, with why.
+    bool writeFile(const std::string& path, std::string& error) const;
 
 private:
     std::vector<Pose> samples_;
+};
+
+struct GhostPath::Loaded {
+    enum class State { Missing, Read, Damaged, Refused, Unreadable } state = State::Missing;
+    std::optional<GhostPath> ghost; // when Read
+    std::string why;                // when Refused or Unreadable
 };

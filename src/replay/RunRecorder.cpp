@@ -3,6 +3,7 @@
 #include "replay/GhostTruck.h"
 #include "state/GameKeys.h"
 
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 
@@ -186,26 +187,39 @@ std::string RunRecorder::ghostFile(const std::string& scene) const {
     return (std::filesystem::path(save).parent_path() / "ghosts" / (scene + ".ghost")).string();
 }
 
+// A ghost the system cannot read may be the player's best: it is left as it
+// is, and no run replaces it in this game.
 const GhostPath* RunRecorder::best(const std::string& scene) {
     auto it = best_.find(scene);
     if (it == best_.end()) {
-        std::optional<GhostPath> read;
+        Best found;
         const std::string file = ghostFile(scene);
-        std::error_code ec;
-        if (!file.empty() && std::filesystem::exists(file, ec)) {
-            read = GhostPath::readFile(file);
-            if (!read) runtime_.log().warning("ghost file " + file + " is damaged: ignored");
+        if (!file.empty()) {
+            eng::ReplaceFile::removeStaleTemporaries(file);
+            GhostPath::Loaded loaded = GhostPath::readFile(file);
+            using State = GhostPath::Loaded::State;
+            if (loaded.state == State::Damaged) runtime_.log().warning("ghost file " + file + " is damaged: ignored");
+            if (loaded.state == State::Refused)
+                runtime_.log().warning("ghost file " + file + " refused (" + loaded.why + "): ignored");
+            if (loaded.state == State::Unreadable)
+                runtime_.log().warning("ghost file " + file + " cannot be read (" + loaded.why +
+                                       "): left as it is, and not replaced in this game");
+            found.unreadable = loaded.state == State::Unreadable;
+            found.path = std::move(loaded.ghost);
         }
-        it = best_.emplace(scene, std::move(read)).first;
+        it = best_.emplace(scene, std::move(found)).first;
     }
-    return it->second ? &*it->second : nullptr;
+    return it->second.path ? &*it->second.path : nullptr;
 }
 
 void RunRecorder::keepIfBest(const RunTape& run) {
     if (run.result != "LevelComplete" || run.path.empty()) return;
     const GhostPath* old = best(run.scene);
     if (old && old->runSeconds <= run.path.runSeconds) return;
-    best_[run.scene] = run.path;
+    Best& kept = best_[run.scene];
+    kept.path = run.path;
     const std::string file = ghostFile(run.scene);
-    if (!file.empty() && !run.path.writeFile(file)) runtime_.log().warning("ghost file " + file + " not written");
+    std::string error;
+    if (file.empty() || kept.unreadable) return;
+    if (!run.path.writeFile(file, error)) runtime_.log().warning("ghost file " + file + " not written: " + error);
 }

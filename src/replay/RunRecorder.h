@@ -54,7 +54,11 @@ private:
     eng::Runtime& runtime_;
     std::unique_ptr<RunTape> current_, last_, lastReplay_, pending_;
     eng::Store::Values afterRun_; // the store when a replay was asked for
-    std::map<std::string, std::optional<GhostPath>> best_;
+    struct Best {
+        std::optional<GhostPath> path;
+        bool unreadable = false; // its file is left alone
+    };
+    std::map<std::string, Best> best_;
     eng::ObjectRef vehicle_;
     bool ghostPlaced_ = false;
     long long steps_ = 0;

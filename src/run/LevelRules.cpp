@@ -1,13 +1,29 @@
 #include "run/LevelRules.h"
 
+#include "run/LevelRuleLimits.h"
+
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 
+namespace {
+// A field read as its type, then held to its range: a load error names the
+// field and the range.
+template <class M> auto ranged(M LevelRulesData::*member, const level_rules::Range& range) {
+    return [member, range](LevelRulesData& rules, const eng::json& j, eng::LoadContext& ctx) {
+        M value{};
+        eng::FieldCodec<M>::load(value, j, ctx);
+        if (!level_rules::within(range, double(value)))
+            ctx.fail("expected " + level_rules::allowed(range) + ", got " + j.dump());
+        rules.*member = value;
+    };
+}
+} // namespace
+
 void LevelRulesData::describe(eng::TypeBuilder<LevelRulesData>& t) {
-    t.field("timeLimit", &LevelRulesData::timeLimit)
-        .field("lives", &LevelRulesData::lives)
-        .field("earning", &LevelRulesData::earning)
-        .field("bound", &LevelRulesData::bound)
+    t.fieldWith(level_rules::kTimeLimit.field, ranged(&LevelRulesData::timeLimit, level_rules::kTimeLimit))
+        .fieldWith(level_rules::kLives.field, ranged(&LevelRulesData::lives, level_rules::kLives))
+        .fieldWith(level_rules::kEarning.field, ranged(&LevelRulesData::earning, level_rules::kEarning))
+        .fieldWith(level_rules::kBound.field, ranged(&LevelRulesData::bound, level_rules::kBound))
         .field("clockAtStart", &LevelRulesData::clockAtStart);
 }
 ENG_REGISTER_COMPONENT(LevelRulesData, "LevelRules");

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -75,6 +77,41 @@ TEST(Headless, ATerminatedRunSavesAndExits) {
     for (const auto& e : save["entries"])
         if (e.value("key", "") == "Level") level = e.value("int", -1);
     EXPECT_EQ(level, 7);
+}
+
+// A stop asked for while the game is still starting (its log open, its first
+// scene not yet loaded) lets the start's writes finish, saves and exits with
+// the signal's status; a temporary a killed game left is cleared.
+TEST(Headless, AStopDuringTheStartSavesAndExits) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        testing_support::TempDir data;
+        const std::string log = data.file("trundlo.log");
+        const std::string stale = data.file("save.json.tmp-a1b2c3");
+        std::ofstream(stale) << "{\"format\":1,\"ent";
+        std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            execl(TRUNDLO_BINARY, TRUNDLO_BINARY, "--headless", "--scene", "Level1", "--frames", "600", "--data-dir",
+                  data.path().c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 20000 && !std::filesystem::exists(log); ++i) usleep(500);
+        ASSERT_TRUE(std::filesystem::exists(log));
+        kill(child, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        for (auto& e : std::filesystem::directory_iterator(data.path()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+        std::ifstream in(data.file("save.json"));
+        nlohmann::json save = nlohmann::json::parse(in, nullptr, false);
+        EXPECT_TRUE(save.contains("entries")) << save.dump();
+    }
 }
 
 TEST(Headless, ExitsWithAnErrorWhenTheSceneDoesNotLoad) {

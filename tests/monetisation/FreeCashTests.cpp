@@ -30,11 +30,16 @@ protected:
     void SetUp() override { AdsMgr::resetInstance(); }
     void TearDown() override { AdsMgr::resetInstance(); }
 
-    // A runtime whose clock and time zone the test moves by hand.
+    // A runtime whose clock and time zone the test moves by hand; the clock
+    // that only runs forward runs with it, unless the test sets the wall clock back.
     std::unique_ptr<eng::Runtime> makeRuntime() {
         auto r = makeTestRuntime();
         auto& device = r->service<eng::Device>();
         device.setClock([this] { return now; });
+        device.setSteadyClock([this] {
+            return std::chrono::steady_clock::time_point(
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(now.time_since_epoch() + setBack));
+        });
         device.setUtcOffset([this](Clock::time_point) { return offsetMinutes; });
         return r;
     }
@@ -60,6 +65,7 @@ protected:
     bool buttonShown() { return rt->findAny("FreeCashButton")->activeSelf(); }
 
     Clock::time_point now = Clock::time_point(1'798'000'000s); // a December 2026 afternoon
+    Clock::duration setBack{0};                                // how far the wall clock was set back
     int offsetMinutes = 60;
     std::unique_ptr<eng::Runtime> rt = makeRuntime();
     std::shared_ptr<RecordingActivity> activity;
@@ -180,10 +186,48 @@ TEST_F(FreeCash, AChangeOfTimeZoneDoesNotMoveTheEnd) {
     now += 2min;
     runFrames(*rt, 2);
     EXPECT_EQ(keys().get(key::ButtonEnabled), 1);
-    EXPECT_TRUE(rt->log().contains("Time Diffeence00:02:00"));
+    EXPECT_EQ(remaining(), "Free cash again in 00:01:00");
     now += 61s;
     rt->frame(1.f / 60.f);
     EXPECT_EQ(keys().get(key::ButtonEnabled), 0);
+}
+
+// The device's clock set back a day, during the countdown or before the
+// screen opens, neither locks the offer for a day nor shows more than the
+// countdown's length; and the countdown is not logged every frame.
+TEST_F(FreeCash, SettingTheClockBackNeitherLocksTheOfferNorShowsADay) {
+    auto setClockBack = [&](Clock::duration by) { now -= by, setBack += by; };
+    auto expectCountdownShown = [&](const char* when) {
+        const std::string text = remaining();
+        ASSERT_TRUE(std::regex_match(text, std::regex("Free cash again in 00:0[0-3]:[0-5][0-9]"))) << when << text;
+        EXPECT_LE(text, "Free cash again in 00:03:00") << when;
+    };
+    enter();
+    script().WatchNowButton();
+    rt->frame(1.f / 60.f);
+    now += 30s;
+    setClockBack(24h);
+    runFrames(*rt, 120);
+    expectCountdownShown("set back during the countdown: ");
+    EXPECT_EQ(remaining(), "Free cash again in 00:02:30");
+    now += 151s;
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(keys().get(key::ButtonEnabled), 0) << "the countdown ends on time";
+
+    // The offer taken again, then the screen left and the clock set back a day.
+    script().WatchNowButton();
+    ASSERT_TRUE(rt->loadNow("AdsElsewhere"));
+    setClockBack(24h);
+    ASSERT_TRUE(rt->loadNow("AdsFreeCash"));
+    runFrames(*rt, 2);
+    expectCountdownShown("set back before the screen: ");
+    EXPECT_EQ(remaining(), "Free cash again in 00:03:00");
+    now += 181s;
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(keys().get(key::ButtonEnabled), 0) << "the countdown ends three minutes on";
+    int lines = 0;
+    for (const auto& line : rt->log().recent()) lines += line.text.rfind("Time Diffeence", 0) == 0;
+    EXPECT_EQ(lines, 3) << "each countdown's end, and the first look of a screen entered mid-countdown";
 }
 
 TEST_F(FreeCash, ALevelResultInTheKeyCountsAsTheYearOne) {

@@ -1,14 +1,25 @@
 #include "replay/GhostPath.h"
 
+#include "support/FileFaults.h"
 #include "support/TempDir.h"
+
+#include "platform/core/FileCalls.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -83,17 +94,112 @@ TEST(GhostPath, FilesRoundTripAndAnOversizedOneIsNotRead) {
     testing_support::TempDir dir;
     GhostPath path = sampledBend(60.f);
     const std::string file = dir.file("ghosts/Level1.ghost");
-    ASSERT_TRUE(path.writeFile(file));
+    std::string error;
+    ASSERT_TRUE(path.writeFile(file, error)) << error;
     auto back = GhostPath::readFile(file);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->size(), path.size());
-    EXPECT_FALSE(GhostPath::readFile(dir.file("missing.ghost")));
-    // A valid ghost with megabytes behind it is refused after the first kilobytes are read.
+    ASSERT_EQ(back.state, GhostPath::Loaded::State::Read);
+    EXPECT_EQ(back.ghost->size(), path.size());
+    EXPECT_EQ(GhostPath::readFile(dir.file("missing.ghost")).state, GhostPath::Loaded::State::Missing);
+    // A valid ghost with megabytes behind it is refused before it is read.
     {
         std::ofstream out(file, std::ios::binary | std::ios::app);
         out << std::string(4 << 20, 'x');
     }
-    EXPECT_FALSE(GhostPath::readFile(file));
+    EXPECT_EQ(GhostPath::readFile(file).state, GhostPath::Loaded::State::Refused);
+}
+
+// Whatever the data folder holds under a ghost's name, reading it ends at
+// once with what it was; only a file the system could not read may still
+// be a good ghost.
+TEST(GhostPath, WhatIsUnderTheNameDecidesHowItIsRead) {
+    using State = GhostPath::Loaded::State;
+    using testing_support::FileFault;
+    const std::string good = sampledBend(20.f).encode();
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::optional<std::pair<FileFault::Call, int>> fault;
+        State state;
+    } cases[] = {
+        {"a ghost", [&](const std::string& f) { std::ofstream(f, std::ios::binary) << good; }, {}, State::Read},
+        {"nothing", [](const std::string&) {}, {}, State::Missing},
+        {"damaged bytes", [](const std::string& f) { std::ofstream(f) << "TGH1 not a ghost"; }, {}, State::Damaged},
+        {"a named pipe", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, {}, State::Refused},
+        {"a folder", [](const std::string& f) { std::filesystem::create_directory(f); }, {}, State::Refused},
+        {"no permission", [&](const std::string& f) { std::ofstream(f, std::ios::binary) << good; },
+         std::pair{FileFault::Call::Open, EACCES}, State::Unreadable},
+        {"an I/O error", [&](const std::string& f) { std::ofstream(f, std::ios::binary) << good; },
+         std::pair{FileFault::Call::Read, EIO}, State::Unreadable},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        const std::string file = dir.file("Level1.ghost");
+        c.make(file);
+        std::optional<FileFault> fault;
+        if (c.fault) fault.emplace(c.fault->first, c.fault->second);
+        GhostPath::Loaded loaded = GhostPath::readFile(file);
+        EXPECT_EQ(loaded.state, c.state) << c.what;
+        EXPECT_EQ(loaded.ghost.has_value(), c.state == State::Read) << c.what;
+        EXPECT_EQ(loaded.why.empty(), c.state != State::Refused && c.state != State::Unreadable) << c.what;
+    }
+}
+
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The writer never writes through a link planted in the data folder: its
+// temporary is made only where nothing is, and never through a link.
+TEST(GhostPath, TheWriterMakesItsTemporaryExclusivelyAndFollowsNoLink) {
+    testing_support::TempDir dir, elsewhere;
+    const std::string victim = elsewhere.file("precious.txt");
+    std::ofstream(victim) << "keep me";
+    const std::string file = dir.file("Level1.ghost");
+    std::filesystem::create_symlink(victim, file + ".new");
+    static std::vector<int> flags;
+    flags.clear();
+    const eng::FileCalls saved = eng::fileCalls();
+    eng::fileCalls().open = [](const char* path, int f, mode_t mode) {
+        flags.push_back(f);
+        return ::open(path, f, mode);
+    };
+    std::string error;
+    const bool written = sampledBend(20.f).writeFile(file, error);
+    eng::fileCalls() = saved;
+    ASSERT_TRUE(written) << error;
+    ASSERT_EQ(flags.size(), 1u);
+    EXPECT_EQ(flags[0] & (O_CREAT | O_EXCL | O_NOFOLLOW), O_CREAT | O_EXCL | O_NOFOLLOW);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    EXPECT_EQ(GhostPath::readFile(file).state, GhostPath::Loaded::State::Read);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Level1.ghost", "Level1.ghost.new"}));
+}
+
+// A write that fails at any step leaves the last ghost as it was and no temporary.
+TEST(GhostPath, AFailedWriteKeepsTheLastGhost) {
+    using testing_support::FileFault;
+    const std::pair<FileFault::Call, int> faults[] = {
+        {FileFault::Call::Open, EMFILE}, {FileFault::Call::Write, ENOSPC},  {FileFault::Call::Write, EIO},
+        {FileFault::Call::Fsync, EIO},   {FileFault::Call::Rename, EACCES},
+    };
+    for (const auto& [call, err] : faults) {
+        testing_support::TempDir dir;
+        const std::string file = dir.file("Level1.ghost");
+        std::string error;
+        ASSERT_TRUE(sampledBend(20.f).writeFile(file, error)) << error;
+        {
+            FileFault fault(call, err);
+            EXPECT_FALSE(sampledBend(10.f).writeFile(file, error)) << std::strerror(err);
+        }
+        EXPECT_NE(error.find(std::strerror(err)), std::string::npos) << error;
+        auto kept = GhostPath::readFile(file);
+        ASSERT_EQ(kept.state, GhostPath::Loaded::State::Read) << std::strerror(err);
+        EXPECT_FLOAT_EQ(kept.ghost->runSeconds, 20.f);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Level1.ghost"}) << std::strerror(err);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "replay/GhostTruck.h"
 #include "replay/RunRecorder.h"
 
+#include "support/FileFaults.h"
 #include "support/LevelDriver.h"
 #include "support/TempDir.h"
 
@@ -16,8 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -227,24 +232,76 @@ TEST(Replay, TheBestRunDrivesAsAGhostOnTheNextAttemptAndItsReplayMatches) {
     EXPECT_TRUE(r.results()->replayButton->activeSelf()) << "and it can be watched again";
 }
 
-TEST(Replay, ADamagedGhostFileIsIgnoredAndTheLevelPlaysWithoutAGhost) {
-    std::vector<std::string> warnings;
-    eng::Log* log = nullptr;
-    RecordedLevel r(Profile::Touch, [&](Driver& d, const std::string& file) {
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-        std::ofstream(file, std::ios::binary) << "TGH1 not a ghost";
-        log = &d.rt->log();
-        log->setListener([&](eng::LogLevel level, std::string_view text) {
-            if (level != eng::LogLevel::Info) warnings.emplace_back(text);
+// Whatever is under the ghost's name, the level plays at once without a
+// ghost, and says what it found in one line; a writer's temporary left by a
+// killed game is cleared.
+TEST(Replay, AGhostFileThatCannotBeUsedIsIgnoredInOneLine) {
+    using testing_support::FileFault;
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool unreadable;
+        const char* said;
+    } cases[] = {
+        {"damaged", [](const std::string& f) { std::ofstream(f, std::ios::binary) << "TGH1 not a ghost"; }, false,
+         "is damaged: ignored"},
+        {"a named pipe", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, false,
+         "refused (not a regular file): ignored"},
+        {"a folder", [](const std::string& f) { fs::create_directory(f); }, false,
+         "refused (not a regular file): ignored"},
+        {"unreadable", [](const std::string& f) { std::ofstream(f, std::ios::binary) << "TGH1 a ghost, maybe"; }, true,
+         "cannot be read (cannot open it: Permission denied): left as it is"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> warnings;
+        eng::Log* log = nullptr;
+        std::optional<FileFault> fault;
+        std::string stale, fresh;
+        RecordedLevel r(Profile::Touch, [&](Driver& d, const std::string& file) {
+            fs::create_directories(fs::path(file).parent_path());
+            c.make(file);
+            stale = file + ".tmp-a1b2c3", fresh = file + ".tmp-d4e5f6";
+            std::ofstream(stale) << "TGH1";
+            std::ofstream(fresh) << "TGH1";
+            fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+            if (c.unreadable) fault.emplace(FileFault::Call::Open, EACCES, "Level1.ghost");
+            log = &d.rt->log();
+            log->setListener([&](eng::LogLevel level, std::string_view text) {
+                if (level != eng::LogLevel::Info) warnings.emplace_back(text);
+            });
         });
+        fault.reset();
+        ASSERT_TRUE(r.d.loaded) << r.d.rt->lastError();
+        r.d.run(30);
+        log->setListener({});
+        EXPECT_EQ(r.ghost(), nullptr) << c.what;
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_NE(warnings[0].find(c.said), std::string::npos) << warnings[0];
+        EXPECT_NE(r.runs->current(), nullptr) << "the run is recorded all the same";
+        EXPECT_FALSE(fs::exists(stale)) << c.what;
+        EXPECT_TRUE(fs::exists(fresh)) << c.what << ": another copy of the game may be writing it";
+    }
+}
+
+// A ghost the system could not read may be the player's best: a finished
+// run does not replace it.
+TEST(Replay, AnUnreadableGhostIsNotReplacedByAFinishedRun) {
+    const std::string kept = "TGH1 the best ghost, unread";
+    std::optional<testing_support::FileFault> fault;
+    RecordedLevel r(Profile::Keyboard, [&](Driver&, const std::string& file) {
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::ofstream(file, std::ios::binary) << kept;
+        fault.emplace(testing_support::FileFault::Call::Open, EACCES, "Level1.ghost");
     });
+    fault.reset();
     ASSERT_TRUE(r.d.loaded) << r.d.rt->lastError();
-    r.d.run(30);
-    log->setListener({});
-    EXPECT_EQ(r.ghost(), nullptr);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("is damaged: ignored"), std::string::npos) << warnings[0];
-    EXPECT_NE(r.runs->current(), nullptr) << "the run is recorded all the same";
+    driveToTheEnd(r.d);
+    ASSERT_TRUE(r.reachResults(5));
+    ASSERT_EQ(r.d.store().get(key::GameOver), "LevelComplete");
+    std::ifstream in(r.runs->ghostFile("Level1"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+    ASSERT_NE(r.runs->best("Level1"), nullptr) << "this game races the run it just drove";
 }
 
 } // namespace

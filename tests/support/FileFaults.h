@@ -10,7 +10,7 @@ namespace testing_support {
 
 class FileFault {
 public:
-    enum class Call { Open, Read, Fsync, Rename };
+    enum class Call { Open, Read, Write, Fsync, Rename };
 
     // Every call of that kind fails with error; open and rename only for
     // paths that contain pathPart (all when it is empty).
@@ -20,11 +20,12 @@ public:
         auto& calls = eng::fileCalls();
         switch (call) {
         case Call::Open:
-            calls.open = [](const char* path, int flags) {
-                return hit(path) ? fail() : state().real.open(path, flags);
+            calls.open = [](const char* path, int flags, mode_t mode) {
+                return hit(path) ? fail() : state().real.open(path, flags, mode);
             };
             break;
         case Call::Read: calls.read = [](int, void*, size_t) { return ssize_t(fail()); }; break;
+        case Call::Write: calls.write = [](int, const void*, size_t) { return ssize_t(fail()); }; break;
         case Call::Fsync: calls.fsync = [](int) { return fail(); }; break;
         case Call::Rename:
             calls.rename = [](const char* from, const char* to) {

@@ -331,6 +331,41 @@ TEST(Levelgen, BadDescriptionsNameFileFieldAndExpectation) {
          "Fixture.json: road.path[0].straight: expected a road of at most 100000 points"},
         {"an arc round the world", [](json& l) { l["road"]["path"][1]["right"] = 1e300; },
          "Fixture.json: road.path[1].right: expected a road of at most 100000 m"},
+        // Levels the game would refuse or build wrong are never written.
+        {"a time limit past what the clock holds",
+         [](json& l) {
+             l["objects"] = json::parse(R"([{"name":"Rules","components":[{"type":"LevelRules","timeLimit":1e10}]}])");
+         },
+         "Fixture.json: objects[0].components[0].timeLimit: expected from 1 to 3600 seconds, got 10000000000.0"},
+        {"no lives",
+         [](json& l) {
+             l["objects"] = json::parse(R"([{"name":"G","children":[{"name":"R","components":[
+                 {"type":"MeshHolder"},{"type":"LevelRules","lives":0}]}]}])");
+         },
+         "Fixture.json: objects[0].children[0].components[1].lives: expected from 1 to 99 lives, got 0"},
+        {"a ground wider than the game builds",
+         [](json& l) {
+             l["road"]["path"][2]["straight"] = 20000;
+             l["terrain"] = {{"cell", 3}};
+         },
+         "Fixture.json: terrain.cell: expected a ground of at most 2048 cells a side, the most the game builds; this "
+         "road and margin make 6774 x 141"},
+        {"more targets than a scene holds objects",
+         [](json& l) {
+             l = withVehicles();
+             l["objectives"]["targets"] = json::array();
+             for (int i = 0; i < 200000; ++i) l["objectives"]["targets"].push_back({{"at", 40}});
+         },
+         "Fixture.json: objectives.targets: expected an array of objects of at most 100000 entries, the most objects "
+         "the game loads in a scene; it has 200000"},
+        {"markers that with the rest make more objects than a scene holds",
+         [](json& l) {
+             json marker = l["markers"][0];
+             l["markers"] = json::array();
+             for (int i = 0; i < 99999; ++i) l["markers"].push_back(marker);
+         },
+         "Fixture.json: markers[49987]: expected a level of at most 100000 objects, the most the game loads in a "
+         "scene; with this it has 100001"},
     };
     for (const auto& c : cases) {
         json level = fixture();

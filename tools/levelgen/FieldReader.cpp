@@ -1,5 +1,7 @@
 #include "FieldReader.h"
 
+#include "platform/core/SceneLoader.h"
+
 #include "LevelError.h"
 
 namespace levelgen {
@@ -79,9 +81,20 @@ bool FieldReader::flag(const std::string& key, bool fallback) const {
     return has(key) ? value(key, &json::is_boolean, "true or false").get<bool>() : fallback;
 }
 
+// No list holds more entries than a scene holds objects: a longer one makes
+// a level the game refuses, after memory and minutes spent building it.
+const json& FieldReader::array(const std::string& key, const char* expected) const {
+    const json& v = value(key, &json::is_array, expected);
+    constexpr size_t kMax = eng::SceneLoader::kMaxObjects;
+    if (v.size() > kMax)
+        fail(key, std::string(expected) + " of at most " + std::to_string(kMax) +
+                      " entries, the most objects the game loads in a scene; it has " + std::to_string(v.size()));
+    return v;
+}
+
 std::vector<double> FieldReader::numbers(const std::string& key, size_t count) const {
     std::string expected = count ? "an array of " + std::to_string(count) + " numbers" : "an array of numbers";
-    const json& v = value(key, &json::is_array, expected.c_str());
+    const json& v = array(key, expected.c_str());
     if ((count && v.size() != count) || v.empty()) fail(key, expected);
     std::vector<double> out;
     for (const json& e : v) {
@@ -92,7 +105,7 @@ std::vector<double> FieldReader::numbers(const std::string& key, size_t count) c
 }
 
 std::vector<std::string> FieldReader::strings(const std::string& key) const {
-    const json& v = value(key, &json::is_array, "an array of strings");
+    const json& v = array(key, "an array of strings");
     std::vector<std::string> out;
     for (const json& e : v) {
         if (!e.is_string()) fail(key, "an array of strings");
@@ -119,7 +132,7 @@ FieldReader FieldReader::child(const std::string& key) const {
 std::vector<FieldReader> FieldReader::list(const std::string& key) const {
     std::vector<FieldReader> out;
     if (!has(key)) return out;
-    const json& v = value(key, &json::is_array, "an array of objects");
+    const json& v = array(key, "an array of objects");
     for (size_t i = 0; i < v.size(); ++i) {
         std::string path = where(key) + "[" + std::to_string(i) + "]";
         FieldReader element(v[i], file_, path, seen_);

@@ -32,6 +32,7 @@ public:
     std::vector<FieldReader> list(const std::string& key) const;
 
     const nlohmann::json& node() const { return node_; }
+    const std::string& file() const { return file_; }
     std::string where(const std::string& key = {}) const;
     [[noreturn]] void fail(const std::string& key, const std::string& expected) const;
     // Fails on the first field below this one that nothing has read: a
@@ -47,6 +48,7 @@ private:
     void rejectUnread(const nlohmann::json& node, const std::string& path) const;
     const nlohmann::json& value(const std::string& key, bool (nlohmann::json::*test)() const,
                                 const char* expected) const;
+    const nlohmann::json& array(const std::string& key, const char* expected) const;
 
     const nlohmann::json& node_;
     std::string file_;

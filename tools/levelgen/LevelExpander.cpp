@@ -4,6 +4,9 @@
 #include "PlacementRule.h"
 #include "SceneObjects.h"
 
+#include "platform/core/SceneLoader.h"
+#include "run/LevelRuleLimits.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -63,6 +66,27 @@ json withBase(json level, const std::string& fileName, const LevelExpander::Base
     return merged;
 }
 
+// The rules of the run, held to the ranges the game loads them in: a level
+// that the game would refuse is never written.
+void checkLevelRules(const json& object, const std::string& where) {
+    if (!object.is_object()) return;
+    if (auto components = object.find("components"); components != object.end() && components->is_array())
+        for (size_t k = 0; k < components->size(); ++k) {
+            const json& c = (*components)[k];
+            if (!c.is_object() || c.value("type", "") != "LevelRules") continue;
+            for (const level_rules::Range& range : level_rules::kAll) {
+                auto v = c.find(range.field);
+                if (v == c.end()) continue;
+                if (!v->is_number() || !level_rules::within(range, v->get<double>()))
+                    throw LevelError(where + ".components[" + std::to_string(k) + "]." + range.field + ": expected " +
+                                     level_rules::allowed(range) + ", got " + v->dump());
+            }
+        }
+    if (auto children = object.find("children"); children != object.end() && children->is_array())
+        for (size_t i = 0; i < children->size(); ++i)
+            checkLevelRules((*children)[i], where + ".children[" + std::to_string(i) + "]");
+}
+
 json meshRecipe(const char* shape, const char* key, json value) {
     return {{"shape", shape}, {key, std::move(value)}};
 }
@@ -87,8 +111,31 @@ LevelExpander::LevelExpander(const std::string& text, const std::string& fileNam
     }
 }
 
+namespace {
+size_t objectsIn(const json& o) {
+    size_t n = 1;
+    if (auto c = o.find("children"); o.is_object() && c != o.end() && c->is_array())
+        for (const json& child : *c) n += objectsIn(child);
+    return n;
+}
+} // namespace
+
+void LevelExpander::add(json object) {
+    objectCount_ += objectsIn(object);
+    objects_.push_back(std::move(object));
+}
+
+void LevelExpander::checkObjectCount(const FieldReader& at) const {
+    constexpr size_t kMax = eng::SceneLoader::kMaxObjects;
+    if (objectCount_ > kMax)
+        at.fail("", "a level of at most " + std::to_string(kMax) +
+                        " objects, the most the game loads in a scene; with this it has " +
+                        std::to_string(objectCount_));
+}
+
 json LevelExpander::scene() {
     objects_ = json::array();
+    objectCount_ = 0;
     addSun();
     addCameras();
     addGround();
@@ -96,18 +143,23 @@ json LevelExpander::scene() {
     addRunUp();
     addStart();
     addFinish();
-    for (const auto& b : level_.list("bridges")) addBridge(b);
+    for (const auto& b : level_.list("bridges")) addBridge(b), checkObjectCount(b);
     for (const auto& m : level_.list("markers")) {
         RoadPose p = path_->at(path_->distance(m, "at"), m.number("offset", 0));
         add(marker(m, scene::position(p.x, m.number("height"), p.z)));
+        checkObjectCount(m);
     }
-    for (const auto& z : level_.list("zones")) addZone(z);
-    for (const auto& r : level_.list("routes")) addRoute(r);
+    for (const auto& z : level_.list("zones")) addZone(z), checkObjectCount(z);
+    for (const auto& r : level_.list("routes")) addRoute(r), checkObjectCount(r);
     addObjectives();
-    for (const auto& rule : level_.list("along")) add(PlacementRule(rule, *path_, *props_, width_, keepOut_).expand());
-    for (const auto& p : level_.list("place")) addPlaced(p);
+    checkObjectCount(level_.has("objectives") ? level_.child("objectives") : level_);
+    for (const auto& rule : level_.list("along")) {
+        add(PlacementRule(rule, *path_, *props_, width_, keepOut_).expand());
+        checkObjectCount(rule);
+    }
+    for (const auto& p : level_.list("place")) addPlaced(p), checkObjectCount(p);
     addTrucks();
-    for (const auto& a : level_.list("autoTrucks")) addAutoTruck(a);
+    for (const auto& a : level_.list("autoTrucks")) addAutoTruck(a), checkObjectCount(a);
     checkRoutes();
     // Everything was laid out on flat ground; the terrain raises it to where it stands.
     if (terrain_)
@@ -115,7 +167,11 @@ json LevelExpander::scene() {
             if (o.value("name", "") != "Ground") terrain_->lift(o);
     json extra = level_.raw("objects", json::array());
     if (!extra.is_array()) level_.fail("objects", "an array of scene objects");
-    for (const auto& o : extra) add(o);
+    for (size_t i = 0; i < extra.size(); ++i) {
+        checkLevelRules(extra[i], level_.file() + ": objects[" + std::to_string(i) + "]");
+        add(extra[i]);
+    }
+    checkObjectCount(level_);
     level_.rejectUnread();
     return {{"objects", objects_}};
 }

@@ -30,7 +30,9 @@ public:
     nlohmann::json scene();
 
 private:
-    void add(nlohmann::json object) { objects_.push_back(std::move(object)); }
+    void add(nlohmann::json object);
+    // Fails at what was just read when the scene holds more objects than the game loads.
+    void checkObjectCount(const FieldReader& at) const;
     void addSun();
     void addCameras();
     void addGround();
@@ -88,6 +90,7 @@ private:
     };
     std::vector<RouteWay> routeWays_;
     nlohmann::json objects_ = nlohmann::json::array();
+    size_t objectCount_ = 0; // with their children
 };
 
 } // namespace levelgen

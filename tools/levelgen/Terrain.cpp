@@ -2,8 +2,12 @@
 
 #include "SceneObjects.h"
 
+#include "platform/core/HeightGrid.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace levelgen {
 
@@ -24,6 +28,7 @@ Terrain::Terrain(const FieldReader& t, const RoadPath& road, double roadWidth)
     if (cell_ < 1 || cell_ > 20) t.fail("cell", "metres between grid points, from 1 to 20");
     if (margin_ < 0 || margin_ > 1000) t.fail("margin", "metres of ground around the road, from 0 to 1000");
     if (shoulder_ <= 0) t.fail("shoulder", "a positive width in metres");
+    sizeGrid(t);
     // The verge is flat for two cells, so no triangle that reaches the road slopes.
     verge_ = halfWidth_ + 2 * cell_;
     hillHeight_ = 0, hillEvery_ = 200;
@@ -131,15 +136,32 @@ double Terrain::beside(double x, double z, const Nearest& n, double road, double
     return road + (beyond - road) * smooth((out - verge_) / shoulder_);
 }
 
-json Terrain::ground(const json& color) const {
+// The grid covers the road and its margin; one the game would not build (it
+// drops a ground over its largest side, and the truck falls into nothing)
+// is an error before any height is worked out.
+void Terrain::sizeGrid(const FieldReader& t) {
     double minX = 1e300, maxX = -1e300, minZ = 1e300, maxZ = -1e300;
     for (const auto& p : road_.points()) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
     }
-    const int columns = int(std::ceil((maxX - minX + 2 * margin_) / cell_));
-    const int rows = int(std::ceil((maxZ - minZ + 2 * margin_) / cell_));
-    const double cx = (minX + maxX) / 2, cz = (minZ + maxZ) / 2;
+    const double columns = std::ceil((maxX - minX + 2 * margin_) / cell_);
+    const double rows = std::ceil((maxZ - minZ + 2 * margin_) / cell_);
+    constexpr int kMax = eng::HeightGrid::kMaxSide;
+    if (!(columns <= kMax && rows <= kMax)) {
+        char size[64];
+        std::snprintf(size, sizeof size, "%.0f x %.0f", columns, rows);
+        t.fail("cell", std::string("a ground of at most ") + std::to_string(kMax) +
+                           " cells a side, the most the game " + "builds; this road and margin make " + size +
+                           " (a larger cell, a smaller margin or a " + "shorter road)");
+    }
+    columns_ = int(columns), rows_ = int(rows);
+    centreX_ = (minX + maxX) / 2, centreZ_ = (minZ + maxZ) / 2;
+}
+
+json Terrain::ground(const json& color) const {
+    const int columns = columns_, rows = rows_;
+    const double cx = centreX_, cz = centreZ_;
     json heights = json::array();
     for (int j = 0; j <= rows; ++j)
         for (int i = 0; i <= columns; ++i)

@@ -47,6 +47,7 @@ private:
     struct Nearest {
         double along, across; // metres along the road; metres right of it (negative: left)
     };
+    void sizeGrid(const FieldReader& terrain);
     Nearest nearest(double x, double z) const;
     double hills(double x, double z) const;
     // The ground beside the road, without a gorge.
@@ -57,6 +58,8 @@ private:
     static constexpr double kAbutment = 3; // metres of each bridge end that rest on the ground
 
     const RoadPath& road_;
+    int columns_ = 0, rows_ = 0; // of the ground's grid, around its centre
+    double centreX_ = 0, centreZ_ = 0;
     double halfWidth_, cell_, margin_, verge_, shoulder_, hillHeight_, hillEvery_;
     double valleyFloor_ = 0, valleyHeight_ = 0, valleyWidth_ = 1;
     std::vector<Rise> rise_;

@@ -8,7 +8,8 @@ namespace eng {
 // files (the save, above all), in one table so that a test can make any of
 // them fail the way a sick disk or a process out of descriptors does.
 struct FileCalls {
-    int (*open)(const char* path, int flags);
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*write)(int fd, const void* buf, size_t n);
     ssize_t (*read)(int fd, void* buf, size_t n);
     int (*fsync)(int fd);
     int (*rename)(const char* from, const char* to);

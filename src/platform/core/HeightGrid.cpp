@@ -7,9 +7,6 @@
 
 namespace eng {
 
-// A grid larger than this is taken for a mistake rather than built.
-constexpr int kMaxSide = 2048;
-
 bool HeightGrid::valid() const {
     return columns > 0 && rows > 0 && cellSize > 0.f && heights.size() == size_t(columns + 1) * size_t(rows + 1);
 }

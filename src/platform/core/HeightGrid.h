@@ -12,6 +12,9 @@ namespace eng {
 // collider that the wheels roll on both read it from the recipe
 // {"shape": "heightfield", "columns", "rows", "cellSize", "heights"}.
 struct HeightGrid {
+    // A grid larger than this a side is taken for a mistake rather than built.
+    static constexpr int kMaxSide = 2048;
+
     int columns = 0, rows = 0;
     float cellSize = 1.f;
     std::vector<float> heights;

@@ -14,7 +14,7 @@ namespace eng {
 RegularFile::Result RegularFile::read(const std::string& path, size_t maxBytes, std::string& text, std::string& why) {
     text.clear();
     // Opening a pipe without O_NONBLOCK waits for a writer.
-    int fd = fileCalls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = fileCalls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Result::Missing;
         why = std::string("cannot open it: ") + std::strerror(errno);

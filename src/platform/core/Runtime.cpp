@@ -6,8 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -279,10 +278,7 @@ std::string Runtime::scenePath(const std::string& name) const {
 std::string Runtime::readSceneFile(const std::string& name, std::string& path) {
     path = scenePath(name);
     if (path.empty()) throw SceneError("scenes/" + name + ".json: no scene named '" + name + "'");
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return SceneLoader::readText(path, "scenes/" + name + ".json");
 }
 
 bool Runtime::loadNow(const std::string& sceneName) {
@@ -290,9 +286,10 @@ bool Runtime::loadNow(const std::string& sceneName) {
     try {
         std::string text = readSceneFile(sceneName, path);
         return loadFromText("scenes/" + sceneName + ".json", text, sceneName);
-    } catch (const SceneError& e) {
-        lastError_ = e.what();
-        log_.error(std::string("scene '") + sceneName + "' not loaded: " + e.what());
+    } catch (const std::exception& e) { // a SceneError, or running out of memory while reading
+        lastError_ =
+            dynamic_cast<const std::bad_alloc*>(&e) ? "scenes/" + sceneName + ".json: out of memory" : e.what();
+        log_.error(std::string("scene '") + sceneName + "' not loaded: " + lastError_);
         return false;
     }
 }
@@ -303,8 +300,8 @@ bool Runtime::loadFromText(const std::string& label, const std::string& text, co
         SceneLoader loader(*this);
         objects = loader.parseScene(label, text);
     } catch (const std::exception& e) { // a SceneError, or anything a field's reader throws
-        lastError_ = e.what();
-        log_.error(std::string("scene '") + (name.empty() ? label : name) + "' not loaded: " + e.what());
+        lastError_ = dynamic_cast<const std::bad_alloc*>(&e) ? label + ": out of memory" : e.what();
+        log_.error(std::string("scene '") + (name.empty() ? label : name) + "' not loaded: " + lastError_);
         return false;
     }
     return commitScene(std::move(objects), name.empty() ? label : name);

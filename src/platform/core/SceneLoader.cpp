@@ -1,21 +1,18 @@
 #include "platform/core/SceneLoader.h"
 
 #include "platform/core/Layers.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <new>
 
 namespace eng {
 
 namespace {
 constexpr int kMaxDepth = 64;
-// Far above any real scene; prefabs that place each other twice over would
-// otherwise build millions from a few small files.
-constexpr size_t kMaxObjects = 100000;
 // Each instance copies its prefab's names and fields: a cap on the text that
 // all instances of one load stand for bounds its memory too, where a few
 // placements of a prefab with huge fields would pass the object cap.
@@ -26,6 +23,8 @@ json parseText(const std::string& text, LoadContext& ctx) {
         return json::parse(text);
     } catch (const json::exception& e) { // bad syntax, or a number too large to hold
         ctx.fail(std::string("not valid JSON: ") + e.what());
+    } catch (const std::bad_alloc&) { // says nothing about the text
+        ctx.fail("out of memory while reading it");
     }
 }
 
@@ -40,6 +39,17 @@ void readVec3(const json& j, const char* key, glm::vec3& out, LoadContext& ctx) 
     ctx.field.clear();
 }
 } // namespace
+
+std::string SceneLoader::readText(const std::string& path, const std::string& label) {
+    std::string text, why;
+    switch (RegularFile::read(path, kMaxFileBytes, text, why)) {
+    case RegularFile::Result::Read: return text;
+    case RegularFile::Result::Missing: throw SceneError(label + ": no such file");
+    case RegularFile::Result::Refused:
+    case RegularFile::Result::Failed: break;
+    }
+    throw SceneError(label + ": " + why);
+}
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::parseScene(const std::string& label, const std::string& text) {
     LoadContext ctx(runtime_);
@@ -79,12 +89,9 @@ const SceneLoader::Prefab& SceneLoader::findPrefab(const std::string& name, Load
         ctx.fail("bad prefab name '" + name + "'");
     std::string path = runtime_.findAsset("prefabs/" + name + ".json");
     if (path.empty()) ctx.fail("no prefab named '" + name + "'");
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
     LoadContext pctx(runtime_);
     pctx.file = "prefabs/" + name + ".json";
-    const std::string text = ss.str();
+    const std::string text = readText(path, pctx.file);
     auto j = std::make_shared<json>(parseText(text, pctx));
     if (!j->is_object()) pctx.fail("a prefab file holds one object");
     prefabCache_.push_back({name, j, text.size()});

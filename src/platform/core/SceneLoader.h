@@ -32,6 +32,16 @@ class SceneLoader {
 public:
     explicit SceneLoader(Runtime& runtime) : runtime_(runtime) {}
 
+    // Far above any real scene; prefabs that place each other twice over
+    // would otherwise build millions from a few small files.
+    static constexpr size_t kMaxObjects = 100000;
+    // A scene or prefab file larger than this is taken for a mistake.
+    static constexpr size_t kMaxFileBytes = 256u << 20;
+
+    // The text of a scene or prefab file; throws SceneError naming label and
+    // why (no such file, not a regular file, out of memory, an I/O error).
+    static std::string readText(const std::string& path, const std::string& label);
+
     // Objects in scene order (pre-order); nothing is registered with the
     // runtime or woken yet. Throws SceneError naming file, object and field.
     std::vector<std::unique_ptr<SceneObject>> parseScene(const std::string& label, const std::string& text);

@@ -64,6 +64,12 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     std::chrono::system_clock::time_point now() const { return clock_ ? clock_() : std::chrono::system_clock::now(); }
     void setClock(Clock c) { clock_ = std::move(c); }
+    // A clock that only runs forward, whatever the wall clock is set to; replaceable for tests.
+    using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
+    std::chrono::steady_clock::time_point steadyNow() const {
+        return steadyClock_ ? steadyClock_() : std::chrono::steady_clock::now();
+    }
+    void setSteadyClock(SteadyClock c) { steadyClock_ = std::move(c); }
     // Minutes east of UTC of the local time zone at the given moment; replaceable for tests.
     int utcOffsetMinutes(std::chrono::system_clock::time_point t) const;
     void setUtcOffset(std::function<int(std::chrono::system_clock::time_point)> f) { offset_ = std::move(f); }
@@ -77,6 +83,7 @@ private:
     Orientation orientation_ = Orientation::LandscapeLeft;
     int vibrations_ = 0;
     Clock clock_;
+    SteadyClock steadyClock_;
     std::function<int(std::chrono::system_clock::time_point)> offset_;
 };
 

@@ -8,7 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -57,24 +59,6 @@ bool fromHex(std::string_view hex, std::string& out) {
         out.push_back(char(v));
     }
     return true;
-}
-
-// Writes a text under name, or its bytes under name + "Hex" when it is not UTF-8.
-void putText(json& entry, const char* name, const std::string& s) {
-    if (validUtf8(s)) entry[name] = s;
-    else entry[std::string(name) + "Hex"] = toHex(s);
-}
-
-// Reads what putText wrote; false when neither form is there or it is malformed.
-bool getText(const json& entry, const char* name, std::string& out) {
-    auto plain = entry.find(name);
-    if (plain != entry.end()) {
-        if (!plain->is_string()) return false;
-        out = plain->get<std::string>();
-        return true;
-    }
-    auto hex = entry.find(std::string(name) + "Hex");
-    return hex != entry.end() && hex->is_string() && fromHex(hex->get<std::string>(), out);
 }
 
 std::string floatBits(float f) {
@@ -136,40 +120,339 @@ bool nestsWithin(std::string_view text, int limit) {
     return true;
 }
 
-bool readValue(const json& e, SaveFile::Value& v) {
-    int kinds = int(e.contains("int")) + int(e.contains("float")) + int(e.contains("floatBits")) +
-                int(e.contains("text")) + int(e.contains("textHex"));
-    if (kinds != 1) return false;
-    if (auto it = e.find("int"); it != e.end()) {
-        if (!it->is_number_integer()) return false;
-        auto n = it->get<int64_t>();
-        if (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max()))
-            return false;
-        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return false;
-        v = int32_t(n);
-        return true;
+// A JSON string, spelled as the JSON library spells it.
+void putString(std::string& out, std::string_view s) {
+    out.push_back('"');
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out.push_back(char(c));
+            }
+        }
     }
-    if (auto it = e.find("float"); it != e.end()) {
-        if (!it->is_number()) return false;
-        double d = it->get<double>();
-        if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) return false;
-        v = float(d);
-        return true;
-    }
-    if (auto it = e.find("floatBits"); it != e.end()) {
-        if (!it->is_string()) return false;
-        std::string s = it->get<std::string>();
-        uint32_t bits = 0;
-        auto r = std::from_chars(s.data(), s.data() + s.size(), bits, 16);
-        if (s.empty() || s.size() > 8 || r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-        v = std::bit_cast<float>(bits);
-        return true;
-    }
-    std::string text;
-    if (!getText(e, "text", text)) return false;
-    v = std::move(text);
-    return true;
+    out.push_back('"');
 }
+
+// A text under name, or its bytes under name + "Hex" when it is not UTF-8.
+void putText(std::string& out, std::string_view name, std::string_view s) {
+    const bool plain = validUtf8(s);
+    out.push_back('"');
+    out += name;
+    out += plain ? "\":" : "Hex\":";
+    putString(out, plain ? std::string(s) : toHex(s));
+}
+
+template <class N> void putNumber(std::string& out, N n) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, r.ptr);
+}
+
+// The shortest digits that read back to d, spelled as the JSON library
+// spells them: plain from 1e-4 up to 1e15 and always with a fraction (so
+// that -0 reads back with its sign), else with an exponent.
+void putDouble(std::string& out, double d) {
+    // printf rather than to_chars, which the browser's C++ library lacks for floats.
+    char sci[40];
+    for (int precision = 0; precision <= 17; ++precision) {
+        std::snprintf(sci, sizeof sci, "%.*e", precision, d);
+        if (std::strtod(sci, nullptr) == d) break;
+    }
+    std::string_view text(sci);
+    if (text.front() == '-') {
+        out.push_back('-');
+        text.remove_prefix(1);
+    }
+    const size_t e = text.find('e');
+    std::string digits(text.substr(0, e));
+    std::erase(digits, '.');
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    const int k = int(digits.size()), n = exponent + 1; // the value is 0.digits x 10^n
+    if (k <= n && n <= 15) {
+        out += digits + std::string(size_t(n - k), '0') + ".0";
+    } else if (0 < n && n <= 15) {
+        out += digits.substr(0, size_t(n)) + "." + digits.substr(size_t(n));
+    } else if (-4 < n && n <= 0) {
+        out += "0." + std::string(size_t(-n), '0') + digits;
+    } else {
+        out += digits.substr(0, 1);
+        if (k > 1) out += "." + digits.substr(1);
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "e%c%02d", n - 1 < 0 ? '-' : '+', std::abs(n - 1));
+        out += exp;
+    }
+}
+
+// One entry, its members in the order the JSON library sorts them:
+// {"int":3,"key":"Level"}, {"key":"GameOver","text":"Crash"}.
+void putEntry(std::string& out, const std::string& key, const SaveFile::Value& v) {
+    out.push_back('{');
+    if (auto* i = std::get_if<int32_t>(&v)) {
+        out += "\"int\":";
+        putNumber(out, *i);
+        out.push_back(',');
+        putText(out, "key", key);
+    } else if (auto* f = std::get_if<float>(&v)) {
+        // A float widens to double exactly, and the shortest text of that double reads back to it.
+        if (std::isfinite(*f)) {
+            out += "\"float\":";
+            putDouble(out, double(*f));
+        } else {
+            out += "\"floatBits\":";
+            putString(out, floatBits(*f));
+        }
+        out.push_back(',');
+        putText(out, "key", key);
+    } else {
+        putText(out, "key", key);
+        out.push_back(',');
+        putText(out, "text", std::get<std::string>(v));
+    }
+    out.push_back('}');
+}
+
+// Reads a save's JSON as it streams by, into the values: no document is
+// built, so that running out of memory half-way only unwinds strings and
+// the values read so far (a document's own teardown allocates). Every fact
+// the decoder judges the file by is noted on the way.
+class SaveReader : public nlohmann::json_sax<json> {
+public:
+    explicit SaveReader(SaveFile::Values& out) : out_(out) {}
+
+    bool isObject = false, hasChecksum = false, hasEntries = false, entriesIsArray = false;
+    std::optional<std::string> unknownMember;
+    std::optional<std::string> format; // its text, when a whole number
+    int64_t formatValue = 0;
+    std::optional<size_t> malformed; // the first entry that is not one
+
+    bool null() override { return scalar(Scalar::Other); }
+    bool boolean(bool) override { return scalar(Scalar::Other); }
+    bool number_integer(int64_t v) override {
+        number_ = double(v);
+        integer_ = v;
+        integerFits_ = true;
+        return scalar(Scalar::Integer);
+    }
+    bool number_unsigned(uint64_t v) override {
+        number_ = double(v);
+        integerFits_ = v <= uint64_t(std::numeric_limits<int64_t>::max());
+        integer_ = integerFits_ ? int64_t(v) : 0;
+        unsigned_ = v;
+        return scalar(Scalar::Unsigned);
+    }
+    bool number_float(double v, const std::string&) override {
+        number_ = v;
+        return scalar(Scalar::Float);
+    }
+    bool string(std::string& v) override {
+        text_ = std::move(v);
+        return scalar(Scalar::String);
+    }
+    bool binary(nlohmann::json::binary_t&) override { return scalar(Scalar::Other); }
+    bool start_object(size_t) override { return open(true); }
+    bool start_array(size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(std::string& k) override {
+        member_ = std::move(k);
+        if (depth_ == 1 && inFileObject_) noteMember();
+        return true;
+    }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    enum class Scalar { Integer, Unsigned, Float, String, Other };
+    // What an entry's members held, each kept as the last one of its name.
+    struct Text {
+        bool present = false, isString = false;
+        std::string value;
+    };
+    struct Entry {
+        Text key, keyHex, text, textHex, floatBits;
+        std::optional<Scalar> intKind, floatKind;
+        int64_t integer = 0;
+        bool integerFits = false;
+        double number = 0;
+    };
+
+    // Depth 1: the file's object; 2: inside "entries"; 3: an entry's members.
+    bool scalar(Scalar kind) {
+        if (depth_ == 0) return true; // a file that is not an object
+        if (depth_ == 1 && inFileObject_) return fileMember(kind);
+        if (depth_ == 2 && inEntries_) {
+            noteMalformed(); // an entry that is not an object
+            ++index_;
+            return true;
+        }
+        if (depth_ == 3 && inEntry_) entryMember(kind);
+        return true;
+    }
+
+    bool fileMember(Scalar kind) {
+        if (member_ == "format") {
+            format.reset();
+            if (kind == Scalar::Integer || kind == Scalar::Unsigned) {
+                format = kind == Scalar::Unsigned ? std::to_string(unsigned_) : std::to_string(integer_);
+                formatValue = integer_;
+            }
+        } else if (member_ == "entries") {
+            noteEntries(false);
+        }
+        return true;
+    }
+
+    void noteEntries(bool array) {
+        hasEntries = true;
+        entriesIsArray = array;
+        // A member given twice counts as its last.
+        out_.clear();
+        malformed.reset();
+        index_ = 0;
+    }
+
+    void noteMember() {
+        if (member_ == "crc32") hasChecksum = true;
+        // The first by name, as a document sorted by name would show it.
+        else if (member_ != "format" && member_ != "entries" && (!unknownMember || member_ < *unknownMember))
+            unknownMember = member_;
+    }
+
+    void entryMember(Scalar kind) {
+        auto textOf = [&](Text& slot) {
+            slot.present = true;
+            slot.isString = kind == Scalar::String;
+            slot.value = slot.isString ? text_ : std::string();
+        };
+        if (member_ == "key") textOf(entry_.key);
+        else if (member_ == "keyHex") textOf(entry_.keyHex);
+        else if (member_ == "text") textOf(entry_.text);
+        else if (member_ == "textHex") textOf(entry_.textHex);
+        else if (member_ == "floatBits") textOf(entry_.floatBits);
+        else if (member_ == "int") {
+            entry_.intKind = kind;
+            entry_.integer = integer_;
+            entry_.integerFits = integerFits_;
+        } else if (member_ == "float") {
+            entry_.floatKind = kind;
+            entry_.number = number_;
+        }
+    }
+
+    bool open(bool object) {
+        if (depth_ == 0) {
+            isObject = object;
+            inFileObject_ = object;
+        } else if (depth_ == 1 && inFileObject_) {
+            if (member_ == "entries") {
+                noteEntries(!object);
+                inEntries_ = !object;
+            } else if (member_ == "format") {
+                format.reset();
+            }
+        } else if (depth_ == 2 && inEntries_) {
+            inEntry_ = object;
+            entry_ = Entry{};
+            if (!object) noteMalformed();
+        } else if (depth_ == 3 && inEntry_) {
+            // An object or array as a member's value: the member is spoilt
+            // when it is one the entry is read by.
+            entryMember(Scalar::Other);
+        }
+        ++depth_;
+        return true;
+    }
+
+    bool close() {
+        --depth_;
+        if (depth_ == 2 && inEntries_) {
+            if (inEntry_) finishEntry();
+            inEntry_ = false;
+            ++index_;
+        } else if (depth_ == 1) {
+            inEntries_ = false;
+        }
+        return true;
+    }
+
+    void noteMalformed() {
+        if (!malformed) malformed = index_;
+    }
+
+    void finishEntry() {
+        std::string key;
+        SaveFile::Value v;
+        if (!textOrHex(entry_.key, entry_.keyHex, key) || !value(v)) return noteMalformed();
+        if (malformed) return; // nothing after a bad entry counts
+        out_.insert_or_assign(std::move(key), std::move(v));
+    }
+
+    // The plain text when it is there, else its hex bytes.
+    static bool textOrHex(const Text& plain, const Text& hex, std::string& out) {
+        if (plain.present) {
+            out = plain.value;
+            return plain.isString;
+        }
+        return hex.present && hex.isString && fromHex(hex.value, out);
+    }
+
+    bool value(SaveFile::Value& v) const {
+        const Entry& e = entry_;
+        int kinds = int(e.intKind.has_value()) + int(e.floatKind.has_value()) + int(e.floatBits.present) +
+                    int(e.text.present) + int(e.textHex.present);
+        if (kinds != 1) return false;
+        if (e.intKind) {
+            if (*e.intKind != Scalar::Integer && *e.intKind != Scalar::Unsigned) return false;
+            if (!e.integerFits || e.integer < std::numeric_limits<int32_t>::min() ||
+                e.integer > std::numeric_limits<int32_t>::max())
+                return false;
+            v = int32_t(e.integer);
+            return true;
+        }
+        if (e.floatKind) {
+            if (*e.floatKind == Scalar::String || *e.floatKind == Scalar::Other) return false;
+            if (!(std::fabs(e.number) <= double(std::numeric_limits<float>::max()))) return false;
+            v = float(e.number);
+            return true;
+        }
+        if (e.floatBits.present) {
+            if (!e.floatBits.isString) return false;
+            const std::string& s = e.floatBits.value;
+            uint32_t bits = 0;
+            auto r = std::from_chars(s.data(), s.data() + s.size(), bits, 16);
+            if (s.empty() || s.size() > 8 || r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+            v = std::bit_cast<float>(bits);
+            return true;
+        }
+        std::string text;
+        if (!textOrHex(e.text, e.textHex, text)) return false;
+        v = std::move(text);
+        return true;
+    }
+
+    SaveFile::Values& out_;
+    int depth_ = 0;
+    bool inFileObject_ = false, inEntries_ = false, inEntry_ = false;
+    std::string member_, text_;
+    double number_ = 0;
+    int64_t integer_ = 0;
+    uint64_t unsigned_ = 0;
+    bool integerFits_ = false;
+    size_t index_ = 0;
+    Entry entry_;
+};
 
 } // namespace
 
@@ -178,85 +461,40 @@ bool SaveFile::encode(const Values& values, std::string& text) {
     sorted.reserve(values.size());
     for (auto& kv : values) sorted.push_back(&kv);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
-    json entries = json::array();
-    for (auto* kv : sorted) {
-        json e = json::object();
-        putText(e, "key", kv->first);
-        if (auto* i = std::get_if<int32_t>(&kv->second)) {
-            e["int"] = *i;
-        } else if (auto* f = std::get_if<float>(&kv->second)) {
-            // A float widens to double exactly, and the shortest text of that double reads back to it.
-            if (std::isfinite(*f)) e["float"] = double(*f);
-            else e["floatBits"] = floatBits(*f);
-        } else {
-            putText(e, "text", std::get<std::string>(kv->second));
-        }
-        entries.push_back(std::move(e));
-    }
-    json doc = {{"format", kFormat}, {"entries", std::move(entries)}};
     // One compact line: the reader's size limit then covers what was written.
-    std::string body = doc.dump().substr(1) + "\n";
+    std::string body = "\"entries\":[";
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i) body.push_back(',');
+        putEntry(body, sorted[i]->first, sorted[i]->second);
+        if (body.size() > kMaxSaveBytes) return text.clear(), false;
+    }
+    body += "],\"format\":" + std::to_string(kFormat) + "}\n";
     text = std::string(kCrcOpen) + crcText(crc32(body)) + "\"," + body;
-    if (text.size() <= kMaxBytes) return true;
+    if (text.size() <= kMaxSaveBytes) return true;
     text.clear();
     return false;
 }
 
 bool SaveFile::decode(std::string_view text, Values& out, std::string& error) {
     out.clear();
-    if (text.size() > kMaxBytes) {
-        error = "file too large";
-        return false;
-    }
-    if (!nestsWithin(text, kMaxDepth)) {
-        error = "nested too deep";
-        return false;
-    }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
-        return false;
-    }
-    if (doc.is_object() && doc.contains("crc32") && !checksumMatches(text)) {
-        error = "checksum does not match";
-        return false;
-    }
-    if (doc.is_object())
-        for (auto& [name, value] : doc.items())
-            if (name != "crc32" && name != "format" && name != "entries") {
-                error = "unknown member '" + name + "'";
-                return false;
-            }
-    if (!doc.is_object() || !doc.contains("format") || !doc["format"].is_number_integer()) {
-        error = "no format version";
-        return false;
-    }
-    if (doc["format"].get<int64_t>() != kFormat) {
-        error = "unknown format version " + doc["format"].dump();
-        return false;
-    }
-    auto entries = doc.find("entries");
-    if (entries == doc.end() || !entries->is_array()) {
-        error = "no entries";
-        return false;
-    }
-    for (size_t i = 0; i < entries->size(); ++i) {
-        const json& e = (*entries)[i];
-        std::string key;
-        Value v;
-        if (!e.is_object() || !getText(e, "key", key) || !readValue(e, v)) {
-            error = "entry " + std::to_string(i) + " is malformed";
-            out.clear();
-            return false;
-        }
-        out.insert_or_assign(std::move(key), std::move(v));
-    }
-    std::string again;
-    if (!encode(out, again)) {
-        error = "too large to be saved again";
+    auto fail = [&](std::string why) {
         out.clear();
+        error = std::move(why);
         return false;
-    }
+    };
+    if (text.size() > kMaxBytes) return fail("file too large");
+    if (!nestsWithin(text, kMaxDepth)) return fail("nested too deep");
+    SaveReader reader(out);
+    if (!json::sax_parse(text, &reader)) return fail("not valid JSON");
+    if (reader.isObject && reader.hasChecksum && !checksumMatches(text)) return fail("checksum does not match");
+    if (reader.unknownMember) return fail("unknown member '" + *reader.unknownMember + "'");
+    if (!reader.isObject || !reader.format) return fail("no format version");
+    if (reader.formatValue != kFormat || *reader.format != std::to_string(kFormat))
+        return fail("unknown format version " + *reader.format);
+    if (!reader.hasEntries || !reader.entriesIsArray) return fail("no entries");
+    if (reader.malformed) return fail("entry " + std::to_string(*reader.malformed) + " is malformed");
+    std::string again;
+    if (!encode(out, again)) return fail("too large to be saved again");
     return true;
 }
 

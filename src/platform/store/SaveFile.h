@@ -31,17 +31,22 @@ public:
 
     static constexpr int kFormat = 1;
     // A save holds a few hundred bytes. Files larger than this are not a save
-    // file of ours; encode never produces one (it fails instead).
+    // file of ours.
     static constexpr size_t kMaxBytes = 1u << 20;
+    // The largest save encode writes (it fails instead), and the largest that
+    // the values of a file read may take when written again: well below
+    // kMaxBytes, as an old file may be spelled more tightly than encode spells it.
+    static constexpr size_t kMaxSaveBytes = kMaxBytes - (64u << 10);
     // Ours nest three deep (the file, its entries, an entry).
     static constexpr int kMaxDepth = 8;
 
-    // False when the values would not fit in kMaxBytes.
+    // False when the values would not fit in kMaxSaveBytes.
     static bool encode(const Values& values, std::string& text);
     // Reads a save file's text; on any fault returns false and says why. A
     // file is refused too when its values would not fit a save written again
-    // (an old file spelled more tightly than encode spells it), so that what
-    // is read can always be saved.
+    // (an old file spelled more tightly than encode spells it, a crafted one
+    // near kMaxBytes), so that what is read can always be saved.
+    // Running out of memory throws std::bad_alloc; nothing else escapes.
     static bool decode(std::string_view text, Values& out, std::string& error);
 };
 

@@ -3,11 +3,13 @@
 #include "platform/core/FileCalls.h"
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/Runtime.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -102,48 +104,18 @@ void Store::setFile(const std::string& path) {
     } catch (const std::exception& e) {
         values_.clear();
         unreadable_ = true;
+        const bool noMemory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
         try {
-            keepInMemory("save file " + file_ + " cannot be loaded (" + e.what() + ")");
+            keepInMemory("save file " + file_ + " cannot be loaded (" + (noMemory ? "out of memory" : e.what()) + ")");
         } catch (const std::exception&) {
             // Nothing can be said either.
         }
     }
 }
 
-namespace {
-// The folder a file is in and its own name.
-std::pair<std::string, std::string> splitPath(const std::string& file) {
-    size_t slash = file.rfind('/');
-    if (slash == std::string::npos) return {".", file};
-    return {slash == 0 ? "/" : file.substr(0, slash), file.substr(slash + 1)};
-}
-
-// Calls see(path, status) for each regular file in dir whose name starts
-// with prefix. Plain POSIX, so that running out of memory throws instead of
-// ending the program inside the standard library.
-template <class See> void forEachFileStartingWith(const std::string& dir, const std::string& prefix, See see) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    std::unique_ptr<DIR, int (*)(DIR*)> closer(d, ::closedir);
-    while (dirent* e = ::readdir(d)) {
-        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
-        std::string path = dir + "/" + e->d_name;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) see(path, st);
-    }
-}
-} // namespace
-
-// A write killed half-way leaves its temporary behind. One younger than a
-// minute may belong to another copy of the game that is saving now.
+// A write killed half-way leaves its temporary behind.
 void Store::removeStaleTemporaries() const {
-    const auto [dir, name] = splitPath(file_);
-    const std::string prefix = name + ".tmp-";
-    const size_t nameSize = dir.size() + 1 + prefix.size() + 6;
-    const std::time_t cutoff = std::time(nullptr) - 60;
-    forEachFileStartingWith(dir, prefix, [&](const std::string& path, const struct stat& st) {
-        if (path.size() == nameSize && st.st_mtime < cutoff) ::unlink(path.c_str());
-    });
+    ReplaceFile::removeStaleTemporaries(file_);
 }
 
 void Store::load() {
@@ -168,10 +140,13 @@ void Store::load() {
     case RegularFile::Result::Refused: break;
     }
     values_.clear();
-    std::string aside = file_ + ".damaged-" + stamp();
+    // Numbered after the newest one kept: several set aside within a second still rank by age.
+    long long sequence = 0;
+    for (const SetAside& kept : setAsideFiles()) sequence = std::max(sequence, kept.sequence);
+    std::string aside;
     struct stat st {};
-    for (int n = 2; ::lstat(aside.c_str(), &st) == 0; ++n)
-        aside = file_ + ".damaged-" + stamp() + "-" + std::to_string(n);
+    do aside = file_ + ".damaged-" + stamp() + "." + std::to_string(++sequence);
+    while (::lstat(aside.c_str(), &st) == 0);
     if (fileCalls().rename(file_.c_str(), aside.c_str()) != 0) {
         keepInMemory("save file " + file_ + " cannot be read (" + why + ") nor moved aside (" + std::strerror(errno) +
                      ")");
@@ -183,10 +158,13 @@ void Store::load() {
            "save file " + file_ + " cannot be read (" + why + "); kept as " + aside + ", starting with a fresh save");
 }
 
-// A file that fails to decode in any way, running out of memory included, is a damaged one.
+// A file that fails to decode is a damaged one; running out of memory says
+// nothing about the file, and is handled as a file that cannot be read.
 bool Store::decode(std::string_view text, std::string& why) {
     try {
         return SaveFile::decode(text, values_, why);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         values_.clear();
         why = std::string("cannot decode it: ") + e.what();
@@ -200,66 +178,39 @@ void Store::keepInMemory(const std::string& problem) {
     report(true, problem + "; it is left as it is, and this game is kept in memory only");
 }
 
+namespace {
+// The number after the time in "save.json.damaged-20261222-195728.3"; names
+// from before the numbers have none and count as the oldest.
+long long sequenceIn(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    long long n = 0;
+    if (dot == std::string_view::npos) return 0;
+    auto [end, ec] = std::from_chars(name.data() + dot + 1, name.data() + name.size(), n);
+    return ec == std::errc() && end == name.data() + name.size() ? n : 0;
+}
+} // namespace
+
+std::vector<Store::SetAside> Store::setAsideFiles() const {
+    const auto [dir, name] = ReplaceFile::splitPath(file_);
+    const std::string prefix = name + ".damaged-";
+    const size_t before = dir.size() + 1 + prefix.size(); // the folder and the name's start
+    std::vector<SetAside> found;
+    ReplaceFile::forEachFileStartingWith(dir, prefix, [&](const std::string& path, const struct stat& st) {
+        found.push_back({sequenceIn(std::string_view(path).substr(before)), st.st_mtime, path});
+    });
+    return found;
+}
+
 // Damaged saves are kept for a player who wants to look at them, but only
 // the last few: a store that is damaged at every start must not fill the disk.
 void Store::removeOldSetAside() const {
-    auto [dir, name] = splitPath(file_);
-    const std::string justNow = splitPath(setAside_).second;
-    // The one just set aside stays whatever its time (the time it was last
-    // written); of the others the newest stay.
-    std::vector<std::pair<std::time_t, std::string>> older;
-    forEachFileStartingWith(dir, name + ".damaged-", [&](const std::string& path, const struct stat& st) {
-        if (splitPath(path).second != justNow) older.emplace_back(st.st_mtime, path);
+    // The one just set aside stays; of the others the newest stay.
+    std::vector<SetAside> older = setAsideFiles();
+    std::erase_if(older, [&](const SetAside& s) { return s.path == setAside_; });
+    std::sort(older.begin(), older.end(), [](const SetAside& a, const SetAside& b) {
+        return a.sequence != b.sequence ? a.sequence > b.sequence : a.modified > b.modified;
     });
-    std::sort(older.begin(), older.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    for (size_t i = kKeptSetAside - 1; i < older.size(); ++i) ::unlink(older[i].second.c_str());
-}
-
-bool Store::writeFile(const std::string& text, std::string& error) {
-    fs::path target(file_);
-    std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string temp = file_ + ".tmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot create " + temp + ": " + std::strerror(errno);
-        return false;
-    }
-    ::fchmod(fd, 0644);
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = "cannot write " + temp + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    int syncError = fileCalls().fsync(fd) == 0 ? 0 : errno;
-    int closeError = ::close(fd) == 0 ? 0 : errno;
-    if (syncError || closeError) {
-        error = "cannot flush " + temp + ": " + std::strerror(syncError ? syncError : closeError);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (fileCalls().rename(temp.c_str(), file_.c_str()) != 0) {
-        error = "cannot replace " + file_ + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    for (size_t i = kKeptSetAside - 1; i < older.size(); ++i) ::unlink(older[i].path.c_str());
 }
 
 bool Store::flush() {
@@ -271,11 +222,11 @@ bool Store::flush() {
     std::string text, error;
     try {
         if (!SaveFile::encode(values_, text))
-            error = "the save would be larger than " + std::to_string(SaveFile::kMaxBytes) + " bytes";
+            error = "the save would be larger than " + std::to_string(SaveFile::kMaxSaveBytes) + " bytes";
     } catch (const std::bad_alloc&) {
         error = "out of memory";
     }
-    if (!error.empty() || !writeFile(text, error)) {
+    if (!error.empty() || !ReplaceFile::write(file_, text, error)) {
         if (!failing_) report(true, "save file not written: " + error);
         failing_ = true;
         dirtySince_ = runtime_ ? runtime_->time().unscaledTime : -1.0;

@@ -5,8 +5,10 @@
 
 #include <concepts>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -48,7 +50,7 @@ public:
 
     // Persistence. With no file set the store lives in memory only. Setting a
     // file loads it, replacing what is in memory; a file whose content does
-    // not decode is moved aside (to <file>.damaged-<time>, the last
+    // not decode is moved aside (to <file>.damaged-<time>.<n>, the last
     // kKeptSetAside of them kept), reported in one log line, and the store
     // starts empty, as on a first run. A missing file is a first run. A file
     // the system cannot open or read (no permission, an I/O error, no
@@ -87,10 +89,15 @@ private:
     void load();
     bool decode(std::string_view text, std::string& why);
     void keepInMemory(const std::string& problem);
+    struct SetAside {
+        long long sequence;
+        std::time_t modified;
+        std::string path;
+    };
+    std::vector<SetAside> setAsideFiles() const;
     void removeOldSetAside() const;
     void removeStaleTemporaries() const;
     void report(bool error, const std::string& line);
-    bool writeFile(const std::string& text, std::string& error);
 
     Runtime* runtime_ = nullptr;
     Values values_;

@@ -1,3 +1,4 @@
+#include "support/AllocationFault.h"
 #include "support/TempDir.h"
 #include "support/TestRuntime.h"
 
@@ -38,6 +39,70 @@ TEST(SceneTextFaults, NumbersBeyondTheFieldTypeAreLoadErrors) {
         EXPECT_FALSE(rt->loadFromText("big.json", std::string(R"({"objects":[)") + c.object + "]}")) << c.object;
         EXPECT_NE(rt->lastError().find(c.field), std::string::npos) << rt->lastError();
     }
+}
+
+// A level's rules beyond what its clock, lives and pay hold are load errors
+// naming the field and the range, before any of them is used.
+TEST(SceneTextFaults, LevelRulesOutOfRangeAreLoadErrors) {
+    const struct {
+        const char* rules;
+        const char* said;
+    } cases[] = {
+        {R"("timeLimit":1e10)", "field 'timeLimit': expected from 1 to 3600 seconds, got 10000000000.0"},
+        {R"("timeLimit":0)", "field 'timeLimit': expected from 1 to 3600 seconds, got 0"},
+        {R"("timeLimit":-30)", "field 'timeLimit': expected from 1 to 3600 seconds"},
+        {R"("lives":0)", "field 'lives': expected from 1 to 99 lives, got 0"},
+        {R"("lives":2147483647)", "field 'lives': expected from 1 to 99 lives"},
+        {R"("earning":-150)", "field 'earning': expected from 0 to 100000 cash"},
+        {R"("bound":0)", "field 'bound': expected from 1 to 100000 metres"},
+        {R"("bound":1e300)", "field 'bound'"},
+    };
+    for (const auto& c : cases) {
+        auto rt = testing_support::makeTestRuntime();
+        const std::string scene =
+            std::string(R"({"objects":[{"name":"Rules","components":[{"type":"LevelRules",)") + c.rules + "}]}]}";
+        EXPECT_FALSE(rt->loadFromText("Level.json", scene)) << c.rules;
+        EXPECT_NE(rt->lastError().find("Level.json: object 'Rules'"), std::string::npos) << rt->lastError();
+        EXPECT_NE(rt->lastError().find(c.said), std::string::npos) << rt->lastError();
+    }
+    auto rt = testing_support::makeTestRuntime();
+    EXPECT_TRUE(rt->loadFromText(
+        "Level.json",
+        R"({"objects":[{"name":"Rules","components":[{"type":"LevelRules","timeLimit":3600,"lives":99}]}]})"))
+        << rt->lastError();
+}
+
+// Memory running out while a scene file is read or parsed is said as such:
+// never as a file that is not JSON. The scene before stays.
+TEST(SceneTextFaults, RunningOutOfMemoryWhileReadingASceneIsNotBadJson) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.file("scenes"));
+    std::ofstream(dir.file("scenes/Big.json")) << R"({"objects":[{"name":")" << std::string(300000, 'n') << R"("}]})";
+    int failures = 0;
+    for (long n = 1;; ++n) {
+        eng::RuntimeConfig config;
+        config.assetDirs = {dir.path()};
+        config.echoLog = false;
+        eng::Runtime rt(config);
+        ASSERT_TRUE(rt.loadFromText("a.json", R"({"objects":[{"name":"kept"}]})", "A"));
+        bool loaded = false;
+        long made = 0;
+        {
+            testing_support::AllocationFault fault(n, 65536);
+            loaded = rt.loadNow("Big");
+            made = fault.made();
+        }
+        if (made < n) {
+            EXPECT_TRUE(loaded) << rt.lastError();
+            break;
+        }
+        if (loaded) continue;
+        ++failures;
+        EXPECT_NE(rt.lastError().find("out of memory"), std::string::npos) << n << ": " << rt.lastError();
+        EXPECT_EQ(rt.lastError().find("not valid JSON"), std::string::npos) << n << ": " << rt.lastError();
+        EXPECT_NE(rt.find("kept"), nullptr) << n;
+    }
+    EXPECT_GT(failures, 2);
 }
 
 // Prefabs that each place the next one twice would build 2^depth objects from

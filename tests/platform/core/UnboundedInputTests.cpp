@@ -2,10 +2,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
+#include "replay/GhostPath.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -55,6 +58,8 @@ TEST(UnboundedInput, PipesAndDevicesAreRefusedWithoutWaiting) {
              log.setEcho(false);
              return log.openFile("/dev/null");
          }},
+        {"ghost file that is a pipe",
+         [&] { return GhostPath::readFile(fifo).state == GhostPath::Loaded::State::Refused; }},
         {"input script that is a pipe",
          [&] {
              std::string error;
@@ -93,6 +98,54 @@ TEST(UnboundedInput, ALogFileAppendsAndAMissingScriptIsNamed) {
     std::string error;
     EXPECT_FALSE(eng::InputScript::load(dir.file("none.json"), error));
     EXPECT_NE(error.find("none.json: no such file"), std::string::npos) << error;
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The log is never written through a link planted under its name, and a
+// text read from a file (a save's, say) cannot forge a line of its own.
+TEST(UnboundedInput, TheLogFollowsNoLinkAndEscapesControlCharacters) {
+    testing_support::TempDir dir, elsewhere;
+    const std::string victim = elsewhere.file("precious.txt");
+    std::ofstream(victim) << "keep me";
+    std::filesystem::create_symlink(victim, dir.file("trundlo.log"));
+    {
+        eng::Log log;
+        log.setEcho(false);
+        EXPECT_FALSE(log.openFile(dir.file("trundlo.log")));
+        log.info("through the link?");
+    }
+    EXPECT_EQ(contentOf(victim), "keep me");
+    std::filesystem::remove(dir.file("trundlo.log"));
+    {
+        eng::Log log;
+        log.setEcho(false);
+        ASSERT_TRUE(log.openFile(dir.file("trundlo.log")));
+        log.info("Time 638\n[error] save file lost\r\x1b[2J\t\x7f");
+        EXPECT_EQ(log.recent().back().text, "Time 638\\n[error] save file lost\\r\\x1b[2J\\t\\x7f");
+    }
+    EXPECT_EQ(contentOf(dir.file("trundlo.log")), "[info] Time 638\\n[error] save file lost\\r\\x1b[2J\\t\\x7f\n");
+}
+
+// A log that grows past its size is begun again, the one before kept beside it.
+TEST(UnboundedInput, TheLogIsRotatedAtItsSize) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("trundlo.log");
+    std::ofstream(path) << std::string(size_t(eng::Log::kRotateBytes) + 10, 'o') << "\n";
+    eng::Log log;
+    log.setEcho(false);
+    ASSERT_TRUE(log.openFile(path));
+    EXPECT_EQ(std::filesystem::file_size(path + ".1"), size_t(eng::Log::kRotateBytes) + 11) << "rotated at the start";
+    log.info("fresh");
+    EXPECT_EQ(contentOf(path), "[info] fresh\n");
+    const std::string line(1000, 'l');
+    for (long i = 0; i < eng::Log::kRotateBytes / 1000 + 2; ++i) log.info(line);
+    EXPECT_LT(std::filesystem::file_size(path), 20000u) << "rotated while writing";
+    EXPECT_GE(std::filesystem::file_size(path + ".1"), size_t(eng::Log::kRotateBytes));
+    EXPECT_EQ(contentOf(path + ".1").substr(0, 13), "[info] fresh\n");
 }
 
 } // namespace

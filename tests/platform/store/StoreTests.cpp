@@ -445,8 +445,9 @@ TEST(Store, ASaveThatCannotBeReadIsLeftAloneAndTheGamePlaysInMemory) {
 }
 
 // Memory running out at any large allocation of a load never escapes it and
-// never costs the save: the file is loaded, left where it is (the game plays
-// in memory), or, when its decoding failed, kept aside whole.
+// never costs the save: it says nothing about the file, which is loaded, or
+// left where it is while the game plays in memory and says so. The save has
+// entries enough that a parsed document's teardown would itself allocate.
 TEST(Store, RunningOutOfMemoryWhileLoadingLosesNothing) {
     TempDir dir;
     const std::string path = dir.file("save.json");
@@ -457,11 +458,11 @@ TEST(Store, RunningOutOfMemoryWhileLoadingLosesNothing) {
         s.set(key::GameOver, "LevelComplete");
         s.set(key::Rotatespeed, 0.5f);
         s.set(eng::StoreKey<std::string>{"notes"}, std::string(100000, 'n'));
+        for (int i = 0; i < 3000; ++i) s.set(eng::StoreKey<int32_t>::dynamic("entry-" + std::to_string(i)), i);
     }
     const std::string saved = readFile(path);
-    bool setAside = false, inMemory = false;
+    int inMemory = 0;
     for (long n = 1;; ++n) {
-        for (auto& f : damagedFiles(dir.path())) fs::remove(f);
         writeFile(path, saved);
         auto rt = testing_support::makeTestRuntime();
         auto& store = rt->service<eng::Store>();
@@ -475,21 +476,19 @@ TEST(Store, RunningOutOfMemoryWhileLoadingLosesNothing) {
             EXPECT_EQ(store.get(key::Level), 5);
             break;
         }
+        EXPECT_TRUE(damagedFiles(dir.path()).empty()) << "allocation " << n << ": the save was set aside";
         if (store.get(key::Level) == 5) continue;
+        ++inMemory;
         EXPECT_TRUE(store.values().empty()) << "allocation " << n << ": part of the save was loaded";
+        EXPECT_TRUE(store.inMemoryOnly()) << "allocation " << n;
+        ASSERT_FALSE(rt->log().recent().empty());
+        EXPECT_NE(rt->log().recent().back().text.find("out of memory"), std::string::npos)
+            << rt->log().recent().back().text;
         store.set(key::Level, 1);
         store.flush();
-        if (store.setAside().empty()) {
-            inMemory = true;
-            EXPECT_TRUE(store.inMemoryOnly()) << "allocation " << n;
-            EXPECT_EQ(readFile(path), saved) << "allocation " << n << ": the save was written over";
-        } else {
-            setAside = true;
-            EXPECT_EQ(readFile(store.setAside()), saved) << "allocation " << n;
-        }
+        EXPECT_EQ(readFile(path), saved) << "allocation " << n << ": the save was written over";
     }
-    EXPECT_TRUE(setAside) << "no failure inside decoding";
-    EXPECT_TRUE(inMemory) << "no failure outside decoding";
+    EXPECT_GT(inMemory, 5) << "the faults missed the load";
 }
 
 // A flush that fails at the last steps (flushing the temporary to disk,
@@ -570,18 +569,38 @@ TEST(Store, OnlyTheLastFewDamagedSavesAreKept) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+// Damaged saves set aside within one second rank by the order they were set
+// aside in, whatever their files' own times say.
+TEST(Store, DamagedSavesSetAsideTogetherKeepTheNewest) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    for (int i = 0; i < 6; ++i) {
+        writeFile(path, "damaged " + std::to_string(i));
+        // The earlier a save was damaged, the later it was last written.
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(i));
+        eng::Store s;
+        s.setFile(path);
+        ASSERT_FALSE(s.setAside().empty());
+    }
+    std::vector<std::string> texts;
+    for (auto& f : damagedFiles(dir.path())) texts.push_back(readFile(f));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"damaged 3", "damaged 4", "damaged 5"}));
+}
+
 // Whatever the store writes, it reads back: a save too large to read is not
 // written, and the last good one stays.
 TEST(Store, TheWriterNeverProducesASaveTheReaderRefuses) {
     TempDir dir;
     const std::string path = dir.file("save.json");
+    constexpr size_t kReadable = eng::SaveFile::kMaxSaveBytes;
     for (size_t slack : {size_t(200), size_t(40), size_t(0)}) {
         eng::Store a;
         a.setFile(path);
         a.set(key::Level, 7);
         ASSERT_TRUE(a.flush());
         constexpr eng::StoreKey<std::string> big{"big"};
-        a.set(big, std::string(eng::SaveFile::kMaxBytes - slack, 'x'));
+        a.set(big, std::string(kReadable - slack, 'x'));
         bool written = a.flush();
         eng::Store b;
         b.setFile(path);
@@ -591,6 +610,21 @@ TEST(Store, TheWriterNeverProducesASaveTheReaderRefuses) {
         if (!b.setAside().empty()) fs::rename(b.setAside(), path);
         a.deleteAll();
     }
+}
+
+// A save that holds nearly the largest file the reader takes, written by
+// hand, is refused at load: its values could never be saved again.
+TEST(Store, ASaveNearTheLargestFileIsRefusedAtLoad) {
+    TempDir dir;
+    const std::string path = dir.file("save.json");
+    const std::string prefix = R"({"format":1,"entries":[{"key":"Level","int":1},{"key":"big","text":")";
+    const std::string nearlyFull = prefix + std::string(eng::SaveFile::kMaxBytes - 200 - prefix.size(), 'x') + "\"}]}";
+    writeFile(path, nearlyFull);
+    eng::Store s;
+    s.setFile(path);
+    EXPECT_TRUE(s.values().empty());
+    ASSERT_FALSE(s.setAside().empty());
+    EXPECT_EQ(readFile(s.setAside()), nearlyFull);
 }
 
 // Two instances of the game saving into one folder never spoil each other's writes.
