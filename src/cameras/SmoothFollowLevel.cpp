@@ -26,7 +26,6 @@ void SmoothFollowLevel::start() {
     eng::Store& s = store();
     s.set(key::selectionOn, 1);
     s.set(key::selection, 0);
-    s.set(key::help, 0);
     s.set(key::cam, 0);
     s.set(key::hornStart, 0);
 }
@@ -56,7 +55,6 @@ void SmoothFollowLevel::lateUpdate() {
     if (s.get(key::selectionOn) == 1) {
         tempObj.reset(runtime().findWithTag("Luggage"));
         target = tempObj;
-        s.set(key::targetfirst, 1);
         followStep();
         side -= 0.5f;
         distance = 35.f;
@@ -101,7 +99,6 @@ eng::Routine SmoothFollowLevel::fireView() {
     s.set(key::cam, 0);
     s.set(key::selection, 1);
     s.set(key::hornStart, 1);
-    s.set(key::help, 1);
     stopRoutine("fireView");
 }
 

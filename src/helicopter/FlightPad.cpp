@@ -1,7 +1,6 @@
 #include "helicopter/FlightPad.h"
 
 #include "state/GameKeys.h"
-#include "vehicles/DriveScript.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
@@ -19,7 +18,6 @@ void FlightPad::describe(eng::TypeBuilder<FlightPad>& t) {
         .field("isDownPressed", &FlightPad::isDownPressed)
         .field("Vehicels", &FlightPad::vehicles)
         .field("Vehicle", &FlightPad::Vehicle)
-        .field("driveScript", &FlightPad::driveScript)
         .op("onPointerDownforwardButton", &FlightPad::onPointerDownforwardButton)
         .op("onPointerUpforwardButton", &FlightPad::onPointerUpforwardButton)
         .op("onPointerDownReverseButton", &FlightPad::onPointerDownReverseButton)
@@ -68,7 +66,6 @@ void FlightPad::checkVehicles(int id) {
         Vehicle = vehicles[size_t(id - 1)];
         if (Vehicle) Vehicle->setActive(true);
     }
-    driveScript.reset(Vehicle ? Vehicle->getComponent<DriveScript>() : nullptr);
 }
 
 void FlightPad::checkVehiclesNamed(const std::string& id) {

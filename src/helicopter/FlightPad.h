@@ -9,7 +9,6 @@ namespace eng {
 class Store;
 template <class T> class TypeBuilder;
 } // namespace eng
-class DriveScript;
 
 // The helicopter's screen-space buttons and keyboard: six pointer handlers
 // (bound to UI buttons) and the keys W, A, S, D and the up and down arrows
@@ -27,7 +26,6 @@ public:
     bool isDownPressed = false;
     std::vector<eng::ObjectRef> vehicles;
     eng::ObjectRef Vehicle;
-    eng::Ref<DriveScript> driveScript;
 
     // The three axes at rest and the body not handed back to physics: what a level starts with.
     static void clearFlightInput(eng::Store& s);

@@ -54,13 +54,9 @@ inline constexpr int kCabView = 5;        // the value of cam for the driver's v
 inline constexpr Int selection{"selection",
                                kSignal}; // 0 out of the player's hands, 1 driving, 2 driving after the hint
 inline constexpr Int selectionOn{"selectionOn", kSignal}; // 1: the camera looks at the load
-inline constexpr Int help{"help", kSignal};
 inline constexpr Int hornStart{"hornStart", kSignal};
-inline constexpr Int shake{"shake", kSignal}; // 1: the camera shakes after an obstacle crash
-inline constexpr Int timeStart{"timeStart", kSignal};
-inline constexpr Int targetfirst{"targetfirst", kSignal}; // the intro view is on
-inline constexpr Int pausetouch{"pausetouch", kSignal};   // 1: idle traffic and the menu truck stand still
-inline constexpr Int increasedrag{"increasedrag", kSignal};
+inline constexpr Int shake{"shake", kSignal};               // 1: the camera shakes after an obstacle crash
+inline constexpr Int pausetouch{"pausetouch", kSignal};     // 1: idle traffic and the menu truck stand still
 inline constexpr Int stop{"stop", kSignal};                 // auto-driven truck: 1 drives, 0 stopped
 inline constexpr Float Rotatespeed{"Rotatespeed", kSignal}; // degrees a drive wheel turned last frame
 

@@ -1,10 +1,12 @@
 #include "support/HudTestSupport.h"
 #include "support/LevelRunOf.h"
 
+#include "controls/TruckControls.h"
 #include "level/LevelHud.h"
 #include "level/PauseMenuScript.h"
 #include "monetisation/AdsMgr.h"
 #include "run/LevelRun.h"
+#include "support/TestDriver.h"
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -30,6 +32,8 @@ struct Hud {
     eng::Store& store() { return rt->service<eng::Store>(); }
     LevelRun& run() { return rt->service<LevelRun>(); }
     DriveScript* truck() { return rt->find("Truck")->getComponent<DriveScript>(); }
+    TruckControls* controls() { return hud->controls(); }
+    const DriverInput& input() { return testing_support::driverInputOf(*rt, *rt->find("Truck")); }
     std::string sprite(const std::string& path) {
         return rt->findAny("Hud Camera/hud/" + path)->getComponent<eng::SpriteRenderer>()->sprite;
     }
@@ -301,39 +305,38 @@ TEST(HudPedals, GearStepsOnReleaseAndReachesTheTruckAtTheNextPress) {
     Fingers f = h.fingers();
     f.down(1, h.at("hud/gear"));
     f.frame();
-    EXPECT_EQ(h.hud->direction, 0.f) << "a press does not change gear";
+    EXPECT_EQ(h.controls()->gear(), 0) << "a press does not change gear";
     f.up(1, h.at("hud/gear"));
     f.frame();
-    EXPECT_EQ(h.hud->direction, 1.f);
+    EXPECT_EQ(h.controls()->gear(), 1);
     EXPECT_EQ(h.sprite("gear"), "2D/GamePlay/Gear1");
     f.tap(1, h.at("hud/gear"));
-    EXPECT_EQ(h.hud->direction, -1.f);
+    EXPECT_EQ(h.controls()->gear(), -1);
     EXPECT_EQ(h.sprite("gear"), "2D/GamePlay/Gear3");
     f.tap(1, h.at("hud/gear"));
-    EXPECT_EQ(h.hud->direction, 0.f);
+    EXPECT_EQ(h.controls()->gear(), 0);
     EXPECT_EQ(h.sprite("gear"), "2D/GamePlay/Gear2");
 }
 
-TEST(HudPedals, RacePedalHandsTheGearToTheTruck) {
+TEST(HudPedals, RacePedalDrivesInTheGearItFindsAndSelectsForwardFromNeutral) {
     Hud h(21);
     Fingers f = h.fingers();
     f.down(1, h.at("hud/race"));
     f.frame();
-    EXPECT_EQ(h.truck()->accelerator, 0.f) << "neutral gives no drive";
-    EXPECT_TRUE(h.truck()->raceOn);
+    EXPECT_EQ(h.input().drive(), 1.f) << "the pedal in neutral selects forward";
+    EXPECT_TRUE(h.controls()->racePressed());
     EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race1");
     EXPECT_TRUE(h.rt->findAny("Hud Camera/hud/startHelp")->activeSelf()) << "engine not started";
     f.up(1, h.at("hud/race"));
     f.frame();
-    EXPECT_FALSE(h.truck()->raceOn);
+    EXPECT_FALSE(h.controls()->racePressed());
     EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race");
 
-    f.tap(1, h.at("hud/gear"));
     f.tap(1, h.at("hud/gear")); // reverse
     h.truck()->engineStart = 1.f;
     f.down(1, h.at("hud/race"));
     f.frame();
-    EXPECT_EQ(h.truck()->accelerator, -1.f);
+    EXPECT_EQ(h.input().drive(), -1.f);
     EXPECT_FALSE(h.rt->findAny("Hud Camera/hud/startHelp")->activeSelf());
 }
 
@@ -344,29 +347,29 @@ TEST(HudPedals, EachPedalIsLetGoOnlyByTheFingerThatPressedIt) {
     f.down(1, h.at("hud/race"));
     f.down(2, h.at("hud/brake"));
     f.frame();
-    ASSERT_EQ(h.truck()->accelerator, 1.f);
-    ASSERT_GT(h.truck()->brake, 0.f);
+    ASSERT_EQ(h.input().drive(), 1.f);
+    ASSERT_TRUE(h.input().brake);
     // Other fingers lifted over empty space and over a button change nothing.
     for (glm::vec2 where : {glm::vec2{640.f, 400.f}, h.at("hud/race")}) {
         f.tap(3, where);
-        EXPECT_EQ(h.truck()->accelerator, 1.f);
-        EXPECT_TRUE(h.truck()->raceOn);
-        EXPECT_GT(h.truck()->brake, 0.f);
+        EXPECT_EQ(h.input().drive(), 1.f);
+        EXPECT_TRUE(h.controls()->racePressed());
+        EXPECT_TRUE(h.input().brake);
     }
     // The brake's finger lets go of the brake only: the truck drives on.
     f.up(2, h.at("hud/brake"));
     f.frame();
-    EXPECT_EQ(h.truck()->brake, 0.f);
+    EXPECT_FALSE(h.input().brake);
     EXPECT_EQ(h.sprite("brake"), "2D/GamePlay/Break");
-    EXPECT_EQ(h.truck()->accelerator, 1.f);
+    EXPECT_EQ(h.input().drive(), 1.f);
     EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race1");
     // The race finger, slid off the pedal, lets go of the race pedal.
     f.move(1, {640.f, 400.f});
     f.frame();
     f.up(1, {640.f, 400.f});
     f.frame();
-    EXPECT_EQ(h.truck()->accelerator, 0.f);
-    EXPECT_FALSE(h.truck()->raceOn);
+    EXPECT_EQ(h.input().drive(), 0.f);
+    EXPECT_FALSE(h.controls()->racePressed());
     EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race");
 }
 
@@ -377,22 +380,22 @@ TEST(HudButtons, ASecondFingerTapsPauseAndLightWhileTheFirstHoldsTheRacePedal) {
     f.down(1, h.at("hud/race"));
     f.frame();
     f.tap(2, h.at("hud/light"));
-    EXPECT_EQ(h.hud->lightState(), 1);
-    EXPECT_EQ(h.truck()->accelerator, 1.f);
+    EXPECT_TRUE(h.input().lights);
+    EXPECT_EQ(h.input().drive(), 1.f);
     f.tap(2, h.at("hud/pause"));
     EXPECT_TRUE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
     EXPECT_EQ(h.rt->time().timeScale, 0.f);
-    EXPECT_EQ(h.truck()->accelerator, 1.f) << "the race pedal is still held";
-    EXPECT_TRUE(h.truck()->raceOn);
+    EXPECT_EQ(h.input().drive(), 1.f) << "the race pedal is still held";
+    EXPECT_TRUE(h.controls()->racePressed());
 }
 
 TEST(HudButtons, LightTogglesOnReleaseAndPauseIsIgnoredWhilePaused) {
     Hud h(21);
     Fingers f = h.fingers();
     f.tap(1, h.at("hud/light"));
-    EXPECT_EQ(h.hud->lightState(), 1);
+    EXPECT_TRUE(h.input().lights);
     f.tap(1, h.at("hud/light"));
-    EXPECT_EQ(h.hud->lightState(), 0);
+    EXPECT_FALSE(h.input().lights);
     h.run().setHalt(Halt::OutOfHands, true);
     f.tap(1, h.at("hud/pause"));
     EXPECT_FALSE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
