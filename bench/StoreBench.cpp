@@ -16,8 +16,7 @@ eng::Store filled() {
           key::pausetouch, key::stop,          key::upBtn,        key::grab,        key::Drop,      key::GreenSign,
           key::attached,   key::ButtonEnabled, key::freeCash,     key::FreeCashAdds})
         s.set(k, 1);
-    for (key::Float k : {key::Rotatespeed, key::leftright, key::frwrdrev, key::up, key::left, key::right, key::raydis})
-        s.set(k, 1.f);
+    for (key::Float k : {key::Rotatespeed, key::left, key::right}) s.set(k, 1.f);
     s.set(key::GameOver, "LevelComplete");
     return s;
 }

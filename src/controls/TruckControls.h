@@ -64,7 +64,7 @@ private:
     int gear_ = 0;
     bool lights_ = false;
     bool hornHeld_ = false;
-    bool desktop_ = false; // the keys drive
-    bool touch_ = false;   // the gear follows the pedals
+    bool desktop_ = false;    // the keys drive
+    bool touch_ = false;      // the gear follows the pedals
     float brakeAtRest_ = 0.f; // seconds BRAKE has been held at a standstill
 };

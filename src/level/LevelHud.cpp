@@ -3,6 +3,8 @@
 #include "cameras/SmoothFollowLevel.h"
 #include "controls/TruckControls.h"
 #include "driving/Driving.h"
+#include "helicopter/AltitudeSensor.h"
+#include "helicopter/HeliFlight.h"
 #include "monetisation/AdMediator.h"
 #include "monetisation/AdsMgr.h"
 #include "run/LevelRun.h"
@@ -129,6 +131,7 @@ void LevelHud::start() {
 
     smoothFollowScript.reset(OutSideCamera ? OutSideCamera->getComponent<SmoothFollowLevel>() : nullptr);
     controls_.reset(object().getComponent<TruckControls>());
+    heli_.reset(HeliFlight::find(runtime()));
     selectTruck();
 
     setText(objectiveText, " " + shortestFloat(run().timeLimit()) + " Sec");
@@ -180,7 +183,8 @@ void LevelHud::showRun() {
     if (r.obstacleHits() > 0) setActive(Mirror, true);
     if (Altitude && Altitude->object().activeInHierarchy()) {
         // The height under the sensor in whole metres, as the world measures them.
-        int metres = std::max(0, int(store().get(key::raydis)));
+        const AltitudeSensor* sensor = heli_ ? AltitudeSensor::of(*heli_) : nullptr;
+        int metres = std::max(0, int(sensor ? sensor->height : 0.f));
         Altitude->text = " " + std::to_string(metres) + " m";
     }
 }
@@ -267,10 +271,6 @@ void LevelHud::stopHorn() {
 void LevelHud::pauseBtnFun() {
     pauseFunction();
     if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
-    eng::Store& s = store();
-    s.set(key::up, 0.f);
-    s.set(key::leftright, 0.f);
-    s.set(key::frwrdrev, 0.f);
 }
 
 void LevelHud::pauseFunction() {

@@ -102,6 +102,7 @@ private:
     LevelRun& run() const;
 
     eng::Ref<TruckControls> controls_;
+    eng::ObjectRef heli_; // the helicopter of a flying level, for its height
     int livesShown_ = -1; // the lives the counter showed last frame
 
     // Made once and reused by every resume.

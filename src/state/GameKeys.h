@@ -61,15 +61,11 @@ inline constexpr Int stop{"stop", kSignal};                 // auto-driven truck
 inline constexpr Float Rotatespeed{"Rotatespeed", kSignal}; // degrees a drive wheel turned last frame
 
 // Helicopter signals, in memory only as well.
-inline constexpr Float leftright{"leftright", kSignal}; // turn input -0.3, 0, +0.3
-inline constexpr Float frwrdrev{"frwrdrev", kSignal};   // forward input +0.5, 0, -0.4
-inline constexpr Float up{"up", kSignal};               // climb input +0.5, 0, -0.4
-inline constexpr Float raydis{"raydis", kSignal};       // height above what lies below
-inline constexpr Int upBtn{"upBtn", kSignal};           // 1: back to free physics
-inline constexpr Int grab{"grab", kSignal};             // pick-up marker reached, hint pending
-inline constexpr Int Drop{"Drop", kSignal};             // drop marker reached, hint pending
-inline constexpr Int GreenSign{"GreenSign", kSignal};   // load hooked, hint pending
-inline constexpr Int attached{"attached", kSignal};     // 1 for 2 s after hooking
+inline constexpr Int upBtn{"upBtn", kSignal};         // 1: back to free physics
+inline constexpr Int grab{"grab", kSignal};           // pick-up marker reached, hint pending
+inline constexpr Int Drop{"Drop", kSignal};           // drop marker reached, hint pending
+inline constexpr Int GreenSign{"GreenSign", kSignal}; // load hooked, hint pending
+inline constexpr Int attached{"attached", kSignal};   // 1 for 2 s after hooking
 
 // Settings of the player's own, beyond the game's original keys.
 inline constexpr Int Sound{"Sound"}; // 0 (the default) plays music and sounds, 1 silences both

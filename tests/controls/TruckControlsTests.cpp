@@ -4,8 +4,8 @@
 #include "support/TestDriver.h"
 
 #include "controls/TruckControls.h"
-#include "vehicles/DriveScript.h"
 #include "driving/Driving.h"
+#include "vehicles/DriveScript.h"
 
 #include "platform/physics/PhysicsWheel.h"
 #include "platform/store/Store.h"

@@ -417,14 +417,9 @@ TEST(HudButtons, CameraCyclesFourViewsAndTheCabAndLeavesTheEventViewAlone) {
     EXPECT_EQ(s.get(key::cam), 1);
 }
 
-TEST(HudButtons, PauseButtonFunctionPausesAndClearsTheHelicopterAxes) {
+TEST(HudButtons, PauseButtonFunctionPauses) {
     Hud h(21);
-    eng::Store& s = h.store();
-    s.set(key::up, 0.5f);
-    s.set(key::frwrdrev, 0.5f);
     h.hud->pauseBtnFun();
-    EXPECT_EQ(s.get(key::up), 0.f);
-    EXPECT_EQ(s.get(key::frwrdrev), 0.f);
     EXPECT_TRUE(levelRunOf(*h.hud).halted());
     EXPECT_EQ(h.rt->time().timeScale, 0.f);
 }
