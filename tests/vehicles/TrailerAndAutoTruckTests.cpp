@@ -146,7 +146,7 @@ TEST(AutoTruck, DrivesToTheEndAndStopsEveryAutoTruck) {
     const float rolling = glm::length(followerBody->velocity());
     s.run(3.f);
     EXPECT_FALSE(follower.getComponent<SelfDrivingTruck>()->raceOn);
-    EXPECT_EQ(follower.getComponent<SelfDrivingTruck>()->GetCollider(2)->motorTorque, 0.f);
+    EXPECT_EQ(follower.getComponent<SelfDrivingTruck>()->wheelSet().physics(2)->motorTorque, 0.f);
     EXPECT_LT(glm::length(followerBody->velocity()), rolling);
     EXPECT_LT(std::abs(lead.transform().position().x), 0.5f) << "it steered without being asked";
 }
