@@ -5,8 +5,7 @@
 #include "driving/Driving.h"
 #include "helicopter/AltitudeSensor.h"
 #include "helicopter/HeliFlight.h"
-#include "monetisation/AdMediator.h"
-#include "monetisation/AdsMgr.h"
+#include "monetisation/AdPlacements.h"
 #include "run/LevelRun.h"
 #include "vehicles/DriveScript.h"
 
@@ -270,14 +269,11 @@ void LevelHud::stopHorn() {
 
 void LevelHud::pauseBtnFun() {
     pauseFunction();
-    if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
+    ads::at(runtime(), AdMoment::PauseButtonTapped);
 }
 
 void LevelHud::pauseFunction() {
-    if (AdsMgr* ads = AdsMgr::ins.get()) {
-        ads->RequestWaterFallPatchAd(AdsMgr::m_PatchAdParam1);
-        ads->RequestNativeInterstitialAd2();
-    }
+    ads::at(runtime(), AdMoment::PauseOpened);
     // The pedals stay as the fingers hold them; the horn stops with the menu.
     run().setHalt(Halt::Menu, true);
     setActive(hudObj, false);
@@ -291,7 +287,7 @@ void LevelHud::resumeFunction() {
     run().setHalt(Halt::Menu, false);
     setActive(hudObj, true);
     setActive(pauseMenu, false);
-    if (AdsMgr* ads = AdsMgr::ins.get()) ads->RequestNativeInterstitialAd2(onResumeAdShown_, onResumeAdClosed_);
+    ads::at(runtime(), AdMoment::PauseResumed, onResumeAdShown_, onResumeAdClosed_);
 }
 
 void LevelHud::cycleCamera() {
@@ -359,5 +355,5 @@ void LevelHud::showProgressBar() {
 
 void LevelHud::onFocus(bool) {
     // Pausing on a lost focus is LevelPause's.
-    if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
+    ads::at(runtime(), AdMoment::FocusChanged);
 }
