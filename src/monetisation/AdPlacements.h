@@ -19,8 +19,8 @@ enum class AdMoment {
     ResultsLeft,       // the results screen leaves for another scene
     LevelSelectionShown,
     LevelSelectionHidden,
-    LevelChosen,   // an open level is started from the level selection
-    PlayChosen,    // the main menu's PLAY goes to the level selection
+    LevelChosen, // an open level is started from the level selection
+    PlayChosen,  // the main menu's PLAY goes to the level selection
 };
 
 namespace ads {
