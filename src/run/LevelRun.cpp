@@ -44,7 +44,7 @@ void LevelRun::afterRoutines(eng::Runtime&, float dt) {
         // run timer falls and a quicker finish lands in a better band.
         s_.timeShare = s_.rules.timeLimit > 0.f ? (s_.runTimer - dt) / s_.rules.timeLimit : 0.f;
     }
-    payBands(s_.timeShare, s_.lives, s_.earning, s_.star);
+    payBands(s_.timeShare, s_.lives, s_.rules.bandPay, s_.earning, s_.star);
     // Checked in this order, the last that holds wins.
     RunResult result = RunResult::Running;
     if (s_.clockStarted && s_.finishReached) result = RunResult::Complete;
@@ -55,17 +55,17 @@ void LevelRun::afterRoutines(eng::Runtime&, float dt) {
     else if (result != RunResult::Running) end(result, 0, 0);
 }
 
-void LevelRun::payBands(float v, int lives, int& earning, int& star) {
+void LevelRun::payBands(float v, int lives, const std::array<int, 3>& bandPay, int& earning, int& star) {
     if (v >= 0.5f && v <= 0.9f) {
-        earning = 150;
+        earning = bandPay[0];
         if (lives >= 1) star = 3;
     }
     if (v >= 0.3f && v <= 0.5f) {
-        earning = 120;
+        earning = bandPay[1];
         if (lives >= 1) star = 2;
     }
     if (v > 0.f && v <= 0.3f) {
-        earning = 90;
+        earning = bandPay[2];
         if (lives >= 1) star = 1;
     }
     if (v <= 0.f) star = 0;

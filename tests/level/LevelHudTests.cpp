@@ -64,12 +64,12 @@ TEST(LevelRun, EarningBandsTakeTheLowerBandAtTheirBoundaries) {
     for (Case c : {Case{0.95f, 7, -1}, Case{0.9f, 150, 3}, Case{0.5f, 120, 2}, Case{0.4f, 120, 2}, Case{0.3f, 90, 1},
                    Case{0.01f, 90, 1}, Case{0.f, 7, 0}, Case{-0.2f, 7, 0}}) {
         int earning = 7, star = -1;
-        LevelRun::payBands(c.ratio, 1, earning, star);
+        LevelRun::payBands(c.ratio, 1, LevelRules{}.bandPay, earning, star);
         EXPECT_EQ(earning, c.earning) << "ratio " << c.ratio;
         EXPECT_EQ(star, c.star) << "ratio " << c.ratio;
     }
     int earning = 7, star = -1;
-    LevelRun::payBands(0.6f, 0, earning, star);
+    LevelRun::payBands(0.6f, 0, LevelRules{}.bandPay, earning, star);
     EXPECT_EQ(star, -1) << "no stars without a life left";
 }
 
