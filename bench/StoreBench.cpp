@@ -10,15 +10,13 @@ namespace {
 eng::Store filled() {
     eng::Store s;
     for (key::Int k :
-         {key::Level,    key::UnlockedLevel, key::TotalEarning, key::Earning,     key::TimeInt,      key::star,
-          key::RateUs,   key::Truck,         key::Truck1,       key::Truck2,      key::Truck3,       key::Truck4,
-          key::Vehicle,  key::cam,           key::selection,    key::selectionOn, key::help,         key::hornStart,
-          key::shake,    key::timeStart,     key::targetfirst,  key::pausetouch,  key::increasedrag, key::stop,
-          key::upBtn,    key::grab,          key::Drop,         key::GreenSign,   key::attached,     key::ButtonEnabled,
-          key::freeCash, key::FreeCashAdds})
+         {key::Level,      key::UnlockedLevel, key::TotalEarning, key::Earning,     key::TimeInt,   key::star,
+          key::RateUs,     key::Truck,         key::Truck1,       key::Truck2,      key::Truck3,    key::Truck4,
+          key::Vehicle,    key::cam,           key::selection,    key::selectionOn, key::hornStart, key::shake,
+          key::pausetouch, key::stop,          key::upBtn,        key::grab,        key::Drop,      key::GreenSign,
+          key::attached,   key::ButtonEnabled, key::freeCash,     key::FreeCashAdds})
         s.set(k, 1);
-    for (key::Float k : {key::Rotatespeed, key::leftright, key::frwrdrev, key::up, key::left, key::right, key::raydis})
-        s.set(k, 1.f);
+    for (key::Float k : {key::Rotatespeed, key::left, key::right}) s.set(k, 1.f);
     s.set(key::GameOver, "LevelComplete");
     return s;
 }

@@ -30,7 +30,6 @@ void SmoothFollowLevel::start() {
     eng::Store& s = store();
     s.set(key::selectionOn, 1);
     s.set(key::selection, 0);
-    s.set(key::help, 0);
     s.set(key::cam, 0);
     s.set(key::hornStart, 0);
 }
@@ -61,7 +60,6 @@ void SmoothFollowLevel::lateUpdate() {
         handOver(-1);
         tempObj.reset(runtime().findWithTag("Luggage"));
         target = tempObj;
-        s.set(key::targetfirst, 1);
         followStep();
         side -= 0.5f;
         distance = 35.f;
@@ -123,7 +121,6 @@ eng::Routine SmoothFollowLevel::fireView() {
     s.set(key::cam, 0);
     s.set(key::selection, 1);
     s.set(key::hornStart, 1);
-    s.set(key::help, 1);
     stopRoutine("fireView");
 }
 

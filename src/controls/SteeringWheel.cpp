@@ -1,15 +1,10 @@
 #include "controls/SteeringWheel.h"
 
-#include "run/LevelRun.h"
-#include "vehicles/DriveScript.h"
-
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/ScreenDraw.h"
-#include "platform/store/Store.h"
-#include "state/GameKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +14,6 @@ void SteeringWheel::describe(eng::TypeBuilder<SteeringWheel>& t) {
         .field("touchRectTexture", &SteeringWheel::touchRectTexture)
         .field("stx", &SteeringWheel::stx)
         .field("sty", &SteeringWheel::sty)
-        .field("driveScript", &SteeringWheel::driveScript)
         .field("p1", &SteeringWheel::p1)
         .field("angle2", &SteeringWheel::angle2)
         .field("angle1", &SteeringWheel::angle1)
@@ -40,10 +34,6 @@ float SteeringWheel::screenHeight() const {
 
 void SteeringWheel::start() {
     layout();
-
-    eng::SceneObject* truck = runtime().service<LevelRun>().playerVehicle();
-    driveScript.reset(truck ? truck->getComponent<DriveScript>() : nullptr);
-
     Platform = device().platformCode();
 }
 
@@ -77,10 +67,6 @@ float SteeringWheel::GetAngleOfLineBetweenTwoPoints(glm::vec2 a, glm::vec2 b) {
     return std::atan2(b.y - a.y, b.x - a.x) * 57.295776f;
 }
 
-void SteeringWheel::setSteer(float value) {
-    if (driveScript) driveScript->steer = value;
-}
-
 void SteeringWheel::clampTotal() {
     total = std::clamp(total, -kMaxTurn, kMaxTurn);
 }
@@ -100,15 +86,8 @@ void SteeringWheel::OnDrag(glm::vec2 point) {
     if (b != c) {
         // Angles grow anticlockwise, so a clockwise turn raises the total. A
         // step across 0 or 180 degrees is dropped rather than misread.
-        bool changed = false;
-        if (b < 0 && c < 0) {
-            total += float(std::abs(b) - std::abs(c));
-            changed = true;
-        } else if (b > 0 && c > 0) {
-            total += float(std::abs(c) - std::abs(b));
-            changed = true;
-        }
-        if (changed && driveScript) setSteer(total / driveScript->divider);
+        if (b < 0 && c < 0) total += float(std::abs(b) - std::abs(c));
+        else if (b > 0 && c > 0) total += float(std::abs(c) - std::abs(b));
     }
     angle1 = angle2;
     p1 = point;
@@ -122,21 +101,21 @@ void SteeringWheel::OnUp() {
 void SteeringWheel::update() {
     // A resized or turned screen moves the wheel with the rest of the HUD.
     if (device().screenSize() != laidOutFor_) layout();
-    if (isPaused) return;
-    if (Platform == eng::platform::DesktopHost) editorInput();
-    else touchInput();
-    if (isMouseUp) returnToCentre();
 }
 
-void SteeringWheel::editorInput() {
-    const eng::Input& in = input();
+void SteeringWheel::turn(const eng::Input& in, float dt, float fullLock) {
+    if (isPaused) return;
+    if (Platform == eng::platform::DesktopHost) editorInput(in, fullLock);
+    else touchInput(in);
+    if (isMouseUp) returnToCentre(dt);
+}
+
+void SteeringWheel::editorInput(const eng::Input& in, float fullLock) {
     float h = in.axis("Horizontal");
-    // A held key turns the wheel to full lock at once, as the truck's own
-    // key steering did.
-    if (h != 0.f && driveScript) {
+    // A held key turns the wheel to full lock at once.
+    if (h != 0.f) {
         isMouseUp = false;
-        total = h * driveScript->maxSteer * driveScript->divider;
-        setSteer(total / driveScript->divider);
+        total = h * fullLock;
     }
     // Letting go of the keys lets the wheel spin back, as lifting a finger does.
     if (h == 0.f && keySteering_ && !mouseSteering_) OnUp();
@@ -156,10 +135,9 @@ void SteeringWheel::editorInput() {
     }
 }
 
-void SteeringWheel::touchInput() {
+void SteeringWheel::touchInput(const eng::Input& in) {
     // The wheel keeps its own finger by id: other fingers coming and going
     // (a pedal, the horn) neither turn it nor let it go.
-    const eng::Input& in = input();
     for (int i = 0; i < in.touchCount(); ++i) {
         const eng::Touch& t = in.touch(i);
         if (t.phase == eng::TouchPhase::Began && steeringFinger < 0 && isInBounds(t.position)) {
@@ -180,24 +158,15 @@ void SteeringWheel::touchInput() {
     }
 }
 
-void SteeringWheel::returnToCentre() {
-    // A fixed step per frame, a fraction of the screen width.
-    float rate = 0.0175f * screenWidth();
-    float divider = driveScript ? driveScript->divider : 10.f;
-    if (total > 0.f) {
-        total -= rate;
-        if (total < 0.f) {
-            total = 0.f;
-            isMouseUp = false;
-        }
-        setSteer(total / divider);
-    } else if (total < 0.f) {
-        total += rate;
-        if (total > 0.f) {
-            total = 0.f;
-            isMouseUp = false;
-        }
-        setSteer(total / divider);
+void SteeringWheel::returnToCentre(float dt) {
+    // The same pace on every screen and at every frame rate.
+    const float step = kReturnRate * dt;
+    if (total == 0.f) return;
+    const float back = std::max(0.f, std::abs(total) - step);
+    total = std::copysign(back, total);
+    if (back == 0.f) {
+        total = 0.f;
+        isMouseUp = false;
     }
 }
 

@@ -9,12 +9,12 @@
 namespace eng {
 template <class T> class TypeBuilder;
 } // namespace eng
-class DriveScript;
 
-// The on-screen steering wheel, the one writer of the player's truck's
-// steering: a finger turns the picture about its centre up to three quarters
-// of a turn either way, on the desktop the arrow keys turn it to full lock,
-// and a released wheel spins back to the centre at a fixed rate per frame.
+// The on-screen steering wheel: a finger (kept by its id) or a click on its
+// area turns the picture about its centre up to three quarters of a turn
+// either way, the steering keys hold it at full lock, and a released wheel
+// spins back to the centre at a fixed rate per second. The truck's
+// controller turns it in the controls phase and steers by its angle.
 class SteeringWheel : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<SteeringWheel>& t);
@@ -24,13 +24,15 @@ public:
     eng::DrawRect steeringRect2;
     std::string touchRectTexture; // resource path of the wheel picture
     float stx = 0.f, sty = 0.f;
-    eng::Ref<DriveScript> driveScript;
     glm::vec2 p1{0.f};
     float angle2 = 0.f;
     float angle1 = 0.f;
     float total = 0.f;
     bool isPaused = false;
     int Platform = 0;
+    // Wheel degrees a second a released wheel spins back: the pace it has
+    // always had at 60 frames a second on a 1280-wide screen.
+    static constexpr float kReturnRate = 0.0175f * 1280.f * 60.f;
     int steeringFinger = -1; // the finger turning the wheel, by its id; -1 none
 
     static constexpr float kMaxTurn = 270.f;
@@ -47,6 +49,9 @@ public:
     // Wheel centre, origin bottom left like touch positions.
     glm::vec2 centre() const;
 
+    // One frame of steering: dt seconds of the pointers, fingers and keys;
+    // fullLock is where the keys hold the wheel (wheel degrees).
+    void turn(const eng::Input& in, float dt, float fullLock);
     void start() override;
     void update() override;
     void onScreenDraw() override;
@@ -54,12 +59,11 @@ public:
 private:
     void layout();
     glm::vec2 laidOutFor_{0.f}; // the screen size the wheel was placed for
-    void editorInput();
+    void editorInput(const eng::Input& in, float fullLock);
     bool keySteering_ = false;   // the steering keys turned the wheel last frame
     bool mouseSteering_ = false; // a click on the wheel is turning it
-    void touchInput();
-    void returnToCentre();
-    void setSteer(float value);
+    void touchInput(const eng::Input& in);
+    void returnToCentre(float dt);
     void clampTotal();
     float screenWidth() const;
     float screenHeight() const;

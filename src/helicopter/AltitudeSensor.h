@@ -8,9 +8,9 @@ namespace eng {
 template <class T> class TypeBuilder;
 } // namespace eng
 
-// The altitude sensor: every frame the height ray's length goes to "raydis"
-// and, less 2 (never below 0), in whole feet to the HUD's altitude read-out. Over empty
-// space both keep their last value.
+// The helicopter's one height sensor: every frame the height ray's length
+// from its object down to what lies below. Over empty space it keeps its
+// last value.
 class AltitudeSensor : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<AltitudeSensor>& t);
@@ -18,6 +18,10 @@ public:
     eng::RaycastHit hit;
     eng::Ray myRay;
 
-    void start() override;
+    float height = 0.f; // metres above what lies below
+
+    // The sensor of a helicopter (on it or below it), or null.
+    static const AltitudeSensor* of(const eng::SceneObject& helicopter);
+
     void update() override;
 };

@@ -1,7 +1,12 @@
 #include "helicopter/FlightPad.h"
 
+#include "driving/Driving.h"
+#include "helicopter/AltitudeSensor.h"
+#include "helicopter/HeliFlight.h"
+#include "run/LevelRun.h"
 #include "state/GameKeys.h"
-#include "vehicles/DriveScript.h"
+
+#include "platform/core/Runtime.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
@@ -19,7 +24,6 @@ void FlightPad::describe(eng::TypeBuilder<FlightPad>& t) {
         .field("isDownPressed", &FlightPad::isDownPressed)
         .field("Vehicels", &FlightPad::vehicles)
         .field("Vehicle", &FlightPad::Vehicle)
-        .field("driveScript", &FlightPad::driveScript)
         .op("onPointerDownforwardButton", &FlightPad::onPointerDownforwardButton)
         .op("onPointerUpforwardButton", &FlightPad::onPointerUpforwardButton)
         .op("onPointerDownReverseButton", &FlightPad::onPointerDownReverseButton)
@@ -36,18 +40,21 @@ void FlightPad::describe(eng::TypeBuilder<FlightPad>& t) {
 }
 ENG_REGISTER_COMPONENT(FlightPad, "TouchRace");
 
-void FlightPad::clearFlightInput(eng::Store& s) {
-    s.set(key::up, 0.f);
-    s.set(key::leftright, 0.f);
-    s.set(key::frwrdrev, 0.f);
+void FlightPad::startKinematic(eng::Store& s) {
     s.set(key::upBtn, 0);
 }
 
 void FlightPad::start() {
     eng::Store& s = store();
-    clearFlightInput(s);
+    startKinematic(s);
     int n = s.get(key::Vehicle);
     if (n >= 1 && n <= int(vehicles.size())) Vehicle = vehicles[size_t(n - 1)];
+    heli_.reset(HeliFlight::find(runtime()));
+    if (heli_) runtime().service<Driving>().offer(*heli_, *this, ControlRole::Player);
+}
+
+void FlightPad::onDestroy() {
+    if (auto* driving = runtime().findService<Driving>()) driving->withdraw(this);
 }
 
 void FlightPad::onPointerDownLeftButton() {
@@ -68,7 +75,6 @@ void FlightPad::checkVehicles(int id) {
         Vehicle = vehicles[size_t(id - 1)];
         if (Vehicle) Vehicle->setActive(true);
     }
-    driveScript.reset(Vehicle ? Vehicle->getComponent<DriveScript>() : nullptr);
 }
 
 void FlightPad::checkVehiclesNamed(const std::string& id) {
@@ -77,46 +83,28 @@ void FlightPad::checkVehiclesNamed(const std::string& id) {
     checkVehicles(n);
 }
 
-void FlightPad::update() {
-    writeAxes();
+void FlightPad::fill(FlightInput& in) {
     readKeys();
+    if (!object().activeInHierarchy() || runtime().service<LevelRun>().halted(Halt::Menu)) {
+        in = {};
+        return;
+    }
+    writeAxes(in);
 }
 
-void FlightPad::writeAxes() {
-    eng::Store& s = store();
+// The input persists from frame to frame: a row changes only what it names.
+void FlightPad::writeAxes(FlightInput& in) const {
     // In this order: a later row overrides what an earlier one wrote.
-    if (isforwardPressed) {
-        s.set(key::frwrdrev, 0.5f);
-        s.set(key::leftright, 0.f);
-        s.set(key::up, 0.f);
-    }
-    if (isReversePressed) {
-        s.set(key::frwrdrev, -0.4f);
-        s.set(key::leftright, 0.f);
-        s.set(key::up, 0.f);
-    }
-    if (isRightPressed) {
-        s.set(key::leftright, 0.3f);
-        s.set(key::up, 0.f);
-    }
-    if (isLeftPressed) {
-        s.set(key::leftright, -0.3f);
-        s.set(key::up, 0.f);
-    }
-    if (isUpPressed) {
-        s.set(key::up, 0.5f);
-        s.set(key::leftright, 0.f);
-    }
+    if (isforwardPressed) in = {.climb = 0.f, .turn = 0.f, .forward = 0.5f};
+    if (isReversePressed) in = {.climb = 0.f, .turn = 0.f, .forward = -0.4f};
+    if (isRightPressed) in.turn = 0.3f, in.climb = 0.f;
+    if (isLeftPressed) in.turn = -0.3f, in.climb = 0.f;
+    if (isUpPressed) in.climb = 0.5f, in.turn = 0.f;
     // A descent can only start above 1 unit; one under way goes on.
-    if (isDownPressed && s.get(key::raydis) > 1.f) {
-        s.set(key::up, -0.4f);
-        s.set(key::leftright, 0.f);
-    }
-    if (!isforwardPressed && !isReversePressed && !isRightPressed && !isLeftPressed && !isUpPressed && !isDownPressed) {
-        s.set(key::frwrdrev, 0.f);
-        s.set(key::leftright, 0.f);
-        s.set(key::up, 0.f);
-    }
+    const AltitudeSensor* sensor = heli_ ? AltitudeSensor::of(*heli_) : nullptr;
+    if (isDownPressed && sensor && sensor->height > 1.f) in.climb = -0.4f, in.turn = 0.f;
+    if (!isforwardPressed && !isReversePressed && !isRightPressed && !isLeftPressed && !isUpPressed && !isDownPressed)
+        in = {};
 }
 
 void FlightPad::readKeys() {

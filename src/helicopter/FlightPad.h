@@ -1,4 +1,5 @@
 #pragma once
+#include "driving/DriverInput.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
 
@@ -9,13 +10,13 @@ namespace eng {
 class Store;
 template <class T> class TypeBuilder;
 } // namespace eng
-class DriveScript;
 
-// The helicopter's screen-space buttons and keyboard: six pointer handlers
-// (bound to UI buttons) and the keys W, A, S, D and the up and down arrows
-// hold one flag per direction, which every frame become the input axes
-// "frwrdrev", "leftright" and "up", with the values of the touch pad.
-class FlightPad : public eng::Behaviour {
+// The helicopter's controller on the desktop: six pointer handlers (bound to
+// UI buttons) and the keys W, A, S, D and the up and down arrows hold one
+// flag per direction, which in the controls phase become the helicopter's
+// FlightInput, with the values of the touch pad. Hidden or paused, it asks
+// for nothing.
+class FlightPad : public eng::Behaviour, public FlightController {
 public:
     static void describe(eng::TypeBuilder<FlightPad>& t);
 
@@ -27,10 +28,9 @@ public:
     bool isDownPressed = false;
     std::vector<eng::ObjectRef> vehicles;
     eng::ObjectRef Vehicle;
-    eng::Ref<DriveScript> driveScript;
 
-    // The three axes at rest and the body not handed back to physics: what a level starts with.
-    static void clearFlightInput(eng::Store& s);
+    // The body not handed back to physics: what a level starts with.
+    static void startKinematic(eng::Store& s);
 
     void onPointerDownforwardButton() { isforwardPressed = true; }
     void onPointerUpforwardButton() { isforwardPressed = false; }
@@ -46,13 +46,15 @@ public:
     void onPointerUpDownButton() { isDownPressed = false; }
     void checkVehicles(int id);
 
+    void fill(FlightInput& input) override;
     void start() override;
-    void update() override;
+    void onDestroy() override;
     // Hidden controls (the pause menu) hear no release: nothing stays held.
     void onDisable() override;
 
 private:
-    void writeAxes();
+    void writeAxes(FlightInput& in) const;
     void readKeys();
     void checkVehiclesNamed(const std::string& id);
+    eng::ObjectRef heli_; // the helicopter it flies
 };

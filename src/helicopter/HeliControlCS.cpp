@@ -1,6 +1,5 @@
 #include "helicopter/HeliControlCS.h"
 
-#include "helicopter/HeightRay.h"
 #include "helicopter/HeliFlight.h"
 #include "run/LevelRun.h"
 #include "state/GameKeys.h"
@@ -18,7 +17,6 @@ void HeliControlCS::describe(eng::TypeBuilder<HeliControlCS>& t) {
 ENG_REGISTER_COMPONENT(HeliControlCS, "HeliControlCS");
 
 void HeliControlCS::start() {
-    store().set(key::raydis, 0.f);
     if (crash) crash->setActive(false);
 }
 
@@ -27,7 +25,6 @@ eng::RigidBody* HeliControlCS::body() const {
 }
 
 void HeliControlCS::update() {
-    if (castHeightRay(*this, myRay, hit)) store().set(key::raydis, hit.distance);
     if (store().get(key::upBtn) == 1)
         if (eng::RigidBody* rb = body()) rb->setKinematic(false);
 }

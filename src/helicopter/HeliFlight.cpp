@@ -1,5 +1,8 @@
 #include "helicopter/HeliFlight.h"
 
+#include "driving/Driving.h"
+#include "platform/core/Runtime.h"
+
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics/RigidBody.h"
 
@@ -29,4 +32,16 @@ void HeliFlight::move(float x, float y, float z) {
 
 eng::RigidBody* HeliFlight::body() const {
     return object().getComponent<eng::RigidBody>();
+}
+
+const FlightInput& HeliFlight::flightInput() const {
+    return runtime().service<Driving>().flightInput(object());
+}
+
+eng::SceneObject* HeliFlight::find(eng::Runtime& runtime) {
+    eng::SceneObject* found = nullptr;
+    runtime.forEachBehaviour([&](eng::Behaviour& b) {
+        if (!found && dynamic_cast<HeliFlight*>(&b)) found = &b.object();
+    });
+    return found;
 }

@@ -1,8 +1,11 @@
 #pragma once
+#include "driving/DriverInput.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
 
 namespace eng {
+class Runtime;
+class SceneObject;
 class RigidBody;
 template <class T> class TypeBuilder;
 } // namespace eng
@@ -25,6 +28,11 @@ public:
     float side = 0.f;
     float updown = 0.f;
     float leftright = 0.f;
+
+    // What the pilot asks of the helicopter this frame.
+    const FlightInput& flightInput() const;
+    // The helicopter of the scene: the object of its first flight script, or null.
+    static eng::SceneObject* find(eng::Runtime& runtime);
 
 protected:
     // Exponential smoothing toward the turn input, then the turn about the own up axis.

@@ -12,11 +12,11 @@ void HeliPhysics::describe(eng::TypeBuilder<HeliPhysics>& t) {
 ENG_REGISTER_COMPONENT(HeliPhysics, "heli-physics");
 
 void HeliPhysics::fixedUpdate() {
-    const eng::Store& s = store();
-    const float turnInput = s.get(key::leftright);
+    const FlightInput& in = flightInput();
+    const float turnInput = in.turn;
     turn(turnInput);
 
-    forw = 0.998f * forw + 0.002f * s.get(key::frwrdrev);
+    forw = 0.998f * forw + 0.002f * in.forward;
     move(0.f, 0.f, forw * topSpeed * 0.05f);
 
     // A turn also drifts the helicopter sideways, toward the turn.
@@ -24,7 +24,7 @@ void HeliPhysics::fixedUpdate() {
     side = 0.005f * leftright + 0.995f * side;
     move(side, 0.f, 0.f);
 
-    const float u = s.get(key::up);
+    const float u = in.climb;
     if (u > 0.f) {
         updown = 0.2f * u;
         if (eng::RigidBody* rb = body()) rb->setKinematic(true);

@@ -32,10 +32,11 @@ void TiltingHeliFlight::tiltModel(float pitch, float roll) {
 
 void TiltingHeliFlight::fixedUpdate() {
     const eng::Store& s = store();
+    const FlightInput& in = flightInput();
     readPointer();
-    turn(s.get(key::leftright));
+    turn(in.turn);
 
-    forw = 0.99f * forw + 0.01f * s.get(key::frwrdrev);
+    forw = 0.99f * forw + 0.01f * in.forward;
     move(0.f, 0.f, forw * topSpeed * 0.05f);
 
     if (s.get(key::left) != 0.f) leftright = -0.3f;
@@ -47,7 +48,7 @@ void TiltingHeliFlight::fixedUpdate() {
     side = 0.99f * side + 0.01f * leftright;
     move(side, 0.f, 0.f);
 
-    const float u = s.get(key::up);
+    const float u = in.climb;
     float addend = 0.f;
     updown = 0.f;
     if (u > 0.f) {

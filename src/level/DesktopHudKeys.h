@@ -7,11 +7,10 @@ template <class T> class TypeBuilder;
 } // namespace eng
 class LevelHud;
 
-// The desktop host's keys for the HUD: C camera, P pause and resume (a
-// gamepad's Y and Start arrive as these keys), L lights, H horn while held;
-// and the gear button shows the direction the driving keys last drove. The
-// mouse reaches the on-screen buttons as a finger does. In the touch profile
-// it does nothing.
+// The desktop host's keys for the HUD: C camera, V the outside camera, P
+// pause and resume (a gamepad's Y and Start arrive as these keys). The keys
+// that drive, the horn and the lights are the truck's controls'. In the
+// touch profile it does nothing.
 class DesktopHudKeys : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<DesktopHudKeys>& t);
@@ -19,7 +18,4 @@ public:
     eng::Ref<LevelHud> hudScript;
 
     void update() override;
-
-private:
-    void showKeyGear(LevelHud& hud);
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "driving/DriverInput.h"
 #include "ui/SpriteButton.h"
 
 #include "platform/core/Behaviour.h"
@@ -9,10 +10,11 @@ template <class T> class TypeBuilder;
 } // namespace eng
 class LevelHud;
 
-// The helicopter pad: climb, descend, turn, forward and back buttons found
-// by name, plus the camera and pause buttons of that HUD. It writes the
-// flight model's input axes "up", "leftright" and "frwrdrev".
-class FlightTouchButtons : public eng::Behaviour {
+// The helicopter's controller on a touch screen: climb, descend, turn,
+// forward and back buttons found by name, plus the camera and pause buttons
+// of that HUD. A press sets its part of the helicopter's FlightInput, a
+// release clears it; hidden or paused, it asks for nothing.
+class FlightTouchButtons : public eng::Behaviour, public FlightController {
 public:
     static void describe(eng::TypeBuilder<FlightTouchButtons>& t);
 
@@ -23,11 +25,15 @@ public:
     eng::ObjectRef hudCameraObj;
     eng::Ref<LevelHud> hudScript;
 
+    void fill(FlightInput& input) override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
 private:
     void pressed(const ButtonHit& h);
     void released(const ButtonHit& h);
-    void zeroAxes();
+    void zeroAxes() { axes_ = {}; }
+    FlightInput axes_;
+    eng::ObjectRef heli_; // the helicopter it flies
 };

@@ -1,7 +1,7 @@
 #include "level/GameOverScript.h"
 #include "state/LevelLoad.h"
 
-#include "monetisation/AdMediator.h"
+#include "monetisation/AdPlacements.h"
 #include "monetisation/AdsMgr.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
@@ -93,11 +93,7 @@ void GameOverScript::centreButtons() {
 }
 
 void GameOverScript::requestAds() {
-    if (!AdsMgr::ins) return;
-    AdsMgr::ins->RequestNativeInterstitialAd();
-    AdsMgr::ins->RequestNativeInterstitialAd3();
-    AdsMgr::ins->RequestWaterFallPatchAd(AdsMgr::m_PatchAdParam1);
-    if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
+    ads::at(runtime(), AdMoment::ResultsShown);
 }
 
 void GameOverScript::showLoss(eng::ObjectRef& panel, const std::string& reason) {
@@ -191,10 +187,7 @@ void GameOverScript::leave(const std::string& scene) {
         slideDialog(true);
         return;
     }
-    if (AdsMgr::ins) {
-        AdsMgr::ins->RequestNativeInterstitialAd2();
-        AdsMgr::ins->ClosePatchAd(AdsMgr::m_PatchAdParam1);
-    }
+    ads::at(runtime(), AdMoment::ResultsLeft);
     eng::Store& s = store();
     const int level = s.get(key::Level);
     if (level < std::numeric_limits<int32_t>::max() && scene == levels::sceneName(level + 1))

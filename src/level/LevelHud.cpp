@@ -1,8 +1,11 @@
 #include "level/LevelHud.h"
 
 #include "cameras/SmoothFollowLevel.h"
-#include "monetisation/AdMediator.h"
-#include "monetisation/AdsMgr.h"
+#include "controls/TruckControls.h"
+#include "driving/Driving.h"
+#include "helicopter/AltitudeSensor.h"
+#include "helicopter/HeliFlight.h"
+#include "monetisation/AdPlacements.h"
 #include "run/LevelRun.h"
 #include "vehicles/DriveScript.h"
 
@@ -62,7 +65,6 @@ void LevelHud::describe(eng::TypeBuilder<LevelHud>& t) {
         .field("Mirror", &LevelHud::Mirror)
         .field("insideCamera", &LevelHud::insideCamera)
         .field("outsideCameraNo", &LevelHud::outsideCameraNo)
-        .field("direction", &LevelHud::direction)
         .op("pauseBtnFun", &LevelHud::pauseBtnFun)
         .op("pauseFunction", &LevelHud::pauseFunction)
         .op("resumeFunction", &LevelHud::resumeFunction)
@@ -127,6 +129,8 @@ void LevelHud::start() {
     if (!run().begun()) run().begin(LevelRules{}, s.get(key::Level) >= 6);
 
     smoothFollowScript.reset(OutSideCamera ? OutSideCamera->getComponent<SmoothFollowLevel>() : nullptr);
+    controls_.reset(object().getComponent<TruckControls>());
+    heli_.reset(HeliFlight::find(runtime()));
     selectTruck();
 
     setText(objectiveText, " " + shortestFloat(run().timeLimit()) + " Sec");
@@ -162,7 +166,7 @@ void LevelHud::update() {
     if (outsideCameraNo == 1 && store().get(key::selectionOn) == 1) switchOutsideCameraFunction();
     raiseHints();
     handleTouches();
-    updateHorn();
+    showControls();
     showRun();
 }
 
@@ -180,7 +184,8 @@ void LevelHud::showRun() {
     if (r.obstacleHits() > 0) setActive(Mirror, true);
     if (Altitude && Altitude->object().activeInHierarchy()) {
         // The height under the sensor in whole metres, as the world measures them.
-        int metres = std::max(0, int(store().get(key::raydis)));
+        const AltitudeSensor* sensor = heli_ ? AltitudeSensor::of(*heli_) : nullptr;
+        int metres = std::max(0, int(sensor ? sensor->height : 0.f));
         Altitude->text = " " + std::to_string(metres) + " m";
     }
 }
@@ -214,15 +219,14 @@ void LevelHud::raiseHint(key::Int flag, eng::ObjectRef& sign, float delay, float
 }
 
 void LevelHud::handleTouches() {
-    // Every finger reaches every button (the mouse is a finger too): a press
-    // acts on began, the other buttons on a lift over them.
+    // Every finger reaches every button (the mouse is a finger too); the
+    // pause acts on a lift over it. The driving buttons are the controls'.
     const eng::Input& in = input();
     for (int i = 0; i < in.touchCount(); ++i) {
         touch = in.touch(i);
-        bool onButton = spriteButtonHit(HudCamera.get(), touch.position, myRay, hit);
-        if (touch.phase == eng::TouchPhase::Began && onButton) touchBegan(hit, touch.fingerId);
-        if (touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Cancelled)
-            touchEnded(onButton ? hit : ButtonHit{}, touch.fingerId, touch.phase == eng::TouchPhase::Ended);
+        if (touch.phase != eng::TouchPhase::Ended) continue;
+        if (spriteButtonHit(HudCamera.get(), touch.position, myRay, hit) && !run().halted() && hit.is(pauseButton))
+            pauseFunction();
     }
 }
 
@@ -235,44 +239,6 @@ void LevelHud::setButtonSprite(const eng::ObjectRef& button, const char* path) {
     if (auto* sprite = button->getComponent<eng::SpriteRenderer>()) sprite->setSprite(path);
 }
 
-void LevelHud::touchBegan(const ButtonHit& h, int finger) {
-    if (h.is(raceButton)) {
-        raceFingers_.press(finger);
-        if (driveScript) setActive(startButtonHelp, driveScript->engineStart == 0.f);
-        setPedalPressed(raceButton, "2D/GamePlay/Race1", true);
-        if (driveScript) {
-            driveScript->accelerator = direction;
-            driveScript->raceOn = true;
-        }
-    }
-    if (h.is(brakeButton)) {
-        brakeFingers_.press(finger);
-        setPedalPressed(brakeButton, "2D/GamePlay/Break1", true);
-        if (driveScript) driveScript->applyBrake();
-    }
-    if (h.is(hornButton)) hornFingers_.press(finger);
-}
-
-void LevelHud::touchEnded(const ButtonHit& h, int finger, bool lifted) {
-    // Neutral, forward, reverse, neutral: the new gear reaches the truck at
-    // the next press of the race pedal.
-    if (lifted && h.is(gearButton)) setGear(direction == 0.f ? 1.f : direction == 1.f ? -1.f : 0.f);
-    if (lifted && h && !run().halted()) releaseHandler(h);
-    // Seen even while the pause hides the pedals, so a pedal let go of
-    // during the pause does not drive on after it.
-    if (raceFingers_.lift(finger)) releaseRace();
-    if (brakeFingers_.lift(finger)) releaseBrake();
-    hornFingers_.lift(finger);
-}
-
-void LevelHud::setGear(float gear) {
-    direction = gear;
-    if (driveScript) driveScript->gear = gear;
-    setButtonSprite(gearButton, gear == 1.f    ? "2D/GamePlay/Gear1"
-                                : gear == -1.f ? "2D/GamePlay/Gear3"
-                                               : "2D/GamePlay/Gear2");
-}
-
 void LevelHud::setPedalPressed(const eng::ObjectRef& pedal, const char* sprite, bool pressed) {
     setButtonSprite(pedal, sprite);
     // A held pedal shows faint under the finger.
@@ -280,64 +246,37 @@ void LevelHud::setPedalPressed(const eng::ObjectRef& pedal, const char* sprite, 
         s->color = glm::vec4(1.f, 1.f, 1.f, pressed ? 0.1f : 1.f);
 }
 
-void LevelHud::releaseRace() {
-    raceFingers_.clear();
-    setPedalPressed(raceButton, "2D/GamePlay/Race", false);
-    if (driveScript) {
-        driveScript->accelerator = 0.f;
-        driveScript->raceOn = false;
-    }
-}
-
-void LevelHud::releaseBrake() {
-    brakeFingers_.clear();
-    setPedalPressed(brakeButton, "2D/GamePlay/Break", false);
-    if (driveScript) driveScript->releaseBrake();
-}
-
-void LevelHud::releaseHandler(const ButtonHit& h) {
-    if (h.is(pauseButton)) pauseFunction();
-    if (h.is(lightButton)) lightFunction();
-}
-
-void LevelHud::updateHorn() {
-    bool paused = pauseMenu && pauseMenu->activeSelf();
-    bool wanted = (hornFingers_.held() || hornKeyHeld) && !paused;
-    if (wanted) playHorn();
-    else if (hornOn_) stopHorn();
+// The pedals and the gear as the driver's input has them this frame.
+void LevelHud::showControls() {
+    if (!Truck) return;
+    const DriverInput& in = runtime().service<Driving>().driverInput(*Truck);
+    const bool race = controls_ && controls_->racePressed(), brake = controls_ && controls_->brakePressed();
+    setPedalPressed(raceButton, race ? "2D/GamePlay/Race1" : "2D/GamePlay/Race", race);
+    setPedalPressed(brakeButton, brake ? "2D/GamePlay/Break1" : "2D/GamePlay/Break", brake);
+    const int gear = controls_ ? controls_->gear() : in.gear;
+    setButtonSprite(gearButton, gear == 1    ? "2D/GamePlay/Gear1"
+                                : gear == -1 ? "2D/GamePlay/Gear3"
+                                             : "2D/GamePlay/Gear2");
+    // A pedal pressed with the engine not started shows how to start it.
+    if (driveScript && race) setActive(startButtonHelp, driveScript->engineStart == 0.f);
 }
 
 void LevelHud::playHorn() {
-    // Not while the truck is out of the player's hands (intro, trigger volume).
-    if (store().get(key::hornStart) != 1) {
-        if (hornOn_) stopHorn();
-        return;
-    }
-    hornOn_ = true;
-    if (driveScript) driveScript->soundHorn(true);
+    if (controls_) controls_->holdHorn(true);
 }
 
 void LevelHud::stopHorn() {
-    hornOn_ = false;
-    if (driveScript) driveScript->soundHorn(false);
+    if (controls_) controls_->holdHorn(false);
 }
 
 void LevelHud::pauseBtnFun() {
     pauseFunction();
-    if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
-    eng::Store& s = store();
-    s.set(key::up, 0.f);
-    s.set(key::leftright, 0.f);
-    s.set(key::frwrdrev, 0.f);
+    ads::at(runtime(), AdMoment::PauseButtonTapped);
 }
 
 void LevelHud::pauseFunction() {
-    if (AdsMgr* ads = AdsMgr::ins.get()) {
-        ads->RequestWaterFallPatchAd(AdsMgr::m_PatchAdParam1);
-        ads->RequestNativeInterstitialAd2();
-    }
+    ads::at(runtime(), AdMoment::PauseOpened);
     // The pedals stay as the fingers hold them; the horn stops with the menu.
-    hornFingers_.clear();
     run().setHalt(Halt::Menu, true);
     setActive(hudObj, false);
     setActive(pauseMenu, true);
@@ -350,7 +289,7 @@ void LevelHud::resumeFunction() {
     run().setHalt(Halt::Menu, false);
     setActive(hudObj, true);
     setActive(pauseMenu, false);
-    if (AdsMgr* ads = AdsMgr::ins.get()) ads->RequestNativeInterstitialAd2(onResumeAdShown_, onResumeAdClosed_);
+    ads::at(runtime(), AdMoment::PauseResumed, onResumeAdShown_, onResumeAdClosed_);
 }
 
 void LevelHud::cycleCamera() {
@@ -389,13 +328,8 @@ void LevelHud::switchOutsideCameraFunction() {
     }
 }
 
-void LevelHud::HelpFun() {
-    store().set(key::help, 1);
-}
-
 void LevelHud::lightFunction() {
-    lightsOn = lightsOn == 0 ? 1 : 0;
-    if (driveScript) driveScript->setHeadLights(lightsOn == 1);
+    if (controls_) controls_->toggleLights();
 }
 
 void LevelHud::playBusSound() {
@@ -432,5 +366,5 @@ void LevelHud::showProgressBar() {
 
 void LevelHud::onFocus(bool) {
     // Pausing on a lost focus is LevelPause's.
-    if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
+    ads::at(runtime(), AdMoment::FocusChanged);
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include "ui/FingerHold.h"
 #include "ui/SpriteButton.h"
 
 #include "platform/core/Behaviour.h"
@@ -15,6 +14,7 @@ class TweenSystem;
 template <class T> class TypeBuilder;
 } // namespace eng
 class DriveScript;
+class TruckControls;
 class SmoothFollowLevel;
 class LevelRun;
 
@@ -50,11 +50,6 @@ public:
     bool insideCamera = true;
     int outsideCameraNo = 0;
 
-private:
-    int lightsOn = 0;
-
-public:
-    float direction = 0.f;
     eng::Ref<DriveScript> driveScript;
     eng::Ref<SmoothFollowLevel> smoothFollowScript;
     ButtonHit hit;
@@ -69,29 +64,25 @@ public:
     void cycleCamera();
     void switchCameraFunction();
     void switchOutsideCameraFunction();
-    void HelpFun();
     void lightFunction();
     void playBusSound();
     void stopBusSound();
     void showObjectiveBar();
     void hideObjectiveBar();
     void showProgressBar();
-    // The horn of the player's truck, allowed while "hornStart" is 1.
+    // The horn button's and light button's verbs, handed to the truck's controls.
     void playHorn();
     void stopHorn();
     // Offered to the scene's controls; they do nothing.
     void startFunction() {}
+    void HelpFun() {}
     void playBreakSound() {}
     void playCrashSound() {}
     void playLightSound() {}
     void playBusStart() {}
 
-    // Sets the gear and shows it on the gear button.
-    void setGear(float gear);
-    // Held by the desktop's horn key; the horn button's finger counts as well.
-    bool hornKeyHeld = false;
-
-    int lightState() const { return lightsOn; }
+    // The player's controls of the truck, on the HUD's object; null in a level without them.
+    TruckControls* controls() const { return controls_.get(); }
 
     void start() override;
     void update() override;
@@ -104,21 +95,14 @@ private:
     void raiseHints();
     void raiseHint(key::Int flag, eng::ObjectRef& sign, float delay, float lifetime, int after);
     void handleTouches();
-    void touchBegan(const ButtonHit& h, int finger);
-    void touchEnded(const ButtonHit& h, int finger, bool lifted);
-    void releaseRace();
-    void releaseBrake();
-    void releaseHandler(const ButtonHit& h);
-    void updateHorn();
+    void showControls();
     void setButtonSprite(const eng::ObjectRef& button, const char* path);
     void setPedalPressed(const eng::ObjectRef& pedal, const char* sprite, bool pressed);
     eng::TweenSystem& tweens() const;
     LevelRun& run() const;
 
-    // The fingers holding each pedal and the horn button: only their own
-    // lifting lets go.
-    FingerHold raceFingers_, brakeFingers_, hornFingers_;
-    bool hornOn_ = false;
+    eng::Ref<TruckControls> controls_;
+    eng::ObjectRef heli_; // the helicopter of a flying level, for its height
     int livesShown_ = -1; // the lives the counter showed last frame
 
     // Made once and reused by every resume.

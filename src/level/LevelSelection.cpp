@@ -2,7 +2,7 @@
 #include "state/LevelLoad.h"
 
 #include "level/LevelLocks.h"
-#include "monetisation/AdsMgr.h"
+#include "monetisation/AdPlacements.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
@@ -27,7 +27,7 @@ void LevelSelection::describe(eng::TypeBuilder<LevelSelection>& t) {
 ENG_REGISTER_COMPONENT(LevelSelection, "LevelSelection");
 
 void LevelSelection::start() {
-    if (AdsMgr::ins) AdsMgr::ins->OnUpdateBannerPaused(true, AdsMgr::ins->m_BannerAdParam1);
+    ads::at(runtime(), AdMoment::LevelSelectionShown);
     unlockLevelNum = level_locks::openLevels(store());
     pageNo = 1;
     levelNum = 1;
@@ -35,7 +35,7 @@ void LevelSelection::start() {
 }
 
 void LevelSelection::onDisable() {
-    if (AdsMgr::ins) AdsMgr::ins->OnUpdateBannerPaused(false, AdsMgr::ins->m_BannerAdParam1);
+    ads::at(runtime(), AdMoment::LevelSelectionHidden);
 }
 
 void LevelSelection::update() {
@@ -54,7 +54,7 @@ void LevelSelection::buttonHandler() {
         if (n > unlockLevelNum) {
             slideLockDialog(0.f, true);
         } else {
-            if (AdsMgr::ins) AdsMgr::ins->RequestNativeInterstitialAd2();
+            ads::at(runtime(), AdMoment::LevelChosen);
             startLevel(n);
         }
     }

@@ -2,7 +2,7 @@
 #include "state/LevelLoad.h"
 
 #include "level/LevelHud.h"
-#include "monetisation/AdsMgr.h"
+#include "monetisation/AdPlacements.h"
 #include "state/SoundSetting.h"
 
 #include "platform/core/Runtime.h"
@@ -64,16 +64,15 @@ bool PauseMenuScript::press(glm::vec2 at) {
 }
 
 void PauseMenuScript::menuHandler(const ButtonHit& h) {
-    AdsMgr* ads = AdsMgr::ins.get();
-    if (ads) ads->ClosePatchAd(AdsMgr::m_PatchAdParam1);
     eng::Runtime& rt = runtime();
+    ads::at(rt, AdMoment::PauseMenuButton);
     if (h.is(mainMenuButton)) {
-        if (ads) ads->RequestNativeInterstitialAd2();
+        ads::at(rt, AdMoment::LevelLeftByPause);
         rt.requestLoad("Main Menu");
         rt.time().timeScale = 1.f;
     }
     if (h.is(restartButton)) {
-        if (ads) ads->RequestNativeInterstitialAd2();
+        ads::at(rt, AdMoment::LevelLeftByPause);
         rt.time().timeScale = 1.f;
         // A level number from an old or damaged save may have no scene.
         levels::requestLevel(rt, store().get(key::Level));

@@ -1,5 +1,6 @@
 #include "menus/MainMenuScript.h"
 
+#include "monetisation/AdPlacements.h"
 #include "monetisation/AdsMgr.h"
 #include "monetisation/CallBackJson.h"
 #include "platform/bridge/MailComposer.h"
@@ -39,7 +40,7 @@ void MainMenuScript::update() {
     if (Utils::isBackKeyPressed(input())) askToQuit();
     if (!spriteButtonReleased(HudCamera.get(), input(), myRay, hit)) return;
     if (hit.is(playButton)) {
-        if (AdsMgr::ins) AdsMgr::ins->RequestNativeInterstitialAd2();
+        ads::at(runtime(), AdMoment::PlayChosen);
         if (Loading) Loading->setActive(true);
         runtime().requestLoad("Level Selection");
     }

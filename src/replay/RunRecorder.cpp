@@ -78,10 +78,14 @@ void RunRecorder::sceneUnloading(eng::Runtime& rt) {
         playFrame_ = 0;
         rt.random() = last_->random;
         restore(store, last_->storeAtStart);
+        // Not what the last run or replay left held as it ended: the replay
+        // starts from the keys the run started with.
+        rt.service<eng::Input>().restoreHeld(last_->inputAtStart);
     }
     pending_ = std::make_unique<RunTape>();
     pending_->random = rt.random();
     pending_->storeAtStart = store.values();
+    pending_->inputAtStart = rt.service<eng::Input>().held();
     pending_->replayed = playing_;
 }
 

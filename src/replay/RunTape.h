@@ -25,6 +25,7 @@ struct RunTape {
     std::string scene;
     eng::Random random;
     eng::Store::Values storeAtStart;
+    eng::Input::Held inputAtStart; // keys still held from before the level, as it loaded
     std::vector<Frame> frames;
     std::vector<eng::Input::Event> events;
     std::vector<eng::Input::Pad> pads{eng::Input::Pad{}};

@@ -2,8 +2,11 @@
 
 #include "run/LevelRuleLimits.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
+
+#include <algorithm>
 
 namespace {
 // A field read as its type, then held to its range: a load error names the
@@ -24,11 +27,14 @@ void LevelRulesData::describe(eng::TypeBuilder<LevelRulesData>& t) {
         .fieldWith(level_rules::kLives.field, ranged(&LevelRulesData::lives, level_rules::kLives))
         .fieldWith(level_rules::kEarning.field, ranged(&LevelRulesData::earning, level_rules::kEarning))
         .fieldWith(level_rules::kBound.field, ranged(&LevelRulesData::bound, level_rules::kBound))
+        .field("payBands", &LevelRulesData::payBands)
         .field("clockAtStart", &LevelRulesData::clockAtStart);
 }
 ENG_REGISTER_COMPONENT(LevelRulesData, "LevelRules");
 
 void LevelRulesData::awake() {
-    runtime().service<LevelRun>().begin({.timeLimit = timeLimit, .lives = lives, .earning = earning, .bound = bound},
-                                        clockAtStart);
+    LevelRules rules{.timeLimit = timeLimit, .lives = lives, .earning = earning, .bound = bound};
+    if (payBands.size() == rules.bandPay.size()) std::copy(payBands.begin(), payBands.end(), rules.bandPay.begin());
+    else log().error("LevelRules: payBands needs three amounts of cash; the level pays 150, 120 and 90");
+    runtime().service<LevelRun>().begin(rules, clockAtStart);
 }

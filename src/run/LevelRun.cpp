@@ -53,20 +53,20 @@ void LevelRun::afterRoutines(eng::Runtime&, float dt) {
     // A finish pays the band it was in before this frame's share moved it on.
     if (result == RunResult::Complete) end(result, s_.earning, int(s_.runTimer));
     else if (result != RunResult::Running) end(result, 0, 0);
-    else payBands(s_.timeShare, s_.lives, s_.earning, s_.star);
+    else payBands(s_.timeShare, s_.lives, s_.rules.bandPay, s_.earning, s_.star);
 }
 
-void LevelRun::payBands(float v, int lives, int& earning, int& star) {
+void LevelRun::payBands(float v, int lives, const std::array<int, 3>& bandPay, int& earning, int& star) {
     if (v >= 0.5f && v <= 0.9f) {
-        earning = 150;
+        earning = bandPay[0];
         if (lives >= 1) star = 3;
     }
     if (v >= 0.3f && v <= 0.5f) {
-        earning = 120;
+        earning = bandPay[1];
         if (lives >= 1) star = 2;
     }
     if (v > 0.f && v <= 0.3f) {
-        earning = 90;
+        earning = bandPay[2];
         if (lives >= 1) star = 1;
     }
     if (v <= 0.f) star = 0;

@@ -2,6 +2,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Service.h"
 
+#include <array>
 #include <cstdint>
 
 namespace eng {
@@ -16,6 +17,8 @@ struct LevelRules {
     int lives = 1;
     int earning = 150;  // cash
     float bound = 60.f; // metres from the last place on the road
+    // Cash for a finish with 50 to 90 %, 30 to 50 % and less than 30 % of the time left.
+    std::array<int, 3> bandPay{150, 120, 90};
 };
 
 enum class RunResult { Running, Complete, TimeUp, Crash };
@@ -65,6 +68,7 @@ public:
     bool begun() const { return s_.begun; }
     float timeLimit() const { return s_.rules.timeLimit; }
     float bound() const { return s_.rules.bound; }
+    const std::array<int, 3>& bandPay() const { return s_.rules.bandPay; }
     float runTimer() const { return s_.runTimer; }   // falls while the clock runs and nothing halts it
     float countdown() const { return s_.countdown; } // falls every frame of the level
     float timeShare() const { return s_.timeShare; } // of the limit left on the run timer
@@ -89,7 +93,7 @@ public:
     // The pay band and stars for the share of the time left: each band tests
     // the value left by the one before, so the boundaries 0.5 and 0.3 fall to
     // the lower band; above 0.9 the level's own pay holds.
-    static void payBands(float share, int lives, int& earning, int& star);
+    static void payBands(float share, int lives, const std::array<int, 3>& bandPay, int& earning, int& star);
 
 private:
     void end(RunResult result, int earned, int seconds);

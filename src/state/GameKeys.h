@@ -55,26 +55,18 @@ inline constexpr int kHighView = 6;       // the value of cam for the view from 
 inline constexpr Int selection{"selection",
                                kSignal}; // 0 out of the player's hands, 1 driving, 2 driving after the hint
 inline constexpr Int selectionOn{"selectionOn", kSignal}; // 1: the camera looks at the load
-inline constexpr Int help{"help", kSignal};
 inline constexpr Int hornStart{"hornStart", kSignal};
-inline constexpr Int shake{"shake", kSignal}; // 1: the camera shakes after an obstacle crash
-inline constexpr Int timeStart{"timeStart", kSignal};
-inline constexpr Int targetfirst{"targetfirst", kSignal}; // the intro view is on
-inline constexpr Int pausetouch{"pausetouch", kSignal};   // 1: idle traffic and the menu truck stand still
-inline constexpr Int increasedrag{"increasedrag", kSignal};
+inline constexpr Int shake{"shake", kSignal};               // 1: the camera shakes after an obstacle crash
+inline constexpr Int pausetouch{"pausetouch", kSignal};     // 1: idle traffic and the menu truck stand still
 inline constexpr Int stop{"stop", kSignal};                 // auto-driven truck: 1 drives, 0 stopped
 inline constexpr Float Rotatespeed{"Rotatespeed", kSignal}; // degrees a drive wheel turned last frame
 
 // Helicopter signals, in memory only as well.
-inline constexpr Float leftright{"leftright", kSignal}; // turn input -0.3, 0, +0.3
-inline constexpr Float frwrdrev{"frwrdrev", kSignal};   // forward input +0.5, 0, -0.4
-inline constexpr Float up{"up", kSignal};               // climb input +0.5, 0, -0.4
-inline constexpr Float raydis{"raydis", kSignal};       // height above what lies below
-inline constexpr Int upBtn{"upBtn", kSignal};           // 1: back to free physics
-inline constexpr Int grab{"grab", kSignal};             // pick-up marker reached, hint pending
-inline constexpr Int Drop{"Drop", kSignal};             // drop marker reached, hint pending
-inline constexpr Int GreenSign{"GreenSign", kSignal};   // load hooked, hint pending
-inline constexpr Int attached{"attached", kSignal};     // 1 for 2 s after hooking
+inline constexpr Int upBtn{"upBtn", kSignal};         // 1: back to free physics
+inline constexpr Int grab{"grab", kSignal};           // pick-up marker reached, hint pending
+inline constexpr Int Drop{"Drop", kSignal};           // drop marker reached, hint pending
+inline constexpr Int GreenSign{"GreenSign", kSignal}; // load hooked, hint pending
+inline constexpr Int attached{"attached", kSignal};   // 1 for 2 s after hooking
 
 // Settings of the player's own, beyond the game's original keys.
 inline constexpr Int Sound{"Sound"}; // 0 (the default) plays music and sounds, 1 silences both

@@ -91,7 +91,6 @@ void WaypointCar::onCollisionEnter(const eng::Collision& collision) {
     log().info("Hit with Truck");
     device().vibrate();
     eng::Store& s = store();
-    s.set(key::increasedrag, 1);
     runtime().service<LevelRun>().setHalt(Halt::TrafficCrash, true);
     if (eng::RigidBody* rb = object().getComponent<eng::RigidBody>()) rb->setKinematic(true);
     s.set(key::pausetouch, 1);

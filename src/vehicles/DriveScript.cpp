@@ -1,12 +1,11 @@
 #include "vehicles/DriveScript.h"
 
+#include "driving/Driving.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/device/Device.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/PhysicsWheel.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
@@ -17,12 +16,6 @@
 
 namespace {
 
-constexpr int kFrontWheels[] = {0, 1};
-constexpr int kAllWheels[] = {0, 1, 2, 3};
-constexpr int kDrivenWheels[] = {2, 3};
-constexpr int kSpeedWheel = 2;
-constexpr int kWheelMeshes[] = {4, 5, 6, 7};
-constexpr int kSteeringPivots[] = {8, 9};
 // Reverse drive is cut at this road speed backwards.
 constexpr float kReverseSpeedLimit = -50.f;
 
@@ -40,25 +33,13 @@ LevelRun& DriveScript::run() const {
     return runtime().service<LevelRun>();
 }
 
-eng::SceneObject* DriveScript::getWheel(int n) const {
-    if (n < 0 || size_t(n) >= wheels.size()) return nullptr;
-    return wheels[size_t(n)].get();
+const DriverInput& DriveScript::driverInput() const {
+    return runtime().service<Driving>().driverInput(object());
 }
 
-eng::PhysicsWheel* DriveScript::GetCollider(int n) const {
-    eng::SceneObject* o = getWheel(n);
-    return o ? o->getComponent<eng::PhysicsWheel>() : nullptr;
-}
-
-void DriveScript::applyBrake() {
-    eng::RigidBody* rb = body();
-    brake = (rb ? rb->mass() : 0.f) * brakeFactor;
-    setShown(tailLights, true);
-}
-
-void DriveScript::releaseBrake() {
-    brake = 0.f;
-    setShown(tailLights, false);
+float DriveScript::brakeTorque() const {
+    const eng::RigidBody* rb = body();
+    return (rb ? rb->mass() : 0.f) * brakeFactor;
 }
 
 void DriveScript::setHeadLights(bool on) {
@@ -75,7 +56,22 @@ void DriveScript::soundHorn(bool on) {
 void DriveScript::start() {
     store().set(key::shake, 0);
     if (eng::RigidBody* rb = body()) rb->setCenterOfMass({0.f, -0.3f, -0.5f});
-    Platform = device().platformCode();
+}
+
+// The input of this frame reaches the tyres in the step it is read: the
+// controllers filled it before the fixed steps.
+void DriveScript::fixedUpdate() {
+    const DriverInput& in = driverInput();
+    const WheelSet set = wheelSet();
+    steer = in.steer;
+    set.steer(steer);
+    brake = in.brake || parked_ ? brakeTorque() : 0.f;
+    power = in.drive() * enginePower * engineStart;
+    // Drive is cut above the top speed and far in reverse, at the speed the
+    // step before measured.
+    const bool cut = speedKmh > TopSpeed || speedKmh <= kReverseSpeedLimit;
+    set.apply(brake, brake > 0.f || cut ? 0.f : power);
+    speedKmh = set.speedKmh();
 }
 
 void DriveScript::update() {
@@ -88,54 +84,14 @@ void DriveScript::update() {
 
     probeGround();
 
-    power = accelerator * enginePower * engineStart;
-    const bool reversing = accelerator == -1.f;
+    const DriverInput& in = driverInput();
+    const bool reversing = in.drive() < 0.f;
     setShown(reverseLights, reversing);
     setShown(revSound, reversing);
-
-    if (Platform == eng::platform::DesktopHost) keyboardDrive();
-
-    for (int n : kFrontWheels)
-        if (eng::PhysicsWheel* w = GetCollider(n)) w->steerAngle = steer;
-    for (int n : kSteeringPivots)
-        if (eng::SceneObject* o = getWheel(n)) o->transform().setLocalEulerAngles({0.f, steer, 0.f});
-
-    if (brake > 0.f) setTorques(brake, 0.f);
-    else setTorques(0.f, power);
-    // Speed of the frame before: drive is cut above the top speed and far in reverse.
-    if (speedKmh > TopSpeed) setTorques(brake, 0.f);
-    if (speedKmh <= kReverseSpeedLimit) setTorques(brake, 0.f);
-
-    eng::PhysicsWheel* ref = GetCollider(kSpeedWheel);
-    const float rpm = ref ? ref->rpm() : 0.f;
-    speedKmh = ref ? ref->radius() * 6.f * rpm * 60.f / 1000.f : 0.f;
-    const float turned = rpm * 6.f * time().deltaTime;
-    for (int n : kWheelMeshes)
-        if (eng::SceneObject* o = getWheel(n)) o->transform().rotate({turned, 0.f, 0.f}, eng::Space::Self);
-    s.set(key::Rotatespeed, turned);
-}
-
-void DriveScript::keyboardDrive() {
-    eng::Input& in = input();
-    // The keys drive while they are used; otherwise the on-screen pedals,
-    // which the mouse reaches, keep what they set. The steering wheel is the
-    // one writer of the steering: the arrow keys turn it.
-    const float vertical = in.axis("Vertical");
-    // The engine multiplier scales torque here too: without it the
-    // per-unit engine torque could not move a truck off the line.
-    if (vertical != 0.f) {
-        power = vertical * enginePower * engineStart;
-        setShown(reverseLights, vertical == -1.f);
-    }
-    if (in.keyDown(eng::keys::Space)) applyBrake();
-    else if (in.keyUp(eng::keys::Space)) releaseBrake();
-}
-
-void DriveScript::setTorques(float brakeTorque, float motorTorque) {
-    for (int n : kAllWheels)
-        if (eng::PhysicsWheel* w = GetCollider(n)) w->brakeTorque = brakeTorque;
-    for (int n : kDrivenWheels)
-        if (eng::PhysicsWheel* w = GetCollider(n)) w->motorTorque = motorTorque;
+    setShown(tailLights, in.brake || parked_);
+    setHeadLights(in.lights);
+    soundHorn(in.horn);
+    s.set(key::Rotatespeed, wheelSet().spin(time().deltaTime));
 }
 
 void DriveScript::probeGround() {
@@ -165,7 +121,6 @@ void DriveScript::onCollisionEnter(const eng::Collision& collision) {
         applyBrake();
         store().set(key::selection, 0);
         store().set(key::selectionOn, 1);
-        store().set(key::timeStart, 0);
         if (eng::RigidBody* rb = body()) rb->setKinematic(true);
         startRoutine("WaitYar", finishAfterArrival());
     }
@@ -209,14 +164,11 @@ void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
         .field("steer", &DriveScript::steer)
         .field("maxSteer", &DriveScript::maxSteer)
         .field("busSpeed", &DriveScript::speedKmh)
-        .field("raceOn", &DriveScript::raceOn)
-        .field("accelerator", &DriveScript::accelerator)
         .field("divider", &DriveScript::divider)
         .field("brakeFactor", &DriveScript::brakeFactor)
         .field("crash", &DriveScript::crash)
         .field("revSound", &DriveScript::revSound)
         .field("centerOfMass", &DriveScript::centerOfMass)
-        .field("Platform", &DriveScript::Platform)
         .field("headLights", &DriveScript::headLights)
         .field("hornSound", &DriveScript::hornSound);
     t.op("applyBreak", &DriveScript::applyBrake).op("releaseBreak", &DriveScript::releaseBrake);

@@ -49,7 +49,7 @@ void EngineSound::update() {
 void EngineSound::startOnFirstGear() {
     if (started_) return;
     auto* drive = object().getComponent<DriveScript>();
-    if (!drive || drive->gear == 0.f) return;
+    if (!drive || drive->driverInput().gear == 0) return;
     started_ = true;
     if (auto* audio = object().getComponent<eng::AudioSource>()) audio->playOneShot(startClip);
 }

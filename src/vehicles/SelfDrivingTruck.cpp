@@ -1,11 +1,11 @@
 #include "vehicles/SelfDrivingTruck.h"
 
+#include "driving/Driving.h"
+
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/device/Device.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/PhysicsWheel.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
@@ -13,89 +13,46 @@
 
 #include <cmath>
 
-namespace {
-constexpr int kAllWheels[] = {0, 1, 2, 3};
-constexpr int kDrivenWheels[] = {2, 3};
-constexpr int kFrontWheels[] = {0, 1};
-constexpr int kWheelMeshes[] = {4, 5, 6, 7};
-constexpr int kSteeringPivots[] = {8, 9};
-} // namespace
-
 eng::RigidBody* SelfDrivingTruck::body() const {
     return object().getComponent<eng::RigidBody>();
-}
-
-eng::SceneObject* SelfDrivingTruck::getWheel(int n) const {
-    if (n < 0 || size_t(n) >= wheels.size()) return nullptr;
-    return wheels[size_t(n)].get();
-}
-
-eng::PhysicsWheel* SelfDrivingTruck::GetCollider(int n) const {
-    eng::SceneObject* o = getWheel(n);
-    return o ? o->getComponent<eng::PhysicsWheel>() : nullptr;
-}
-
-void SelfDrivingTruck::applyBrake() {
-    eng::RigidBody* rb = body();
-    brake = (rb ? rb->mass() : 0.f) * 3.f;
-}
-
-void SelfDrivingTruck::releaseBrake() {
-    brake = 0.f;
 }
 
 void SelfDrivingTruck::start() {
     store().set(key::stop, 1);
     if (eng::RigidBody* rb = body()) rb->setCenterOfMass({0.f, -0.3f, -0.5f});
+    runtime().service<Driving>().offer(object(), *this, ControlRole::SelfDriving);
+}
+
+void SelfDrivingTruck::onDestroy() {
+    if (auto* driving = runtime().findService<Driving>()) driving->withdraw(this);
+}
+
+// Its route is the road ahead: full drive while the trucks run, the brake once they stop.
+void SelfDrivingTruck::fill(DriverInput& in) {
+    const bool running = store().get(key::stop) == 1;
+    in = {.throttle = running ? 1.f : 0.f, .gear = 1, .brake = !running || parked_};
+}
+
+void SelfDrivingTruck::fixedUpdate() {
+    const DriverInput& in = runtime().service<Driving>().driverInput(object());
+    const WheelSet set = wheelSet();
+    raceOn = in.throttle > 0.f;
+    steer = in.steer;
+    set.steer(steer);
+    power = in.drive() * enginePower * torqueScale;
+    const eng::RigidBody* rb = body();
+    brake = in.brake ? (rb ? rb->mass() : 0.f) * 3.f : 0.f;
+    // The brake acts only at the speed limit or once it has stopped driving.
+    if (speedKmh >= topSpeed || !raceOn) set.apply(brake, 0.f);
+    else set.apply(0.f, power);
+    speedKmh = std::abs(std::nearbyint(set.speedKmh()));
 }
 
 void SelfDrivingTruck::update() {
-    const int stop = store().get(key::stop);
-    if (stop == 1) drive();
-    else if (stop == 0) stand();
     if (eng::RigidBody* rb = body(); rb && rb->centerOfMass() != centerOfMass) rb->setCenterOfMass(centerOfMass);
     probeGround();
-    power = enginePower;
-    const eng::Input& in = input();
-    steer = in.axis("Horizontal") * maxSteer;
-    if (in.key(eng::keys::Space)) applyBrake();
-    else brake = 0.f;
-    for (int n : kFrontWheels)
-        if (eng::PhysicsWheel* w = GetCollider(n)) w->steerAngle = steer;
-    for (int n : kSteeringPivots)
-        if (eng::SceneObject* o = getWheel(n)) o->transform().setLocalEulerAngles({0.f, steer, 0.f});
-    // The command that reaches the physics step: the brake acts only at the speed limit.
-    if (speedKmh >= topSpeed) setTorques(brake, 0.f);
-    else setTorques(0.f, power);
-}
-
-void SelfDrivingTruck::drive() {
-    raceOn = true;
-    enginePower = 12.f;
-    power = 12.f;
-    eng::PhysicsWheel* speedWheel = GetCollider(2);
-    const float rpm = speedWheel ? speedWheel->rpm() : 0.f;
-    const float turned = rpm * 6.f * time().deltaTime;
-    for (int n : kWheelMeshes)
-        if (eng::SceneObject* o = getWheel(n)) o->transform().rotate({turned, 0.f, 0.f}, eng::Space::Self);
-    eng::PhysicsWheel* other = GetCollider(3);
-    store().set(key::Rotatespeed, (other ? other->rpm() : 0.f) * 6.f * time().deltaTime);
-    speedKmh = speedWheel ? std::abs(std::nearbyint(speedWheel->radius() * 6.f * rpm * 60.f / 1000.f)) : 0.f;
-    setTorques(0.f, power);
-}
-
-void SelfDrivingTruck::stand() {
-    raceOn = false;
-    enginePower = 0.f;
-    power = 0.f;
-    setTorques(brake, 0.f);
-}
-
-void SelfDrivingTruck::setTorques(float brakeTorque, float motorTorque) {
-    for (int n : kAllWheels)
-        if (eng::PhysicsWheel* w = GetCollider(n)) w->brakeTorque = brakeTorque;
-    for (int n : kDrivenWheels)
-        if (eng::PhysicsWheel* w = GetCollider(n)) w->motorTorque = motorTorque * torqueScale;
+    const float turned = wheelSet().spin(time().deltaTime);
+    if (raceOn) store().set(key::Rotatespeed, turned);
 }
 
 void SelfDrivingTruck::finish() {
@@ -122,7 +79,6 @@ void SelfDrivingTruck::onCollisionEnter(const eng::Collision& collision) {
     }
     if (collision.object->compareTag("endPosition")) {
         applyBrake();
-        raceOn = false;
         finish();
         log().info("snow hit");
     }

@@ -46,14 +46,18 @@ TEST(RecordedSound, EnginePitchRisesWithSpeedAndTheHornIsHeard) {
     r.rec.play(0.6f);
     size_t idleTo = r.rec.mark();
 
-    truck->accelerator = 1.f;
+    // The pedals are the player's once the look at the load has ended and the controls show.
+    auto& store = r.rt->service<eng::Store>();
+    for (int i = 0; i < 600 && store.get(key::selection) == 0; ++i) r.rt->frame(1.f / 60.f);
+    r.rec.play(0.5f);
+    hud_test::Fingers f{*r.rt};
+    f.down(2, hud_test::screenOf(*r.rt, "Hud/Controls/Driving/Race Pedal", "Hud/Hud Camera"));
     for (int i = 0; i < 600 && truck->speedKmh < truck->TopSpeed; ++i) r.rt->frame(1.f / 60.f);
     ASSERT_GE(truck->speedKmh, truck->TopSpeed);
     size_t fastFrom = r.rec.mark();
     r.rec.play(0.6f);
     size_t fastTo = r.rec.mark();
 
-    hud_test::Fingers f{*r.rt};
     f.down(1, hud_test::screenOf(*r.rt, "Hud/Controls/Horn", "Hud/Hud Camera"));
     size_t hornFrom = r.rec.mark();
     r.rec.play(0.6f);

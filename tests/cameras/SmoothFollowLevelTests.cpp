@@ -47,7 +47,6 @@ TEST_F(FollowCamera, IntroShowsTheLoadForItsTimeThenHandsOverControl) {
     frame();
     // Intro frame: the camera looked at the load and halted the level.
     EXPECT_EQ(follow->target.get(), rt->find("Cargo"));
-    EXPECT_EQ(store().get(key::targetfirst), 1);
     EXPECT_TRUE(levelRunOf(*hud).halted());
     EXPECT_EQ(store().get(key::selection), 0);
     glm::vec3 toLoad = glm::normalize(rt->find("Cargo")->transform().position() - cam->transform().position());
@@ -68,7 +67,6 @@ TEST_F(FollowCamera, IntroShowsTheLoadForItsTimeThenHandsOverControl) {
     EXPECT_EQ(store().get(key::selection), 1);
     EXPECT_EQ(store().get(key::cam), 0);
     EXPECT_EQ(store().get(key::hornStart), 1);
-    EXPECT_EQ(store().get(key::help), 1);
     EXPECT_FALSE(levelRunOf(*hud).halted());
     EXPECT_EQ(follow->target.get(), truck);
     // One routine ended the intro; none is left to rewrite the keys later.

@@ -1,5 +1,8 @@
 #include "run/LevelRun.h"
 #include "support/HudTestSupport.h"
+#include "support/TestDriver.h"
+
+#include "helicopter/AltitudeSensor.h"
 
 #include "level/LevelHud.h"
 #include "run/LevelRun.h"
@@ -64,8 +67,8 @@ TEST(HelicopterPad, PressesAndReleasesWriteTheFlightAxes) {
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
         rt->loadNow("ControlsHeliPad");
         rt->frame(1.f / 60.f);
-        eng::Store& s = rt->service<eng::Store>();
-        s.set(key::raydis, c.raydis);
+        eng::SceneObject* heli = rt->find("Helicopter");
+        rt->findAny("Helicopter/Sensor")->getComponent<AltitudeSensor>()->height = c.raydis;
         Fingers f{*rt};
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& st = c.steps[i];
@@ -75,9 +78,10 @@ TEST(HelicopterPad, PressesAndReleasesWriteTheFlightAxes) {
             else f.up(st.finger, p);
             if (i + 1 >= c.together) f.frame();
         }
-        EXPECT_FLOAT_EQ(s.get(key::up), c.want.up) << c.what;
-        EXPECT_FLOAT_EQ(s.get(key::leftright), c.want.leftright) << c.what;
-        EXPECT_FLOAT_EQ(s.get(key::frwrdrev), c.want.frwrdrev) << c.what;
+        const FlightInput& in = testing_support::flightInputOf(*rt, *heli);
+        EXPECT_FLOAT_EQ(in.climb, c.want.up) << c.what;
+        EXPECT_FLOAT_EQ(in.turn, c.want.leftright) << c.what;
+        EXPECT_FLOAT_EQ(in.forward, c.want.frwrdrev) << c.what;
     }
 }
 
@@ -90,11 +94,14 @@ TEST(HelicopterPad, PauseAndCameraButtonsReachTheLevelController) {
     Fingers f{*rt};
     f.tap(1, screenOf(*rt, "Hud Camera/Camera Button"));
     EXPECT_EQ(s.get(key::cam), 1);
-    s.set(key::frwrdrev, 0.5f);
+    f.down(2, screenOf(*rt, "Hud Camera/frwrd"));
+    f.frame();
+    const FlightInput& in = testing_support::flightInputOf(*rt, *rt->find("Helicopter"));
+    ASSERT_EQ(in.forward, 0.5f);
     f.down(1, screenOf(*rt, "Hud Camera/Pause Button"));
     f.frame();
     EXPECT_TRUE(rt->service<LevelRun>().halted(Halt::Menu));
-    EXPECT_EQ(s.get(key::frwrdrev), 0.f);
+    EXPECT_EQ(in.forward, 0.f) << "the pause lets go of the pad";
     EXPECT_EQ(rt->time().timeScale, 0.f);
 }
 
@@ -103,10 +110,9 @@ TEST(HelicopterPad, AReleaseBeforeAnyHitDoesNothing) {
     rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
     rt->loadNow("ControlsHeliPad");
     rt->frame(1.f / 60.f);
-    rt->service<eng::Store>().set(key::up, 0.5f);
     Fingers f{*rt};
     f.tap(1, {640.f, 700.f}); // empty space
-    EXPECT_EQ(rt->service<eng::Store>().get(key::up), 0.5f);
+    EXPECT_EQ(testing_support::flightInputOf(*rt, *rt->find("Helicopter")), FlightInput{});
 }
 
 } // namespace

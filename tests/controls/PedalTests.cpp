@@ -1,7 +1,9 @@
 #include "support/ChosenTruck.h"
 #include "support/HudTestSupport.h"
 
+#include "controls/TruckControls.h"
 #include "level/LevelHud.h"
+#include "support/TestDriver.h"
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
@@ -24,9 +26,15 @@ struct Pedals {
         rt->loadNow("ControlsPedals");
         rt->frame(1.f / 60.f);
         hud = rt->find("Hud Camera")->getComponent<LevelHud>();
-        hud->setGear(1.f);
+        controls = rt->find("Hud Camera")->getComponent<TruckControls>();
+        controls->setGear(1);
     }
-    DriveScript* truck(int n) { return rt->findAny("Truck" + std::to_string(n))->getComponent<DriveScript>(); }
+    TruckControls* controls = nullptr;
+    // The drive the truck is asked for: -1 to 1.
+    float drive(int n) { return input(n).drive(); }
+    const DriverInput& input(int n) {
+        return testing_support::driverInputOf(*rt, *rt->findAny("Truck" + std::to_string(n)));
+    }
     float alpha(const char* pedal) {
         return rt->findAny(std::string("Hud Camera/") + pedal)->getComponent<eng::SpriteRenderer>()->color.a;
     }
@@ -41,22 +49,39 @@ TEST(TouchPedals, TheKeyTruckActivatesOneTruckAndThePedalsDriveIt) {
     Fingers f = p.fingers();
     f.down(1, p.at("race"));
     f.frame();
-    EXPECT_EQ(p.truck(2)->accelerator, 1.f);
-    EXPECT_TRUE(p.truck(2)->raceOn);
+    EXPECT_EQ(p.drive(2), 1.f);
+    EXPECT_TRUE(p.controls->racePressed());
     EXPECT_FLOAT_EQ(p.alpha("race"), 0.1f);
     EXPECT_FALSE(p.rt->findAny("Hud Camera/startHelp")->activeSelf()) << "truck 2 has its engine started";
-    EXPECT_EQ(p.truck(1)->accelerator, 0.f);
+    EXPECT_EQ(p.drive(1), 0.f) << "only the chosen truck is driven";
 }
 
-TEST(TouchPedals, NeutralGearGivesNoDriveAndAStoppedEngineShowsTheHint) {
+TEST(TouchPedals, GasInNeutralSelectsForwardAndAStoppedEngineShowsTheHint) {
     Pedals p(1);
-    p.hud->setGear(0.f);
+    p.controls->setGear(0);
     Fingers f = p.fingers();
     f.down(1, p.at("race"));
     f.frame();
-    EXPECT_EQ(p.truck(1)->accelerator, 0.f);
-    EXPECT_TRUE(p.truck(1)->raceOn);
+    EXPECT_EQ(p.controls->gear(), 1) << "a new player gets going without finding the gear button";
+    EXPECT_EQ(p.drive(1), 1.f);
     EXPECT_TRUE(p.rt->findAny("Hud Camera/startHelp")->activeSelf());
+}
+
+TEST(TouchPedals, BrakeHeldAtAStandstillSelectsReverseAndGasThenBacksUp) {
+    Pedals p(1);
+    Fingers f = p.fingers();
+    f.down(1, p.at("brake"));
+    f.frame();
+    EXPECT_TRUE(p.input(1).brake);
+    EXPECT_EQ(p.controls->gear(), 1) << "a tap of the brake is a brake, not a gear change";
+    testing_support::runFrames(*p.rt, int(TruckControls::kReverseHold * 60.f) + 2);
+    EXPECT_EQ(p.controls->gear(), -1);
+    f.up(1, p.at("brake"));
+    f.frame();
+    f.down(2, p.at("race"));
+    f.frame();
+    EXPECT_EQ(p.drive(1), -1.f);
+    EXPECT_FALSE(p.input(1).brake);
 }
 
 TEST(TouchPedals, OnlyTheFingerThatPressedAPedalReleasesIt) {
@@ -80,7 +105,7 @@ TEST(TouchPedals, OnlyTheFingerThatPressedAPedalReleasesIt) {
         Fingers f = p.fingers();
         f.down(1, p.at("race"));
         f.frame();
-        ASSERT_EQ(p.truck(3)->accelerator, 1.f);
+        ASSERT_EQ(p.drive(3), 1.f);
         const bool own = c.lift == Lift::OwnOverRace || c.lift == Lift::OwnOverEmpty || c.lift == Lift::OwnCancelled;
         glm::vec2 where = c.lift == Lift::OtherOverEmpty || c.lift == Lift::OwnOverEmpty ? glm::vec2(640.f, 360.f)
                           : c.lift == Lift::OtherOverRace || c.lift == Lift::OwnOverRace ? p.at("race")
@@ -97,8 +122,8 @@ TEST(TouchPedals, OnlyTheFingerThatPressedAPedalReleasesIt) {
         else f.up(finger, where);
         f.frame();
         int i = int(c.lift);
-        EXPECT_EQ(p.truck(3)->accelerator, c.released ? 0.f : 1.f) << "case " << i;
-        EXPECT_EQ(p.truck(3)->raceOn, !c.released) << "case " << i;
+        EXPECT_EQ(p.drive(3), c.released ? 0.f : 1.f) << "case " << i;
+        EXPECT_EQ(p.controls->racePressed(), !c.released) << "case " << i;
         EXPECT_FLOAT_EQ(p.alpha("race"), c.released ? 1.f : 0.1f) << "case " << i;
     }
 }
@@ -110,15 +135,15 @@ TEST(TouchPedals, ABrakeTapWithTheRacePedalHeldDrivesOnWhenTheBrakeIsLifted) {
     f.frame();
     f.down(2, p.at("brake"));
     f.frame();
-    EXPECT_GT(p.truck(4)->brake, 0.f);
-    EXPECT_EQ(p.truck(4)->accelerator, 1.f) << "the brake leaves the accelerator";
+    EXPECT_TRUE(p.input(4).brake);
+    EXPECT_EQ(p.drive(4), 1.f) << "the brake leaves the accelerator";
     testing_support::runFrames(*p.rt, 30); // held still: nothing changes
-    EXPECT_GT(p.truck(4)->brake, 0.f);
+    EXPECT_TRUE(p.input(4).brake);
     f.up(2, p.at("brake"));
     f.frame();
-    EXPECT_EQ(p.truck(4)->brake, 0.f);
-    EXPECT_EQ(p.truck(4)->accelerator, 1.f) << "the race pedal is still held";
-    EXPECT_TRUE(p.truck(4)->raceOn);
+    EXPECT_FALSE(p.input(4).brake);
+    EXPECT_EQ(p.drive(4), 1.f) << "the race pedal is still held";
+    EXPECT_TRUE(p.controls->racePressed());
     EXPECT_FLOAT_EQ(p.alpha("brake"), 1.f);
     EXPECT_FLOAT_EQ(p.alpha("race"), 0.1f);
 }

@@ -20,7 +20,7 @@ TEST_P(SteeringFollowsInput, WheelsTurnWithTheInputAndComeBackWithoutSnappingBac
     ASSERT_NE(d.drive, nullptr);
     ASSERT_TRUE(d.runUntil([&] { return d.store().get(key::selection) != 0; }, 900)) << "never took the wheel";
     d.startDriving();
-    auto front = [&] { return d.drive->GetCollider(0)->steerAngle; };
+    auto front = [&] { return d.drive->wheelSet().physics(0)->steerAngle; };
 
     const bool keys = GetParam() == Profile::Keyboard;
     for (int i = 0; i < 40; ++i) {

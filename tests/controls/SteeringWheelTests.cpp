@@ -1,5 +1,6 @@
 #include "support/ChosenTruck.h"
 #include "support/HudTestSupport.h"
+#include "support/TestDriver.h"
 
 #include "controls/SteeringWheel.h"
 
@@ -28,7 +29,8 @@ struct Wheel {
         rt->frame(1.f / 60.f);
         wheel = rt->find("Wheel")->getComponent<SteeringWheel>();
     }
-    DriveScript* truck(int n) { return rt->find("Truck" + std::to_string(n))->getComponent<DriveScript>(); }
+    // The steering the truck's input asks for this frame, degrees.
+    float steer(int n) { return testing_support::driverInputOf(*rt, *rt->find("Truck" + std::to_string(n))).steer; }
     // A point on a circle about the wheel centre; degrees anticlockwise, y up.
     // Half a degree past the whole number keeps truncation away from its edge.
     glm::vec2 on(float degrees, float radius = 100.f) {
@@ -91,8 +93,8 @@ TEST(SteeringWheel, ClockwiseDragTurnsTheTruckRightOneDragLate) {
     f.move(1, w.on(70.f));
     f.frame();
     EXPECT_FLOAT_EQ(w.wheel->total, 10.f);
-    EXPECT_FLOAT_EQ(w.truck(2)->steer, 0.5f);
-    EXPECT_EQ(w.truck(1)->steer, 0.f);
+    EXPECT_FLOAT_EQ(w.steer(2), 0.5f);
+    EXPECT_EQ(w.steer(1), 0.f);
     f.move(1, w.on(100.f));
     f.frame();
     f.move(1, w.on(110.f));
@@ -123,23 +125,24 @@ TEST(SteeringWheel, TurningStopsAtThreeQuartersOfATurnAndFollowsBackFromThere) {
     EXPECT_FLOAT_EQ(w.wheel->total, 250.f);
 }
 
-TEST(SteeringWheel, AReleasedWheelReturnsAtAFixedRatePerFrame) {
-    Wheel w;
-    w.wheel->total = 100.f;
-    w.wheel->isMouseUp = true;
-    testing_support::runFrames(*w.rt, 4);
-    EXPECT_NEAR(w.wheel->total, 100.f - 4 * 22.4f, 1e-3f);
-    EXPECT_NEAR(w.truck(1)->steer, (100.f - 4 * 22.4f) / 10.f, 1e-4f);
-    EXPECT_TRUE(w.wheel->isMouseUp);
-    w.rt->frame(1.f / 60.f);
-    EXPECT_EQ(w.wheel->total, 0.f);
-    EXPECT_EQ(w.truck(1)->steer, 0.f);
-    EXPECT_FALSE(w.wheel->isMouseUp);
-
-    w.wheel->total = -30.f; // the other way, also independent of the frame time
-    w.wheel->isMouseUp = true;
-    w.rt->frame(0.3f);
-    EXPECT_NEAR(w.wheel->total, -7.6f, 1e-4f);
+TEST(SteeringWheel, AReleasedWheelReturnsAtOnePacePerSecondOnEveryScreenAndAtEveryFrameRate) {
+    struct Case {
+        float width;
+        int fps;
+    };
+    // 22.4 wheel degrees a frame at 60 frames a second on a 1280-wide screen, as always.
+    for (Case c : {Case{1280.f, 60}, Case{800.f, 60}, Case{2400.f, 60}, Case{1280.f, 30}, Case{1280.f, 120}}) {
+        Wheel w(1, eng::platform::Android, {c.width, 720.f});
+        w.wheel->total = 200.f;
+        w.wheel->isMouseUp = true;
+        testing_support::runFrames(*w.rt, c.fps / 10, 1.f / float(c.fps)); // a tenth of a second
+        EXPECT_NEAR(w.wheel->total, 200.f - 6 * 22.4f, 0.5f) << c.width << " wide at " << c.fps << " fps";
+        EXPECT_NEAR(w.steer(1), w.wheel->total / 10.f, 1e-4f);
+        EXPECT_TRUE(w.wheel->isMouseUp);
+        testing_support::runFrames(*w.rt, c.fps / 10, 1.f / float(c.fps));
+        EXPECT_EQ(w.wheel->total, 0.f) << "straight, without passing the centre";
+        EXPECT_EQ(w.steer(1), 0.f);
+    }
 }
 
 TEST(SteeringWheel, KeepsItsOwnFingerByIdWhileOtherFingersComeAndGo) {
@@ -181,11 +184,11 @@ TEST(SteeringWheel, DesktopHostSteersWithTheKeysAndTheWheelSpinsBackWhenTheyAreR
     in.feedKey(eng::keys::Right, true);
     testing_support::runFrames(*w.rt, 3);
     EXPECT_GT(w.wheel->total, 0.f);
-    EXPECT_FLOAT_EQ(w.truck(1)->steer, w.wheel->total / 10.f);
+    EXPECT_FLOAT_EQ(w.steer(1), w.wheel->total / 10.f);
     in.feedKey(eng::keys::Right, false);
     testing_support::runFrames(*w.rt, 60); // the axis falls back, then the wheel returns
     EXPECT_EQ(w.wheel->total, 0.f) << "back at the centre on a straight";
-    EXPECT_EQ(w.truck(1)->steer, 0.f);
+    EXPECT_EQ(w.steer(1), 0.f);
 }
 
 TEST(SteeringWheel, DesktopMouseTurnsTheWheelOnlyFromItsOwnArea) {
@@ -210,7 +213,7 @@ TEST(SteeringWheel, DesktopMouseTurnsTheWheelOnlyFromItsOwnArea) {
         w.rt->frame(1.f / 60.f);
     }
     EXPECT_GT(w.wheel->total, 0.f);
-    EXPECT_GT(w.truck(1)->steer, 0.f);
+    EXPECT_GT(w.steer(1), 0.f);
     in.feedPointerUp(-1, c);
     w.rt->frame(1.f / 60.f);
     EXPECT_TRUE(w.wheel->isMouseUp || w.wheel->total == 0.f);

@@ -2,6 +2,7 @@
 #include "level/LevelHud.h"
 #include "support/HeliTestSupport.h"
 #include "support/HudTestSupport.h"
+#include "support/TestDriver.h"
 
 #include "platform/render/UiButton.h"
 
@@ -22,8 +23,8 @@ struct Axes {
 };
 
 Axes axesOf(Flight& f) {
-    eng::Store& s = f.store();
-    return {s.get(key::frwrdrev), s.get(key::leftright), s.get(key::up)};
+    const FlightInput& in = f.flightInput();
+    return {in.forward, in.turn, in.climb};
 }
 
 void expectAxes(Flight& f, Axes want, const std::string& what) {
@@ -33,11 +34,12 @@ void expectAxes(Flight& f, Axes want, const std::string& what) {
     EXPECT_FLOAT_EQ(a.up, want.up) << what;
 }
 
+// The helicopter's input as an earlier frame left it: a test pilot flies one
+// frame with it and hands back to the pad, which goes on from there.
 void setAxes(Flight& f, Axes a) {
-    eng::Store& s = f.store();
-    s.set(key::frwrdrev, a.frwrdrev);
-    s.set(key::leftright, a.leftright);
-    s.set(key::up, a.up);
+    testing_support::TestPilot earlier(*f.rt, *f.heli);
+    earlier.input = {.climb = a.up, .turn = a.leftright, .forward = a.frwrdrev};
+    f.run(1);
 }
 
 // The centre of a screen-space button, in pixels from the bottom left.
@@ -81,14 +83,12 @@ TEST(FlightPad, HeldButtonsBecomeTheFlightAxes) {
     }
 }
 
-TEST(FlightPad, AKeyActsFromTheNextFrameAndItsReleaseBeatsAHeldButton) {
+TEST(FlightPad, AKeyActsInTheFrameItIsPressedAndItsReleaseBeatsAHeldButton) {
     Flight f;
     f.run(1);
     f.input().feedKey(eng::keys::W, true);
     f.run(1);
-    EXPECT_FLOAT_EQ(f.store().get(key::frwrdrev), 0.f) << "read after this frame's axes";
-    f.run(1);
-    EXPECT_FLOAT_EQ(f.store().get(key::frwrdrev), 0.5f);
+    EXPECT_FLOAT_EQ(f.flightInput().forward, 0.5f) << "in the frame of the key";
 
     // The on-screen forward button held with the mouse, W let go.
     glm::vec2 fwd = centreOf(f, std::string(kPointerButtons) + "/Forward Button");
@@ -96,12 +96,12 @@ TEST(FlightPad, AKeyActsFromTheNextFrameAndItsReleaseBeatsAHeldButton) {
     f.run(2);
     f.input().feedKey(eng::keys::W, false);
     f.run(2);
-    EXPECT_FLOAT_EQ(f.store().get(key::frwrdrev), 0.f);
+    EXPECT_FLOAT_EQ(f.flightInput().forward, 0.f);
     f.input().feedPointerUp(-1, fwd);
     f.run(1);
     f.input().feedPointerDown(-1, fwd);
     f.run(2);
-    EXPECT_FLOAT_EQ(f.store().get(key::frwrdrev), 0.5f) << "the button itself still works";
+    EXPECT_FLOAT_EQ(f.flightInput().forward, 0.5f) << "the button itself still works";
 }
 
 TEST(FlightPad, ArrowKeysAndLettersReachTheirAxes) {
@@ -143,18 +143,13 @@ TEST(HeliControls, EachProfileHasOneSetOfControlsAndStartsAtRest) {
         auto rt = testing_support::makeTestRuntime();
         eng::Store& s = rt->service<eng::Store>();
         // What an earlier run may have left behind.
-        s.set(key::up, 0.5f);
-        s.set(key::frwrdrev, -0.4f);
-        s.set(key::leftright, 0.3f);
         s.set(key::upBtn, 1);
         rt->service<eng::Input>().setProfile(profile);
         rt->loadNow("HeliFlight");
         rt->frame(heli_test::kStep);
         EXPECT_EQ(rt->findAny(kPad)->activeInHierarchy(), touch);
         EXPECT_EQ(rt->findAny(kPointerButtons)->activeInHierarchy(), !touch);
-        EXPECT_FLOAT_EQ(s.get(key::up), 0.f) << touch;
-        EXPECT_FLOAT_EQ(s.get(key::frwrdrev), 0.f) << touch;
-        EXPECT_FLOAT_EQ(s.get(key::leftright), 0.f) << touch;
+        EXPECT_EQ(testing_support::flightInputOf(*rt, *rt->find("Helicopter")), FlightInput{}) << touch;
         EXPECT_EQ(s.get(key::upBtn), 0) << touch;
     }
 }
@@ -165,10 +160,10 @@ TEST(HeliControls, ThePadKeepsItsInputInTheTouchProfile) {
     glm::vec2 p = hud_test::screenOf(*f.rt, std::string(kPad) + "/frwrd");
     f.input().feedPointerDown(0, p);
     f.run(10);
-    EXPECT_FLOAT_EQ(f.store().get(key::frwrdrev), 0.5f) << "nothing clears the pad's input while it is held";
+    EXPECT_FLOAT_EQ(f.flightInput().forward, 0.5f) << "nothing clears the pad's input while it is held";
     f.input().feedPointerUp(0, p);
     f.run(1);
-    EXPECT_FLOAT_EQ(f.store().get(key::frwrdrev), 0.f);
+    EXPECT_FLOAT_EQ(f.flightInput().forward, 0.f);
 }
 
 } // namespace

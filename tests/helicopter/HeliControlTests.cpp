@@ -34,11 +34,11 @@ TEST(HeliDescent, CannotStartAtOneUnitOrLessButGoesOnOnceBegun) {
         {
             Flight f("HeliFlight", touch ? eng::InputProfile::Touch : eng::InputProfile::DesktopHost);
             f.run(30); // settled on the ground
-            ASSERT_LE(f.store().get(key::raydis), 1.f);
+            ASSERT_LE(f.height(), 1.f);
             const float y = f.position().y;
             holdDescend(f, touch, true);
             f.run(60);
-            EXPECT_FLOAT_EQ(f.store().get(key::up), 0.f) << how;
+            EXPECT_FLOAT_EQ(f.flightInput().climb, 0.f) << how;
             EXPECT_NEAR(f.position().y, y, 0.05f) << how;
         }
         {
@@ -51,18 +51,18 @@ TEST(HeliDescent, CannotStartAtOneUnitOrLessButGoesOnOnceBegun) {
             bool wentBelow = false;
             for (int i = 0; i < 200 && !wentBelow; ++i) {
                 f.run(1);
-                if (f.store().get(key::raydis) <= 1.f) {
+                if (f.height() <= 1.f) {
                     wentBelow = true;
                     yBelowOne = f.position().y;
                 }
             }
             ASSERT_TRUE(wentBelow) << how;
             f.run(5);
-            EXPECT_FLOAT_EQ(f.store().get(key::up), -0.4f) << how << ": the descent goes on while held";
+            EXPECT_FLOAT_EQ(f.flightInput().climb, -0.4f) << how << ": the descent goes on while held";
             EXPECT_LT(f.position().y, yBelowOne - 0.05f) << how;
             holdDescend(f, touch, false);
             f.run(2);
-            EXPECT_FLOAT_EQ(f.store().get(key::up), 0.f) << how;
+            EXPECT_FLOAT_EQ(f.flightInput().climb, 0.f) << how;
         }
     }
 }
@@ -130,12 +130,12 @@ TEST(HeliAltitude, ReadsTheHeightInWholeMetresAndKeepsItOverEmptySpace) {
         f.run(1);
         auto* hud = f.rt->find("Hud Camera")->getComponent<LevelHud>();
         EXPECT_EQ(hud->Altitude->text, c.text) << c.distance;
-        EXPECT_NEAR(f.store().get(key::raydis), c.distance, 1e-3f);
+        EXPECT_NEAR(f.height(), c.distance, 1e-3f);
         // Past the edge of the ground nothing lies below.
         f.heli->transform().setPosition({1000.f, 30.f, 0.f});
         f.run(1);
         EXPECT_EQ(hud->Altitude->text, c.text) << c.distance << " over empty space";
-        EXPECT_NEAR(f.store().get(key::raydis), c.distance, 1e-3f);
+        EXPECT_NEAR(f.height(), c.distance, 1e-3f);
     }
 }
 

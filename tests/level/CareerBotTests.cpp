@@ -156,7 +156,8 @@ TEST_P(FasterTruck, FinishesEveryTruckLevelAmongTheTraffic) {
         levelbot::Result r = bot.drive(int(levelRunOf(*d.hud).timeLimit() * 60.f) + 600);
         std::printf("%s truck %d: %s, %.0f %% of the time left\n", d.scene.c_str(), GetParam(), r.gameOver.c_str(),
                     100.f * r.share());
-        EXPECT_EQ(r.gameOver, "LevelComplete") << d.scene << " stopped at road point " << d.lineIndex;
+        EXPECT_EQ(r.gameOver, "LevelComplete") << d.scene << " stopped at road point " << d.lineIndex << " of "
+                                               << d.line.size() << (r.hit.empty() ? "" : ", hit " + r.hit);
         EXPECT_GE(r.stars, 2) << d.scene;
     }
 }

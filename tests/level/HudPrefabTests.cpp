@@ -3,7 +3,9 @@
 #include "support/LevelRunOf.h"
 
 #include "controls/SteeringWheel.h"
+#include "controls/TruckControls.h"
 #include "level/LevelHud.h"
+#include "support/TestDriver.h"
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/SpriteRenderer.h"
@@ -34,6 +36,13 @@ std::unique_ptr<eng::Runtime> prefabLevel(int truck, glm::vec2 screen = {1280.f,
     return rt;
 }
 
+float driveOf(eng::Runtime& rt, const DriveScript& truck) {
+    return testing_support::driverInputOf(rt, truck.object()).drive();
+}
+bool racePressed(eng::Runtime& rt) {
+    return rt.find(kCam)->getComponent<TruckControls>()->racePressed();
+}
+
 TEST(HudPrefab, DrivesTheSelectedTruckFromItsControls) {
     auto rt = prefabLevel(3);
     auto* hud = rt->find(kCam)->getComponent<LevelHud>();
@@ -45,11 +54,11 @@ TEST(HudPrefab, DrivesTheSelectedTruckFromItsControls) {
     Fingers f{*rt};
     auto at = [&](const std::string& path) { return screenOf(*rt, "Hud/Controls/" + path, kCam); };
     f.tap(1, at("Driving/Gear Button"));
-    EXPECT_EQ(hud->direction, 1.f);
+    EXPECT_EQ(hud->controls()->gear(), 1);
     f.down(1, at("Driving/Race Pedal"));
     f.frame();
-    EXPECT_EQ(truck->accelerator, 1.f);
-    EXPECT_TRUE(truck->raceOn);
+    EXPECT_EQ(driveOf(*rt, *truck), 1.f);
+    EXPECT_TRUE(racePressed(*rt));
 
     auto* wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<SteeringWheel>();
     glm::vec2 c = wheel->centre();
@@ -61,7 +70,7 @@ TEST(HudPrefab, DrivesTheSelectedTruckFromItsControls) {
         f.frame();
     }
     EXPECT_GT(truck->steer, 0.f) << "a clockwise turn steers right";
-    EXPECT_EQ(truck->accelerator, 1.f) << "steering leaves the pedal held";
+    EXPECT_EQ(driveOf(*rt, *truck), 1.f) << "steering leaves the pedal held";
 
     f.up(2, c);
     f.up(1, at("Driving/Race Pedal"));
@@ -86,17 +95,17 @@ TEST(HudPrefab, PausingLetsGoOfAHeldPedal) {
     f.tap(1, at("Driving/Gear Button"));
     f.down(1, at("Driving/Race Pedal"));
     f.frame();
-    ASSERT_EQ(truck->accelerator, 1.f);
+    ASSERT_EQ(driveOf(*rt, *truck), 1.f);
     // Paused by a control that acts on press (the pad's "Pause Button", a bound UI button).
     rt->find(kCam)->getComponent<LevelHud>()->pauseFunction();
     glm::vec2 empty{640.f, 600.f};
     f.up(1, empty); // the pedal finger leaves during the pause, over nothing
     f.frame();
-    EXPECT_EQ(truck->accelerator, 0.f);
-    EXPECT_FALSE(truck->raceOn);
+    EXPECT_EQ(driveOf(*rt, *truck), 0.f);
+    EXPECT_FALSE(racePressed(*rt));
     f.down(1, screenOf(*rt, "Hud/Pause Menu/Resume Button", kCam));
     f.frame();
-    EXPECT_EQ(truck->accelerator, 0.f) << "nothing drives after the resume";
+    EXPECT_EQ(driveOf(*rt, *truck), 0.f) << "nothing drives after the resume";
     auto* pedal = rt->find("Hud/Controls/Driving/Race Pedal")->getComponent<eng::SpriteRenderer>();
     EXPECT_FLOAT_EQ(pedal->color.a, 1.f);
 }
@@ -111,21 +120,21 @@ TEST(HudPrefab, AThirdFingerPausesWhileTheWheelAndTheRacePedalAreHeld) {
     f.down(0, wheel + glm::vec2(0.f, 120.f));
     f.down(1, at("Driving/Race Pedal"));
     f.frame();
-    ASSERT_EQ(truck->accelerator, 1.f);
+    ASSERT_EQ(driveOf(*rt, *truck), 1.f);
     f.tap(2, at("Pause"));
     EXPECT_TRUE(rt->findAny("Hud/Pause Menu")->activeSelf());
     EXPECT_EQ(rt->time().timeScale, 0.f);
-    EXPECT_EQ(truck->accelerator, 1.f) << "the race pedal stays pressed";
-    EXPECT_TRUE(truck->raceOn);
+    EXPECT_EQ(driveOf(*rt, *truck), 1.f) << "the race pedal stays pressed";
+    EXPECT_TRUE(racePressed(*rt));
     f.down(2, screenOf(*rt, "Hud/Pause Menu/Resume Button", kCam));
     f.frame();
     f.up(2, screenOf(*rt, "Hud/Pause Menu/Resume Button", kCam));
     f.frame();
     EXPECT_EQ(rt->time().timeScale, 1.f);
-    EXPECT_EQ(truck->accelerator, 1.f) << "the finger still on the pedal drives on";
+    EXPECT_EQ(driveOf(*rt, *truck), 1.f) << "the finger still on the pedal drives on";
     f.up(1, at("Driving/Race Pedal"));
     f.frame();
-    EXPECT_EQ(truck->accelerator, 0.f);
+    EXPECT_EQ(driveOf(*rt, *truck), 0.f);
     auto* pedal = rt->find("Hud/Controls/Driving/Race Pedal")->getComponent<eng::SpriteRenderer>();
     EXPECT_FLOAT_EQ(pedal->color.a, 1.f);
 }

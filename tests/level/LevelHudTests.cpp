@@ -1,10 +1,12 @@
 #include "support/HudTestSupport.h"
 #include "support/LevelRunOf.h"
 
+#include "controls/TruckControls.h"
 #include "level/LevelHud.h"
 #include "level/PauseMenuScript.h"
 #include "monetisation/AdsMgr.h"
 #include "run/LevelRun.h"
+#include "support/TestDriver.h"
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -30,6 +32,8 @@ struct Hud {
     eng::Store& store() { return rt->service<eng::Store>(); }
     LevelRun& run() { return rt->service<LevelRun>(); }
     DriveScript* truck() { return rt->find("Truck")->getComponent<DriveScript>(); }
+    TruckControls* controls() { return hud->controls(); }
+    const DriverInput& input() { return testing_support::driverInputOf(*rt, *rt->find("Truck")); }
     std::string sprite(const std::string& path) {
         return rt->findAny("Hud Camera/hud/" + path)->getComponent<eng::SpriteRenderer>()->sprite;
     }
@@ -60,12 +64,12 @@ TEST(LevelRun, EarningBandsTakeTheLowerBandAtTheirBoundaries) {
     for (Case c : {Case{0.95f, 7, -1}, Case{0.9f, 150, 3}, Case{0.5f, 120, 2}, Case{0.4f, 120, 2}, Case{0.3f, 90, 1},
                    Case{0.01f, 90, 1}, Case{0.f, 7, 0}, Case{-0.2f, 7, 0}}) {
         int earning = 7, star = -1;
-        LevelRun::payBands(c.ratio, 1, earning, star);
+        LevelRun::payBands(c.ratio, 1, LevelRules{}.bandPay, earning, star);
         EXPECT_EQ(earning, c.earning) << "ratio " << c.ratio;
         EXPECT_EQ(star, c.star) << "ratio " << c.ratio;
     }
     int earning = 7, star = -1;
-    LevelRun::payBands(0.6f, 0, earning, star);
+    LevelRun::payBands(0.6f, 0, LevelRules{}.bandPay, earning, star);
     EXPECT_EQ(star, -1) << "no stars without a life left";
 }
 
@@ -316,39 +320,38 @@ TEST(HudPedals, GearStepsOnReleaseAndReachesTheTruckAtTheNextPress) {
     Fingers f = h.fingers();
     f.down(1, h.at("hud/gear"));
     f.frame();
-    EXPECT_EQ(h.hud->direction, 0.f) << "a press does not change gear";
+    EXPECT_EQ(h.controls()->gear(), 0) << "a press does not change gear";
     f.up(1, h.at("hud/gear"));
     f.frame();
-    EXPECT_EQ(h.hud->direction, 1.f);
+    EXPECT_EQ(h.controls()->gear(), 1);
     EXPECT_EQ(h.sprite("gear"), "2D/GamePlay/Gear1");
     f.tap(1, h.at("hud/gear"));
-    EXPECT_EQ(h.hud->direction, -1.f);
+    EXPECT_EQ(h.controls()->gear(), -1);
     EXPECT_EQ(h.sprite("gear"), "2D/GamePlay/Gear3");
     f.tap(1, h.at("hud/gear"));
-    EXPECT_EQ(h.hud->direction, 0.f);
+    EXPECT_EQ(h.controls()->gear(), 0);
     EXPECT_EQ(h.sprite("gear"), "2D/GamePlay/Gear2");
 }
 
-TEST(HudPedals, RacePedalHandsTheGearToTheTruck) {
+TEST(HudPedals, RacePedalDrivesInTheGearItFindsAndSelectsForwardFromNeutral) {
     Hud h(21);
     Fingers f = h.fingers();
     f.down(1, h.at("hud/race"));
     f.frame();
-    EXPECT_EQ(h.truck()->accelerator, 0.f) << "neutral gives no drive";
-    EXPECT_TRUE(h.truck()->raceOn);
+    EXPECT_EQ(h.input().drive(), 1.f) << "the pedal in neutral selects forward";
+    EXPECT_TRUE(h.controls()->racePressed());
     EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race1");
     EXPECT_TRUE(h.rt->findAny("Hud Camera/hud/startHelp")->activeSelf()) << "engine not started";
     f.up(1, h.at("hud/race"));
     f.frame();
-    EXPECT_FALSE(h.truck()->raceOn);
+    EXPECT_FALSE(h.controls()->racePressed());
     EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race");
 
-    f.tap(1, h.at("hud/gear"));
     f.tap(1, h.at("hud/gear")); // reverse
     h.truck()->engineStart = 1.f;
     f.down(1, h.at("hud/race"));
     f.frame();
-    EXPECT_EQ(h.truck()->accelerator, -1.f);
+    EXPECT_EQ(h.input().drive(), -1.f);
     EXPECT_FALSE(h.rt->findAny("Hud Camera/hud/startHelp")->activeSelf());
 }
 
@@ -359,29 +362,29 @@ TEST(HudPedals, EachPedalIsLetGoOnlyByTheFingerThatPressedIt) {
     f.down(1, h.at("hud/race"));
     f.down(2, h.at("hud/brake"));
     f.frame();
-    ASSERT_EQ(h.truck()->accelerator, 1.f);
-    ASSERT_GT(h.truck()->brake, 0.f);
+    ASSERT_EQ(h.input().drive(), 1.f);
+    ASSERT_TRUE(h.input().brake);
     // Other fingers lifted over empty space and over a button change nothing.
     for (glm::vec2 where : {glm::vec2{640.f, 400.f}, h.at("hud/race")}) {
         f.tap(3, where);
-        EXPECT_EQ(h.truck()->accelerator, 1.f);
-        EXPECT_TRUE(h.truck()->raceOn);
-        EXPECT_GT(h.truck()->brake, 0.f);
+        EXPECT_EQ(h.input().drive(), 1.f);
+        EXPECT_TRUE(h.controls()->racePressed());
+        EXPECT_TRUE(h.input().brake);
     }
     // The brake's finger lets go of the brake only: the truck drives on.
     f.up(2, h.at("hud/brake"));
     f.frame();
-    EXPECT_EQ(h.truck()->brake, 0.f);
+    EXPECT_FALSE(h.input().brake);
     EXPECT_EQ(h.sprite("brake"), "2D/GamePlay/Break");
-    EXPECT_EQ(h.truck()->accelerator, 1.f);
+    EXPECT_EQ(h.input().drive(), 1.f);
     EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race1");
     // The race finger, slid off the pedal, lets go of the race pedal.
     f.move(1, {640.f, 400.f});
     f.frame();
     f.up(1, {640.f, 400.f});
     f.frame();
-    EXPECT_EQ(h.truck()->accelerator, 0.f);
-    EXPECT_FALSE(h.truck()->raceOn);
+    EXPECT_EQ(h.input().drive(), 0.f);
+    EXPECT_FALSE(h.controls()->racePressed());
     EXPECT_EQ(h.sprite("race"), "2D/GamePlay/Race");
 }
 
@@ -392,22 +395,22 @@ TEST(HudButtons, ASecondFingerTapsPauseAndLightWhileTheFirstHoldsTheRacePedal) {
     f.down(1, h.at("hud/race"));
     f.frame();
     f.tap(2, h.at("hud/light"));
-    EXPECT_EQ(h.hud->lightState(), 1);
-    EXPECT_EQ(h.truck()->accelerator, 1.f);
+    EXPECT_TRUE(h.input().lights);
+    EXPECT_EQ(h.input().drive(), 1.f);
     f.tap(2, h.at("hud/pause"));
     EXPECT_TRUE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
     EXPECT_EQ(h.rt->time().timeScale, 0.f);
-    EXPECT_EQ(h.truck()->accelerator, 1.f) << "the race pedal is still held";
-    EXPECT_TRUE(h.truck()->raceOn);
+    EXPECT_EQ(h.input().drive(), 1.f) << "the race pedal is still held";
+    EXPECT_TRUE(h.controls()->racePressed());
 }
 
 TEST(HudButtons, LightTogglesOnReleaseAndPauseIsIgnoredWhilePaused) {
     Hud h(21);
     Fingers f = h.fingers();
     f.tap(1, h.at("hud/light"));
-    EXPECT_EQ(h.hud->lightState(), 1);
+    EXPECT_TRUE(h.input().lights);
     f.tap(1, h.at("hud/light"));
-    EXPECT_EQ(h.hud->lightState(), 0);
+    EXPECT_FALSE(h.input().lights);
     h.run().setHalt(Halt::OutOfHands, true);
     f.tap(1, h.at("hud/pause"));
     EXPECT_FALSE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
@@ -430,14 +433,9 @@ TEST(HudButtons, CameraCyclesFourViewsTheCabAndTheHighViewAndLeavesTheEventViewA
     EXPECT_EQ(s.get(key::cam), 1);
 }
 
-TEST(HudButtons, PauseButtonFunctionPausesAndClearsTheHelicopterAxes) {
+TEST(HudButtons, PauseButtonFunctionPauses) {
     Hud h(21);
-    eng::Store& s = h.store();
-    s.set(key::up, 0.5f);
-    s.set(key::frwrdrev, 0.5f);
     h.hud->pauseBtnFun();
-    EXPECT_EQ(s.get(key::up), 0.f);
-    EXPECT_EQ(s.get(key::frwrdrev), 0.f);
     EXPECT_TRUE(levelRunOf(*h.hud).halted());
     EXPECT_EQ(h.rt->time().timeScale, 0.f);
 }

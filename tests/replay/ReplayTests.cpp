@@ -61,8 +61,13 @@ struct RecordedLevel {
     // A press and release on a button of the results screen.
     void press(const eng::ObjectRef& button) {
         d.input().releaseAll(); // the fingers and keys still on the wheel and the pedal
-        d.keysHeld.clear();
         d.frame();
+        tap(button);
+    }
+    // A tap on a results button with the keys left as they are: what the
+    // replay last held stays held, as it does when a player taps.
+    void tap(const eng::ObjectRef& button) {
+        d.keysHeld.clear();
         ASSERT_TRUE(button && button->activeInHierarchy());
         glm::vec3 s = eng::Camera::main(*d.rt)->worldToScreenPoint(button->transform().position());
         d.input().feedPointerDown(levelbot::kTapFinger, {s.x, s.y});
@@ -147,6 +152,23 @@ TEST(Replay, TheResultsScreenReplaysATouchRunToTheSameRunHashAndPaysNothing) {
     EXPECT_FALSE(r.runs->replaying());
     EXPECT_EQ(r.d.store().get(key::TotalEarning), cash);
     EXPECT_EQ(r.d.store().get(key::GameOver), "Crash");
+}
+
+TEST(Replay, EveryReplayThroughTheMenusMatchesTheRunAlsoWithAKeyHeldAsItEnded) {
+    RecordedLevel r(Profile::Keyboard);
+    ASSERT_TRUE(r.d.loaded) << r.d.rt->lastError();
+    crashIntoABarrel(r.d);
+    ASSERT_TRUE(r.reachResults(600));
+    ASSERT_TRUE(r.d.input().key(eng::keys::Up)) << "the run ends with the drive key down";
+    const uint64_t hash = r.runs->lastRun()->hash;
+    for (int replay = 1; replay <= 3; ++replay) {
+        r.tap(r.results()->replayButton);
+        ASSERT_TRUE(r.d.runUntil([&] { return r.d.inLevel(); }, 5)) << replay;
+        ASSERT_TRUE(r.runs->replaying()) << replay;
+        ASSERT_TRUE(r.reachResults(90 * 60)) << replay;
+        ASSERT_NE(r.runs->lastReplay(), nullptr);
+        EXPECT_EQ(r.runs->lastReplay()->hash, hash) << "replay " << replay << " drove another run";
+    }
 }
 
 TEST(Replay, APressDuringAReplayEndsItOnTheResultsScreen) {

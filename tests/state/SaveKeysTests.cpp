@@ -52,7 +52,7 @@ TEST(SaveKeys, HelicopterLevelsKeepTheirSignalsOutOfTheSave) {
     in.feedKey(eng::keys::Up, true); // climb: the height and climb signals change
     for (int i = 0; i < 300; ++i) f.rt->frame(1.f / 60.f);
     const eng::Store& s = f.rt->service<eng::Store>();
-    EXPECT_GT(s.get(key::raydis), 0.f);
+    EXPECT_GT(f.height(), 0.f);
     expectNoSignalSaved(s, "Level7");
 }
 
@@ -77,7 +77,6 @@ TEST(SaveKeys, AnOlderSaveCarryingSignalsStillLoadsAndItsSignalsAreNotRead) {
     EXPECT_EQ(s.get(key::TotalEarning), 4321);
     EXPECT_EQ(s.get(key::UnlockedLevel), 3);
     EXPECT_EQ(s.get(key::cam), 0) << "a signal starts afresh in every run";
-    EXPECT_EQ(s.get(key::frwrdrev), 0.f);
     s.set(key::cam, 2);
     EXPECT_EQ(s.get(key::cam), 2);
     EXPECT_TRUE(rt->loadNow("Level1")) << rt->lastError();

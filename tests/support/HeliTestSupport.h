@@ -1,5 +1,7 @@
 #pragma once
+#include "helicopter/AltitudeSensor.h"
 #include "helicopter/HeliFlight.h"
+#include "support/TestDriver.h"
 #include "support/TestRuntime.h"
 
 #include "platform/core/Runtime.h"
@@ -51,14 +53,14 @@ struct Flight {
         body().setKinematic(true);
         heli->transform().setPosition({0.f, height, 0.f});
     }
-    // The axes the controls would write; the HUD's own controls are switched off for it.
+    // The input the controls would give; the test's pilot outranks them.
     void axes(float up, float leftright, float frwrdrev) {
-        if (eng::SceneObject* c = rt->findAny("Hud/Controls/Helicopter Controls")) c->setActive(false);
-        eng::Store& s = store();
-        s.set(key::up, up);
-        s.set(key::leftright, leftright);
-        s.set(key::frwrdrev, frwrdrev);
+        if (!pilot) pilot = std::make_unique<testing_support::TestPilot>(*rt, *heli);
+        pilot->input = {.climb = up, .turn = leftright, .forward = frwrdrev};
     }
+    const FlightInput& flightInput() { return testing_support::flightInputOf(*rt, *heli); }
+    float height() { return AltitudeSensor::of(*heli)->height; }
+    std::unique_ptr<testing_support::TestPilot> pilot; // goes before the runtime
 };
 
 } // namespace heli_test

@@ -235,7 +235,7 @@ public:
             auto* box = lane ? nullptr : o->getComponent<eng::BoxCollider>();
             float reach = box ? std::max(box->size().x, box->size().z) / 2.f : 1.f;
             float clearance = kTruckHalfWidth + reach + (lane ? 0.3f : 0.7f);
-            size_t from = best > 10 ? best - 10 : 0, to = std::min(line.size() - 1, best + 3);
+            size_t from = best > 14 ? best - 14 : 0, to = std::min(line.size() - 1, best + 3);
             for (size_t k = from; k <= to; ++k) {
                 if (lateral > 0.f) rightmost[k] = std::min(rightmost[k], lateral - clearance);
                 else leftmost[k] = std::max(leftmost[k], lateral + clearance);

@@ -46,7 +46,6 @@ TEST(WaypointTraffic, ACarThatHitsTheTruckEndsTheLevelOneSecondLaterAsCrash) {
     while (!car.crashed() && frames < 400) s.cruise(30.f / 3.6f, 0.f, 1), ++frames;
     ASSERT_TRUE(car.crashed()) << "the truck never reached the car";
     EXPECT_EQ(s.store().get(key::pausetouch), 1);
-    EXPECT_EQ(s.store().get(key::increasedrag), 1);
     EXPECT_TRUE(car.object().getComponent<eng::RigidBody>()->isKinematic());
     const double hitAt = s.rt->time().time;
     while (s.rt->pendingLoad().empty() && s.rt->sceneName().empty() && s.rt->time().time < hitAt + 3) {

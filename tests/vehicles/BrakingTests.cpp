@@ -1,4 +1,5 @@
 #include "support/ChosenTruck.h"
+#include "support/TestDriver.h"
 #include "support/TestRuntime.h"
 
 #include "vehicles/DriveScript.h"
@@ -31,19 +32,19 @@ Stop brakeFromTopSpeed(int model) {
     truck->setActive(true);
     auto* drive = truck->getComponent<DriveScript>();
     auto* body = truck->getComponent<eng::RigidBody>();
-    drive->accelerator = 1.f;
+    testing_support::TestDriver driver(*rt, *truck);
+    driver.input = {.throttle = 1.f, .gear = 1};
     const float dt = 1.f / 60.f;
     for (int i = 0; i < 60 * 60 && drive->speedKmh < drive->TopSpeed; ++i) rt->frame(dt);
     Stop stop;
     stop.fromKmh = body->velocity().z * 3.6f;
     EXPECT_GE(drive->speedKmh, drive->TopSpeed) << "truck " << model << " never reached its top speed";
-    drive->accelerator = 0.f;
-    drive->applyBrake();
+    driver.input = {.brake = true};
     const float z0 = truck->transform().position().z;
     for (int i = 0; i < 60 * 30 && body->velocity().z > 0.05f; ++i) {
         rt->frame(dt);
         stop.seconds += dt;
-        if (body->velocity().z > 1.f && std::abs(drive->GetCollider(0)->rpm()) < 1.f) stop.locked = true;
+        if (body->velocity().z > 1.f && std::abs(drive->wheelSet().physics(0)->rpm()) < 1.f) stop.locked = true;
     }
     stop.metres = truck->transform().position().z - z0;
     return stop;

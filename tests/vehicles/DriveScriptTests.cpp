@@ -1,5 +1,6 @@
 #include "support/ChosenTruck.h"
 #include "support/LevelRunOf.h"
+#include "support/TestDriver.h"
 #include "support/TestRuntime.h"
 
 #include "level/LevelHud.h"
@@ -29,10 +30,13 @@ protected:
         drive = truck->getComponent<DriveScript>();
         hud = rt->find("Hud Camera")->getComponent<LevelHud>();
         body = truck->getComponent<eng::RigidBody>();
+        driver = std::make_unique<testing_support::TestDriver>(*rt, *truck);
     }
     eng::Store& store() { return rt->service<eng::Store>(); }
-    eng::PhysicsWheel& wheel(int n) { return *drive->GetCollider(n); }
+    eng::PhysicsWheel& wheel(int n) { return *drive->wheelSet().physics(n); }
     void frame() { rt->frame(1.f / 60.f); }
+    // A frame of exactly one fixed step.
+    void step() { rt->frame(0.02f); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
@@ -44,6 +48,7 @@ protected:
     DriveScript* drive = nullptr;
     LevelHud* hud = nullptr;
     eng::RigidBody* body = nullptr;
+    std::unique_ptr<testing_support::TestDriver> driver; // goes before the runtime
 };
 
 TEST_F(Truck, EngineTorqueComesFromEachTrucksPrefabWhicheverTruckIsChosen) {
@@ -60,39 +65,42 @@ TEST_F(Truck, EngineTorqueComesFromEachTrucksPrefabWhicheverTruckIsChosen) {
     }
 }
 
-TEST_F(Truck, PerFrameDriveRules) {
+// The driver input of a frame is on the tyres in that frame's fixed step.
+TEST_F(Truck, DriverInputToWheelTorqueInTheSameFixedStep) {
     load();
     body->setKinematic(true); // torques are what is checked, not motion
     frame();
     const float mass = body->mass();
     struct Case {
         const char* what;
-        float accelerator, engineStart;
+        float throttle;
+        int gear;
+        float engineStart;
         bool braking;
         float speed, topSpeed;
         float motor;
         bool reverse;
     };
     const Case cases[] = {
-        {"forward", 1, 1, false, 0, 65, 30, false},
-        {"reverse", -1, 1, false, 0, 65, -30, true},
-        {"no demand", 0, 1, false, 0, 65, 0, false},
-        {"engine off", 1, 0, false, 0, 65, 0, false},
-        {"engine multiplier", 1, 40, false, 0, 65, 1200, false},
-        {"brake cuts the motor", 1, 1, true, 0, 65, 0, false},
-        {"above top speed", 1, 1, false, 65.01f, 65, 0, false},
-        {"at top speed", 1, 1, false, 65, 65, 30, false},
-        {"reverse limit reached", -1, 1, false, -50, 65, 0, true},
-        {"just inside the reverse limit", -1, 1, false, -49.9f, 65, -30, true},
+        {"forward", 1, 1, 1, false, 0, 65, 30, false},
+        {"reverse", 1, -1, 1, false, 0, 65, -30, true},
+        {"half throttle", 0.5f, 1, 1, false, 0, 65, 15, false},
+        {"neutral", 1, 0, 1, false, 0, 65, 0, false},
+        {"no demand", 0, 1, 1, false, 0, 65, 0, false},
+        {"engine off", 1, 1, 0, false, 0, 65, 0, false},
+        {"engine multiplier", 1, 1, 40, false, 0, 65, 1200, false},
+        {"brake cuts the motor", 1, 1, 1, true, 0, 65, 0, false},
+        {"above top speed", 1, 1, 1, false, 65.01f, 65, 0, false},
+        {"at top speed", 1, 1, 1, false, 65, 65, 30, false},
+        {"reverse limit reached", 1, -1, 1, false, -50, 65, 0, true},
+        {"just inside the reverse limit", 1, -1, 1, false, -49.9f, 65, -30, true},
     };
     for (const Case& c : cases) {
-        drive->accelerator = c.accelerator;
+        driver->input = {.throttle = c.throttle, .gear = c.gear, .brake = c.braking};
         drive->engineStart = c.engineStart;
         drive->TopSpeed = c.topSpeed;
-        if (c.braking) drive->applyBrake();
-        else drive->releaseBrake();
         drive->speedKmh = c.speed;
-        frame();
+        step();
         const float brake = c.braking ? mass * drive->brakeFactor : 0.f;
         for (int n : {2, 3}) EXPECT_FLOAT_EQ(wheel(n).motorTorque, c.motor) << c.what << " slot " << n;
         for (int n : {0, 1, 2, 3}) EXPECT_FLOAT_EQ(wheel(n).brakeTorque, brake) << c.what << " slot " << n;
@@ -102,40 +110,28 @@ TEST_F(Truck, PerFrameDriveRules) {
     }
 }
 
-TEST_F(Truck, SteeringTurnsFrontWheelsAndPivots) {
+TEST_F(Truck, TheParkingBrakeHoldsWhateverTheDriverAsks) {
     load();
     frame();
-    drive->steer = 12.f;
+    driver->input = {.throttle = 1, .gear = 1};
+    drive->applyBrake();
+    step();
+    EXPECT_FLOAT_EQ(wheel(0).brakeTorque, body->mass() * drive->brakeFactor);
+    EXPECT_FLOAT_EQ(wheel(2).motorTorque, 0.f);
+    drive->releaseBrake();
+    step();
+    EXPECT_FLOAT_EQ(wheel(0).brakeTorque, 0.f);
+}
+
+TEST_F(Truck, SteeringTurnsFrontWheelsAndPivotsInTheSameFixedStep) {
+    load();
     frame();
+    driver->input.steer = 12.f;
+    step();
     EXPECT_FLOAT_EQ(wheel(0).steerAngle, 12.f);
     EXPECT_FLOAT_EQ(wheel(1).steerAngle, 12.f);
     EXPECT_FLOAT_EQ(wheel(2).steerAngle, 0.f);
-    for (int n : {8, 9}) EXPECT_NEAR(drive->getWheel(n)->transform().localEulerAngles().y, 12.f, 1e-3f);
-}
-
-TEST_F(Truck, KeyboardModeOnTheDesktopHost) {
-    load(0, eng::platform::DesktopHost);
-    drive->engineStart = 2.f;
-    frame();
-    auto& in = rt->service<eng::Input>();
-    in.feedKey(eng::keys::Up, true);
-    in.feedKey(eng::keys::Right, true);
-    frames(30);
-    EXPECT_FLOAT_EQ(drive->power, 60.f);
-    EXPECT_FLOAT_EQ(wheel(2).motorTorque, 60.f);
-    EXPECT_EQ(drive->steer, 0.f) << "the steering wheel alone steers; the arrow keys turn it";
-    EXPECT_FALSE(drive->reverseLights->activeSelf());
-    in.feedKey(eng::keys::Up, false);
-    in.feedKey(eng::keys::Down, true);
-    in.feedKey(eng::keys::Space, true);
-    frames(30);
-    EXPECT_TRUE(drive->reverseLights->activeSelf());
-    EXPECT_FLOAT_EQ(drive->brake, body->mass() * drive->brakeFactor);
-    EXPECT_FLOAT_EQ(wheel(2).motorTorque, 0.f);
-    in.feedKey(eng::keys::Space, false);
-    frame();
-    EXPECT_FLOAT_EQ(drive->brake, 0.f);
-    EXPECT_FALSE(drive->tailLights->activeSelf());
+    for (int n : {8, 9}) EXPECT_NEAR(drive->wheelSet().object(n)->transform().localEulerAngles().y, 12.f, 1e-3f);
 }
 
 TEST_F(Truck, GroundProbeStartsTheTimerAndHidesTheStartMarker) {
@@ -167,19 +163,20 @@ TEST_F(Truck, NothingBelowLeavesTheTimerStopped) {
 TEST_F(Truck, SpeedWheelSpinAndRotateSpeedKey) {
     load();
     drive->engineStart = 40.f;
-    drive->accelerator = 1.f;
+    driver->input = {.throttle = 1.f, .gear = 1};
     drive->TopSpeed = 200.f;
     frames(90);
     const float rpm = wheel(2).rpm();
     ASSERT_GT(rpm, 10.f);
-    EXPECT_NEAR(drive->speedKmh, wheel(2).radius() * 6.f * rpm * 60.f / 1000.f, 1e-3f);
+    // Measured by the last fixed step, before its physics step moved the wheel on.
+    EXPECT_NEAR(drive->speedKmh, wheel(2).radius() * 6.f * rpm * 60.f / 1000.f, 1.f);
     EXPECT_NEAR(store().get(key::Rotatespeed), rpm * 6.f / 60.f, 1e-3f);
 }
 
 TEST_F(Truck, ObstacleHitEndsTheLevelAsCrashTwoSecondsLater) {
     load();
     drive->engineStart = 40.f;
-    drive->accelerator = 1.f;
+    driver->input = {.throttle = 1.f, .gear = 1};
     drive->TopSpeed = 200.f;
     int frameOfHit = -1;
     for (int i = 0; i < 600 && frameOfHit < 0; ++i) {
@@ -203,7 +200,7 @@ TEST_F(Truck, FinishFreezesTheTruckAndCompletesTheLevel) {
     rt->findAny("Barrel")->setActive(false);
     placeTruck({60.f, 1.f, 0.f});
     drive->engineStart = 40.f;
-    drive->accelerator = 1.f;
+    driver->input = {.throttle = 1.f, .gear = 1};
     drive->TopSpeed = 200.f;
     bool finished = false;
     for (int i = 0; i < 600 && !finished; ++i) {
@@ -211,9 +208,9 @@ TEST_F(Truck, FinishFreezesTheTruckAndCompletesTheLevel) {
         finished = store().get(key::selectionOn) == 1 && body->isKinematic();
     }
     ASSERT_TRUE(finished) << "the truck never reached the finish";
+    step(); // the parking brake is on from the next fixed step
     EXPECT_GT(drive->brake, 0.f);
     EXPECT_TRUE(drive->tailLights->activeSelf());
-    EXPECT_EQ(store().get(key::timeStart), 0);
     glm::vec3 frozen = truck->transform().position();
     frames(60);
     EXPECT_EQ(truck->transform().position(), frozen);
@@ -229,7 +226,7 @@ TEST_F(Truck, TriggerVolumesSlowTheGameAndLeavingAnyRestoresIt) {
     rt->findAny("Barrel")->setActive(false);
     placeTruck({-60.f, 1.f, -20.f});
     drive->engineStart = 40.f;
-    drive->accelerator = 1.f;
+    driver->input = {.throttle = 1.f, .gear = 1};
     drive->TopSpeed = 200.f;
     std::vector<float> scales;
     for (int i = 0; i < 6000 && truck->transform().position().z < 20.f; ++i) {

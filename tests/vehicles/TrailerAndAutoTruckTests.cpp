@@ -1,4 +1,5 @@
 #include "support/LevelRunOf.h"
+#include "support/TestDriver.h"
 #include "support/TestRuntime.h"
 
 #include "level/LevelHud.h"
@@ -42,6 +43,7 @@ struct TrailerScene : Scene {
     eng::SceneObject& trailer = find("Trailer");
     eng::SceneObject& load = find("Trailer Load");
     DriveScript& drive = *truck.getComponent<DriveScript>();
+    testing_support::TestDriver driver{*rt, truck};
 
     TrailerScene() : Scene("TrailerFixture") {}
     glm::vec3 hitch() const { return trailer.transform().find("Hitch")->position(); }
@@ -52,8 +54,11 @@ struct TrailerScene : Scene {
     void pedal(float accelerator, float steer, float seconds) {
         drive.engineStart = 40.f;
         drive.TopSpeed = 40.f;
-        drive.accelerator = accelerator;
-        drive.steer = steer;
+        driver.input = {.throttle = std::abs(accelerator),
+                        .gear = accelerator > 0.f   ? 1
+                                : accelerator < 0.f ? -1
+                                                    : 0,
+                        .steer = steer};
         run(seconds);
     }
     // The load still stands on the bed, above the trailer's middle.
@@ -143,7 +148,7 @@ TEST(AutoTruck, DrivesToTheEndAndStopsEveryAutoTruck) {
     const float rolling = glm::length(followerBody->velocity());
     s.run(3.f);
     EXPECT_FALSE(follower.getComponent<SelfDrivingTruck>()->raceOn);
-    EXPECT_EQ(follower.getComponent<SelfDrivingTruck>()->GetCollider(2)->motorTorque, 0.f);
+    EXPECT_EQ(follower.getComponent<SelfDrivingTruck>()->wheelSet().physics(2)->motorTorque, 0.f);
     EXPECT_LT(glm::length(followerBody->velocity()), rolling);
     EXPECT_LT(std::abs(lead.transform().position().x), 0.5f) << "it steered without being asked";
 }

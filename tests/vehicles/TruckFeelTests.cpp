@@ -1,4 +1,5 @@
 #include "support/HudTestSupport.h"
+#include "support/TestDriver.h"
 
 #include "level/LevelHud.h"
 #include "vehicles/DriveScript.h"
@@ -82,7 +83,7 @@ TEST(HeadLights, TheLightButtonAndTheKeyLToggleThem) {
     EXPECT_FALSE(d.headLightsOn());
     f.tap(1, d.at("Light"));
     EXPECT_TRUE(d.headLightsOn());
-    EXPECT_EQ(d.hud()->lightState(), 1);
+    EXPECT_TRUE(testing_support::driverInputOf(*d.rt, d.truck()->object()).lights);
     f.tap(1, d.at("Light"));
     EXPECT_FALSE(d.headLightsOn());
 
@@ -104,7 +105,7 @@ TEST(EngineNote, PitchRisesWithSpeedAndTheGearStartsTheEngine) {
     float idle = engine->currentPitch();
     EXPECT_NEAR(idle, engine->idlePitch, 0.01f);
     f.tap(1, d.at("Driving/Gear Button"));
-    f.frame(); // the truck hears of the gear in the frame after the HUD set it
+    f.frame();
     EXPECT_EQ(audio.playCount("Audio/engineStart"), 1) << "the first gear starts the engine";
     f.down(1, d.at("Driving/Race Pedal"));
     float last = idle;
@@ -129,8 +130,8 @@ namespace {
 TEST(DesktopControls, TheMouseWorksThePedalsAndTheGearShowsWhereTheKeysDrive) {
     Dusk d(eng::InputProfile::DesktopHost);
     d.rt->service<eng::Device>().setPlatformCode(eng::platform::DesktopHost);
-    d.truck()->Platform = eng::platform::DesktopHost;
     auto& in = d.rt->service<eng::Input>();
+    auto input = [&]() -> const DriverInput& { return testing_support::driverInputOf(*d.rt, d.truck()->object()); };
     auto gearSprite = [&] {
         return d.rt->find("Hud/Controls/Driving/Gear Button")->getComponent<eng::SpriteRenderer>()->sprite;
     };
@@ -147,18 +148,25 @@ TEST(DesktopControls, TheMouseWorksThePedalsAndTheGearShowsWhereTheKeysDrive) {
     glm::vec2 gas = d.at("Driving/Race Pedal");
     in.feedPointerDown(-1, gas);
     testing_support::runFrames(*d.rt, 2);
-    EXPECT_EQ(d.truck()->accelerator, 1.f);
+    EXPECT_EQ(input().drive(), 1.f);
     EXPECT_GT(d.truck()->power, 0.f) << "the keys, unused, leave the pedal's drive";
     in.feedPointerUp(-1, gas);
     testing_support::runFrames(*d.rt, 1);
-    EXPECT_EQ(d.truck()->accelerator, 0.f);
+    EXPECT_EQ(input().drive(), 0.f);
 
     glm::vec2 brake = d.at("Driving/Brake Pedal");
     in.feedPointerDown(-1, brake);
     testing_support::runFrames(*d.rt, 2);
     EXPECT_GT(d.truck()->brake, 0.f) << "the mouse brakes too";
+    // Two sources, one input: a tap of Space while the mouse holds the brake pedal leaves the brake on.
+    in.feedKey(eng::keys::Space, true);
+    testing_support::runFrames(*d.rt, 2);
+    in.feedKey(eng::keys::Space, false);
+    testing_support::runFrames(*d.rt, 3);
+    EXPECT_TRUE(input().brake);
+    EXPECT_GT(d.truck()->brake, 0.f) << "the pedal still holds the brake";
     in.feedPointerUp(-1, brake);
-    testing_support::runFrames(*d.rt, 1);
+    testing_support::runFrames(*d.rt, 2);
     EXPECT_EQ(d.truck()->brake, 0.f);
 
     in.feedKey(eng::keys::Down, true);

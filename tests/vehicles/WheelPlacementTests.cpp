@@ -1,3 +1,4 @@
+#include "support/TestDriver.h"
 #include "support/TestRuntime.h"
 
 #include "vehicles/DriveScript.h"
@@ -59,7 +60,8 @@ TEST_F(Wheels, RollingBackwardsLoosensTheFrontGripAndForwardRestoresIt) {
         EXPECT_FLOAT_EQ(w->sidewaysFriction().stiffness, normalSideways);
     }
     drive->engineStart = 40.f;
-    drive->accelerator = -1.f;
+    testing_support::TestDriver driver(*rt, drive->object());
+    driver.input = {.throttle = 1.f, .gear = -1};
     for (int i = 0; i < 300 && wp->speed() >= 0.f; ++i) frames(1);
     ASSERT_LT(wp->speed(), 0.f) << "the truck never rolled backwards";
     for (auto* w : {wp->wheelFL.get(), wp->wheelFR.get()}) {
@@ -68,7 +70,7 @@ TEST_F(Wheels, RollingBackwardsLoosensTheFrontGripAndForwardRestoresIt) {
     }
     // The rear wheels keep their grip.
     EXPECT_FLOAT_EQ(wp->wheelRL->sidewaysFriction().stiffness, normalSideways);
-    drive->accelerator = 1.f;
+    driver.input = {.throttle = 1.f, .gear = 1};
     for (int i = 0; i < 600 && wp->speed() < 0.f; ++i) frames(1);
     ASSERT_GE(wp->speed(), 0.f);
     EXPECT_FLOAT_EQ(wp->wheelFL->forwardFriction().stiffness, normalForward);

@@ -436,6 +436,8 @@ void Runtime::endFrame() {
 
 // The frame order, which the game relies on:
 //  1. input is sampled; messages from the native side are delivered;
+//  1b. controls: the game's controllers turn this frame's input into their
+//     vehicles' input, so that the fixed steps of the same frame use it;
 //  2. fixed steps, as many as the scaled time owes (0.02 s each): every
 //     fixedUpdate, then the physics step with its collision and trigger events;
 //  3. start for behaviours that have not started, then every update, in scene order;
@@ -459,6 +461,7 @@ void Runtime::frame(float realSeconds) {
 
     services_.each([&](Service& s) { s.sampleInput(*this); });
     deliverMessages();
+    services_.each([&](Service& s) { s.controls(*this); });
     runFixedSteps(time_.deltaTime);
     runStartsAndUpdates();
     scheduler_.run();

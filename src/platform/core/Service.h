@@ -26,6 +26,7 @@ public:
     virtual ~Service() = default;
     virtual ServicePhase phase() const = 0;
     virtual void sampleInput(Runtime&) {}             // step 1
+    virtual void controls(Runtime&) {}                // step 1b, after the input and messages
     virtual void fixedStep(Runtime&, float dt) {}     // step 2, after every fixedUpdate
     virtual void afterRoutines(Runtime&, float dt) {} // step 5 (tweens)
     virtual void render(Runtime&) {}                  // step 7: cameras, then screen-space UI

@@ -45,6 +45,23 @@ void Input::feedPointerMove(int id, glm::vec2 p) {
 void Input::feedPointerUp(int id, glm::vec2 p, bool cancelled) {
     queue_.push_back({cancelled ? Event::PointerCancel : Event::PointerUp, id, 0, p});
 }
+Input::Held Input::held() const {
+    Held h{{held_.begin(), held_.end()}, horizontal_, vertical_, pad()};
+    std::sort(h.keys.begin(), h.keys.end());
+    return h;
+}
+
+void Input::restoreHeld(const Held& h) {
+    held_ = {h.keys.begin(), h.keys.end()};
+    pressed_.clear();
+    released_.clear();
+    releaseNext_.clear();
+    claimedKeys_.clear();
+    horizontal_ = h.horizontal;
+    vertical_ = h.vertical;
+    setPad(h.pad);
+}
+
 void Input::releaseAll() {
     queue_.push_back({Event::ReleaseAll, 0, 0, {}});
     deviceFingers_.clear();

@@ -145,6 +145,17 @@ public:
     void discardFed() { queue_.clear(); }
     Pad pad() const { return {stickX_, stickY_, triggerLeft_, triggerRight_}; }
     void setPad(const Pad& p);
+    // The keys held, the keys' axes on their way and the pad: what a stretch
+    // of play starts from, beyond its events. Put back, it holds the keys
+    // again without a press or a release.
+    struct Held {
+        std::vector<Key> keys; // sorted
+        float horizontal = 0.f, vertical = 0.f;
+        Pad pad;
+        bool operator==(const Held&) const = default;
+    };
+    Held held() const;
+    void restoreHeld(const Held& h);
 
 private:
     struct Finger {

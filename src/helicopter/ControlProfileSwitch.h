@@ -6,11 +6,10 @@ namespace eng {
 template <class T> class TypeBuilder;
 } // namespace eng
 
-// Offers the helicopter controls that suit the player's device: the touch
-// pad on a phone, the pointer buttons with the keyboard on the desktop.
-// Only one set is ever live, since the pointer buttons rewrite the input
-// axes every frame and would undo whatever the pad wrote. The level starts
-// with the axes at rest either way.
+// Shows the helicopter controls that suit the player's device: the touch
+// pad on a phone, the pointer buttons with the keyboard on the desktop. The
+// shown set is the helicopter's one controller; the level starts with its
+// input at rest either way.
 class ControlProfileSwitch : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<ControlProfileSwitch>& t);

@@ -1,4 +1,4 @@
-#include "controls/ControlProfileSwitch.h"
+#include "helicopter/ControlProfileSwitch.h"
 
 #include "helicopter/FlightPad.h"
 
@@ -16,6 +16,6 @@ void ControlProfileSwitch::start() {
     bool touch = input().profile() == eng::InputProfile::Touch;
     if (touchControls) touchControls->setActive(touch);
     if (desktopControls) desktopControls->setActive(!touch);
-    // The pad leaves the axes as the last run left them; the pointer buttons clear them as they start.
-    if (touch) FlightPad::clearFlightInput(store());
+    // The pointer buttons, which do it as they start, are asleep on a touch screen.
+    if (touch) FlightPad::startKinematic(store());
 }
