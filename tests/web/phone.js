@@ -8,15 +8,15 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-// Serves a folder on 127.0.0.1 at a free port with the site's own server
-// (scripts/web-serve: types, precompressed files, caching); resolves to an
-// object with address().port and close().
-function serve(dir) {
+// Serves a folder on 127.0.0.1 at a free port (or the one given) with the
+// site's own server (scripts/web-serve: types, precompressed files,
+// caching); resolves to an object with address().port and close().
+function serve(dir, port = 0) {
   const script = path.join(__dirname, '..', '..', 'scripts', 'web-serve');
-  const child = spawn('python3', [script, dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn('python3', [script, dir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
-    child.on('exit', (code) => reject(new Error('the site server stopped: ' + code)));
+    child.on('exit', (code) => { if (code !== null) reject(new Error('the site server stopped: ' + code)); });
     child.stdout.on('data', (d) => {
       out += d;
       const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
@@ -70,12 +70,15 @@ async function pointOf(page, name) {
   return page.evaluate((n) => JSON.parse(Module.ccall('trundlo_screen_point', 'string', ['string'], [n])), name);
 }
 
+// Polls check until it gives a truthy value; a check that throws (the page
+// navigating meanwhile) counts as not yet.
 async function waitFor(what, check, seconds) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    const value = await check();
+    let failure = null;
+    const value = await Promise.resolve().then(check).catch((e) => { failure = e; return null; });
     if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what + (failure ? ` (${failure.message})` : ''));
     await new Promise((r) => setTimeout(r, 100));
   }
 }

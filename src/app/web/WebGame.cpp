@@ -12,6 +12,7 @@
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserStorage.h"
 #include "replay/RunRecorder.h"
+#include "run/LevelRun.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -109,17 +110,54 @@ void WebGame::pageShown(bool shown) {
     // whatever it left unsaved is saved at once. Back, the player finds the
     // pause menu.
     eng::browser::suspendSound(!shown);
-    if (shown) {
-        runtime_->setFocus(true);
-        lastMs_ = emscripten_get_now();
-        return;
-    }
+    shown_ = shown;
+    if (shown) lastMs_ = emscripten_get_now();
+    else events_->pump();
+    setFocus();
+}
+
+// Pauses a level (and saves) as a focus loss does on the desktop once the
+// page is hidden, held upright or has lost its graphics; the pause menu
+// then waits until the player resumes.
+void WebGame::setFocus() {
+    const bool focused = shown_ && !upright_ && !graphicsLost_;
+    if (focused == focused_) return;
+    focused_ = focused;
+    runtime_->setFocus(focused);
+    if (!focused) saveNow();
+}
+
+void WebGame::saveNow() {
     auto& store = runtime_->service<eng::Store>();
     const uint64_t writes = store.writes();
-    events_->pump();
-    runtime_->setFocus(false); // pauses a level and saves, as a focus loss on the desktop
     store.flush();
     if (store.writes() != writes) eng::browser::syncStorage();
+}
+
+// What the page saw since the last frame: the phone turned, the graphics
+// lost, the safe area moved; and what the page is told back.
+void WebGame::followPage() {
+    const eng::browser::PageState page = eng::browser::pageState();
+    const bool lostNow = page.graphicsLost && !graphicsLost_;
+    upright_ = page.upright;
+    graphicsLost_ = page.graphicsLost;
+    setFocus();
+    if (lostNow) {
+        saveNow();
+        eng::browser::graphicsLossSaved();
+    }
+    if (page.safeInset != safeInset_) {
+        safeInset_ = page.safeInset;
+        const glm::vec2 css(eng::browser::canvasCssSize());
+        const glm::vec2 pixels(window_->drawableSize());
+        if (css.x > 0 && css.y > 0) {
+            const glm::vec2 ratio = pixels / css;
+            runtime_->service<eng::Device>().setSafeInset(page.safeInset * glm::vec4(ratio, ratio));
+        }
+    }
+    const auto* run = runtime_->findService<LevelRun>();
+    const bool playing = focused_ && run && run->running() && runtime_->time().timeScale > 0.f;
+    if (playing != levelPlaying_) eng::browser::setLevelPlaying(levelPlaying_ = playing);
 }
 
 void WebGame::chooseRenderScale(float seconds) {
@@ -138,6 +176,7 @@ void WebGame::runFrame() {
     // same frame, is copied to the browser's storage.
     const uint64_t writes = store.writes();
     events_->pump();
+    followPage();
     runtime_->service<eng::Device>().setContentProgress(eng::browser::contentShare());
     if (touched_ && !soundOpened_) {
         soundOpened_ = true;

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/RenderScaleChooser.h"
 
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ private:
     bool start();
     void runFrame();
     void pageShown(bool shown);
+    void followPage();
+    void setFocus();
+    void saveNow();
     void chooseRenderScale(float seconds);
 
     Options options_;
@@ -47,6 +51,11 @@ private:
     std::string scaleScene_;
     bool started_ = false, failed_ = false;
     bool touched_ = false, soundOpened_ = false;
+    // The game has the player's attention only while the page is shown,
+    // held sideways and drawing; losing any of them pauses a level.
+    bool shown_ = true, upright_ = false, graphicsLost_ = false, focused_ = true;
+    bool levelPlaying_ = false;
+    glm::vec4 safeInset_{0.f};
     double lastMs_ = 0.0;
 };
 

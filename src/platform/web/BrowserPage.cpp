@@ -34,6 +34,32 @@ void suspendSound(bool suspended) {
     setSoundSuspended(suspended ? 1 : 0);
 }
 
+namespace {
+// clang-format off
+EM_JS(void, readPageState, (float* out), {
+    const s = Module.trundloPage && Module.trundloPage.state();
+    if (!s) return;
+    HEAPF32[(out >> 2) + 0] = s.upright ? 1 : 0;
+    HEAPF32[(out >> 2) + 1] = s.graphicsLost ? 1 : 0;
+    for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + 2 + i] = s.inset[i];
+});
+// clang-format on
+} // namespace
+
+PageState pageState() {
+    float v[6] = {0, 0, 0, 0, 0, 0};
+    readPageState(v);
+    return {v[0] != 0.f, v[1] != 0.f, {v[2], v[3], v[4], v[5]}};
+}
+
+void setLevelPlaying(bool playing) {
+    EM_ASM({ if (Module.trundloPage) Module.trundloPage.levelPlaying($0 !== 0); }, playing ? 1 : 0);
+}
+
+void graphicsLossSaved() {
+    EM_ASM({ if (Module.trundloPage) Module.trundloPage.graphicsLossSaved(); });
+}
+
 void watchTouchCancels() {
     emscripten_set_touchcancel_callback("#canvas", nullptr, true,
                                         [](int, const EmscriptenTouchEvent* e, void*) -> EM_BOOL {

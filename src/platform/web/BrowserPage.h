@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 
 namespace eng::browser {
@@ -19,5 +20,19 @@ void watchTouchCancels();
 // Stops the page's sound output while it is hidden, and starts it again.
 // The output exists from the first touch on; before, there is nothing to stop.
 void suspendSound(bool suspended);
+
+// What the page's script sees of the phone and the canvas.
+struct PageState {
+    bool upright = false;      // a phone held upright: the game is only shown sideways
+    bool graphicsLost = false; // the browser took the canvas's WebGL context away
+    glm::vec4 safeInset{0.f};  // CSS pixels the notch and home bar cover: left, bottom, right, top
+};
+PageState pageState();
+// Tells the page whether a level is being played, so that it keeps the
+// screen awake meanwhile (and lets it sleep in menus and pauses).
+void setLevelPlaying(bool playing);
+// Tells the page that the game saved after its graphics were lost: once the
+// save is stored, the page may start the game again.
+void graphicsLossSaved();
 
 } // namespace eng::browser
