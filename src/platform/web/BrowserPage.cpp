@@ -53,11 +53,17 @@ PageState pageState() {
 }
 
 void setLevelPlaying(bool playing) {
-    EM_ASM({ if (Module.trundloPage) Module.trundloPage.levelPlaying($0 !== 0); }, playing ? 1 : 0);
+    EM_ASM(
+        {
+            if (Module.trundloPage) Module.trundloPage.levelPlaying($0 != = 0);
+        },
+        playing ? 1 : 0);
 }
 
 void graphicsLossSaved() {
-    EM_ASM({ if (Module.trundloPage) Module.trundloPage.graphicsLossSaved(); });
+    EM_ASM({
+        if (Module.trundloPage) Module.trundloPage.graphicsLossSaved();
+    });
 }
 
 void watchTouchCancels() {
