@@ -203,6 +203,9 @@ async function main() {
     assert.strictEqual(resized.turn, 'none', 'sideways again, the prompt went');
     assert.ok(resized.cssW === 800 && resized.cssH === 360 && Math.abs(resized.w - 800 * 2.6) <= 2 &&
       Math.abs(resized.h - 360 * 2.6) <= 2, 'the canvas follows the new size: ' + JSON.stringify(resized));
+    assert.strictEqual((await phone.probe(page)).timeScale, 0, 'turned back, the level waits paused');
+    assert.ok(await phone.pointOf(page, 'Hud/Pause Menu/Resume Button'), 'turned back, the pause menu shows');
+    await resume(page, fingers);
     at = await controls();
     for (const [key, p] of Object.entries(at)) {
       const r = key === 'wheel' ? p[2] : 0;
@@ -210,10 +213,6 @@ async function main() {
         `the ${key} is on the resized screen: ` + JSON.stringify(p));
     }
     await page.setViewport(phone.PHONE);
-    await phone.frames(page, 5);
-    assert.strictEqual((await phone.probe(page)).timeScale, 0, 'turned back, the level waits paused');
-    assert.ok(await phone.pointOf(page, 'Hud/Pause Menu/Resume Button'), 'turned back, the pause menu shows');
-    await resume(page, fingers);
 
     at = await controls();
     // Two thumbs: GAS held first, then the wheel turned; GAS pumped while the

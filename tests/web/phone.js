@@ -155,9 +155,14 @@ const PHONE = { width: 915, height: 412, deviceScaleFactor: 2.6, isMobile: true,
 // A 9 Mbit/s phone link, in bytes a second.
 const LINK_BYTES_PER_S = 9e6 / 8;
 
-// A phone-sized page with an empty cache on the phone link, and its CDP session.
+// A phone-sized page with an empty cache on the phone link, and its CDP
+// session, in a browser context of its own: no service worker or storage of
+// an earlier visit serves it. Closing the page closes its context.
 async function throttledPage(browser) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const close = page.close.bind(page);
+  page.close = async () => { await close(); await context.close(); };
   await page.setViewport(PHONE);
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');

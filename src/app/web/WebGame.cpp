@@ -111,9 +111,16 @@ void WebGame::pageShown(bool shown) {
     // pause menu.
     eng::browser::suspendSound(!shown);
     shown_ = shown;
-    if (shown) lastMs_ = emscripten_get_now();
-    else events_->pump();
+    if (shown) {
+        lastMs_ = emscripten_get_now();
+        setFocus();
+        return;
+    }
+    // The window's own focus loss may arrive in these events and save first.
+    const uint64_t writes = runtime_->service<eng::Store>().writes();
+    events_->pump();
     setFocus();
+    saveNow(writes);
 }
 
 // Pauses a level (and saves) as a focus loss does on the desktop once the
@@ -123,15 +130,17 @@ void WebGame::setFocus() {
     const bool focused = shown_ && !upright_ && !graphicsLost_;
     if (focused == focused_) return;
     focused_ = focused;
+    // The store may write its file as it loses focus: that write is copied too.
+    const uint64_t writes = runtime_->service<eng::Store>().writes();
     runtime_->setFocus(focused);
-    if (!focused) saveNow();
+    if (!focused) saveNow(writes);
 }
 
-void WebGame::saveNow() {
+// Writes what is unsaved and copies every write since the given count to the browser's storage.
+void WebGame::saveNow(uint64_t writesBefore) {
     auto& store = runtime_->service<eng::Store>();
-    const uint64_t writes = store.writes();
     store.flush();
-    if (store.writes() != writes) eng::browser::syncStorage();
+    if (store.writes() != writesBefore) eng::browser::syncStorage();
 }
 
 // What the page saw since the last frame: the phone turned, the graphics
@@ -143,7 +152,7 @@ void WebGame::followPage() {
     graphicsLost_ = page.graphicsLost;
     setFocus();
     if (lostNow) {
-        saveNow();
+        saveNow(runtime_->service<eng::Store>().writes());
         eng::browser::graphicsLossSaved();
     }
     if (page.safeInset != safeInset_) {

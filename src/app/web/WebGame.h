@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/RenderScaleChooser.h"
 
+#include <cstdint>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
@@ -37,7 +38,7 @@ private:
     void pageShown(bool shown);
     void followPage();
     void setFocus();
-    void saveNow();
+    void saveNow(uint64_t writesBefore);
     void chooseRenderScale(float seconds);
 
     Options options_;

@@ -2,8 +2,9 @@
 // every hashed file, listed by scripts/web) in a cache of its own and
 // serves them from there, so that the game starts and plays without a
 // network after the first visit. A new version installs beside the old one
-// and waits; the page lets it take over when it next starts, before the
-// game begins, so that a level in play never changes under the player.
+// and waits while the old one plays; the next start of the page (a new
+// navigation) gets the new page and lets the new worker take over, so that
+// a level in play never changes under the player.
 'use strict';
 const VERSION = '';
 const FILES = [];
@@ -24,16 +25,28 @@ self.addEventListener('message', (event) => {
   if (event.data === 'take over') self.skipWaiting();
 });
 
-// The page, whatever its query (?scene=...), is this version's page; a
-// hashed file is this version's file. Anything else goes to the network.
+// The page to start: that of the version waiting to take over, else this one's.
+async function page() {
+  const waiting = self.registration.waiting;
+  if (waiting) {
+    const newer = (await caches.keys()).find((name) => name.startsWith('trundlo-') && name !== CACHE);
+    const kept = newer && (await (await caches.open(newer)).match('./'));
+    if (kept) {
+      waiting.postMessage('take over');
+      return kept;
+    }
+  }
+  return (await caches.open(CACHE)).match('./');
+}
+
+// The page, whatever its query (?scene=...), comes from a cache; a hashed
+// file from whichever version's cache holds it (its name says its content).
+// Anything else, or a cache that lost a file, goes to the network.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    const kept = request.mode === 'navigate'
-      ? await cache.match('./')
-      : await cache.match(request, { ignoreSearch: true });
+    const kept = request.mode === 'navigate' ? await page() : await caches.match(request, { ignoreSearch: true });
     return kept || fetch(request);
   })());
 });

@@ -43,6 +43,14 @@ EM_JS(void, readPageState, (float* out), {
     HEAPF32[(out >> 2) + 1] = s.graphicsLost ? 1 : 0;
     for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + 2 + i] = s.inset[i];
 });
+
+EM_JS(void, tellLevelPlaying, (int playing), {
+    if (Module.trundloPage) Module.trundloPage.levelPlaying(playing !== 0);
+});
+
+EM_JS(void, tellGraphicsLossSaved, (), {
+    if (Module.trundloPage) Module.trundloPage.graphicsLossSaved();
+});
 // clang-format on
 } // namespace
 
@@ -53,17 +61,11 @@ PageState pageState() {
 }
 
 void setLevelPlaying(bool playing) {
-    EM_ASM(
-        {
-            if (Module.trundloPage) Module.trundloPage.levelPlaying($0 != = 0);
-        },
-        playing ? 1 : 0);
+    tellLevelPlaying(playing ? 1 : 0);
 }
 
 void graphicsLossSaved() {
-    EM_ASM({
-        if (Module.trundloPage) Module.trundloPage.graphicsLossSaved();
-    });
+    tellGraphicsLossSaved();
 }
 
 void watchTouchCancels() {
