@@ -77,6 +77,8 @@ inline constexpr Int attached{"attached", kSignal};     // 1 for 2 s after hooki
 
 // Settings of the player's own, beyond the game's original keys.
 inline constexpr Int Sound{"Sound"}; // 0 (the default) plays music and sounds, 1 silences both
+inline constexpr Int TiltSteering{
+    "TiltSteering"}; // 1: a phone's browser steers by tilting the phone; 0 (default): the wheel
 
 // Free cash.
 inline constexpr Int freeCash{"freeCash"};

@@ -8,7 +8,8 @@
 // message and comes back at the main menu with the progress kept; the
 // controls keep clear of a notch and a home bar. The site passes the
 // browser's installability check, plays Level1 offline after one visit, and
-// takes a new version at the next start, never in a level.
+// takes a new version at the next start, never in a level. Tilt steering,
+// once chosen, follows the phone turned like a wheel.
 // Usage: node page_test.js SITE_DIR OUT_DIR
 'use strict';
 const assert = require('assert');
@@ -309,6 +310,43 @@ async function offlineAndUpdate(browser) {
   }
 }
 
+// Tilt steering switched on in the save: the phone held sideways and turned
+// like a wheel (DeviceOrientation.setDeviceOrientationOverride) gives the
+// steering, straight ahead being the way it was held as the level began.
+async function tiltSteering(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport(phone.PHONE);
+  const cdp = await page.createCDPSession();
+  // Sideways and upright, turned clockwise by the given degrees.
+  const hold = (degrees) => cdp.send('DeviceOrientation.setDeviceOrientationOverride',
+    { alpha: 0, beta: degrees, gamma: -80 });
+  await hold(0);
+  const level = async () => {
+    await page.goto(url + '?scene=Level1&fixed-time', { waitUntil: 'load' });
+    return phone.waitFor('Level1', async () => (await phone.probe(page)).truck, 60);
+  };
+  await level();
+  assert.strictEqual((await phone.probe(page)).tilt, null, 'no tilt steering unless chosen');
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    FS.writeFile('/save/save.json', JSON.stringify({ format: 1, entries: [{ key: 'TiltSteering', int: 1 }] }));
+    FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
+  }));
+  await level();
+  // Where the browser asks for the sensor, it asks on a tap: one on the road.
+  await new phone.Fingers(page, cdp).tap(1, [phone.PHONE.width / 2, phone.PHONE.height / 3]);
+  const steering = async (degrees) => {
+    await hold(degrees);
+    await phone.frames(page, 3);
+    return (await phone.probe(page)).tilt;
+  };
+  const cases = [[0, 0], [20, 0.58], [-20, -0.58], [60, 1], [-60, -1]];
+  for (const [degrees, expected] of cases) {
+    const got = await steering(degrees);
+    assert.ok(got !== null && Math.abs(got - expected) < 0.05, `turned ${degrees} degrees: steering ${got}, not ${expected}`);
+  }
+  await page.close();
+}
+
 async function fullscreenButton(browser, url) {
   const page = await browser.newPage();
   await page.setViewport(phone.PHONE);
@@ -336,7 +374,7 @@ async function main() {
   const failures = [];
   try {
     for (const run of [throttledFirstLoad, withoutWebGL2, withoutIndexedDB, refusingIndexedDB, unreadableSave,
-      lostGraphics, safeAreas, offlineAndUpdate, fullscreenButton]) {
+      lostGraphics, safeAreas, tiltSteering, offlineAndUpdate, fullscreenButton]) {
       try {
         await run(browser, url);
         console.log('page: ' + run.name + ' passed');

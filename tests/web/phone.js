@@ -152,7 +152,7 @@ class Fingers {
 // A phone in landscape: 915 x 412 CSS pixels at a device pixel ratio of 2.6.
 const PHONE = { width: 915, height: 412, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true, isLandscape: true };
 
-// A 9 Mbit/s phone link, in bytes a second.
+// A 9 Mbit/s phone link with 80 ms round trips; its speed in bytes a second.
 const LINK_BYTES_PER_S = 9e6 / 8;
 
 // A phone-sized page with an empty cache on the phone link, and its CDP
@@ -168,7 +168,7 @@ async function throttledPage(browser) {
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   await cdp.send('Network.emulateNetworkConditions',
-    { offline: false, latency: 40, downloadThroughput: LINK_BYTES_PER_S, uploadThroughput: LINK_BYTES_PER_S });
+    { offline: false, latency: 80, downloadThroughput: LINK_BYTES_PER_S, uploadThroughput: LINK_BYTES_PER_S });
   return { page, cdp };
 }
 

@@ -13,6 +13,7 @@
 #include "platform/web/BrowserStorage.h"
 #include "replay/RunRecorder.h"
 #include "run/LevelRun.h"
+#include "state/GameKeys.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -22,6 +23,11 @@
 
 namespace app {
 
+namespace {
+// The one scene past the splash that the menus' package covers.
+constexpr const char* kMainMenuScene = "Main Menu";
+} // namespace
+
 WebGame::WebGame(Options options) : options_(std::move(options)) {
     options_.dataDir = kSaveDir;
     options_.profile = "touch";
@@ -30,13 +36,18 @@ WebGame::WebGame(Options options) : options_(std::move(options)) {
 
 WebGame::~WebGame() = default;
 
+bool WebGame::filesOnHand(const std::string& scene) {
+    if (eng::browser::contentShare() < 1.f) return false;
+    return scene == kSplashScene || scene == kMainMenuScene || eng::browser::levelsShare() >= 1.f;
+}
+
 void WebGame::animationFrame() {
     if (failed_) return;
     if (!started_) {
         if (!eng::browser::storageLoaded()) return;
         // A scene named in the address (not the splash, which waits by
-        // itself) needs every file: it starts once they are in.
-        if (!options_.scene.empty() && eng::browser::contentShare() < 1.f) return;
+        // itself) starts once its files are in.
+        if (!options_.scene.empty() && !filesOnHand(options_.scene)) return;
         started_ = start();
         failed_ = !started_;
         if (failed_) emscripten_cancel_main_loop();
@@ -99,6 +110,12 @@ bool WebGame::start() {
                                                  return false;
                                              });
     runtime_->service<eng::Device>().setContentProgress(eng::browser::contentShare());
+    // The splash and the main menu need the menus' files alone, the rest the levels' too.
+    runtime_->sceneReady = [this](const std::string& scene) {
+        if (filesOnHand(scene)) return true;
+        eng::browser::showLevelsWait();
+        return false;
+    };
     if (!runtime_->loadNow(options_.scene.empty() ? kSplashScene : options_.scene)) return false;
     lastMs_ = emscripten_get_now();
     return true;
@@ -164,7 +181,13 @@ void WebGame::followPage() {
             runtime_->service<eng::Device>().setSafeInset(page.safeInset * glm::vec4(ratio, ratio));
         }
     }
+    // Tilt steering follows its saved setting; each level starts straight ahead as the phone is held then.
+    const bool tilt = runtime_->service<eng::Store>().get(key::TiltSteering) == 1;
+    if (tilt != tiltSteering_) eng::browser::setTiltSteering(tiltSteering_ = tilt);
     const auto* run = runtime_->findService<LevelRun>();
+    const bool begun = run && run->begun();
+    if (tilt && begun && !levelBegun_) eng::browser::calibrateTilt();
+    levelBegun_ = begun;
     const bool playing = focused_ && run && run->running() && runtime_->time().timeScale > 0.f;
     if (playing != levelPlaying_) eng::browser::setLevelPlaying(levelPlaying_ = playing);
 }

@@ -34,6 +34,7 @@ public:
 
 private:
     bool start();
+    static bool filesOnHand(const std::string& scene);
     void runFrame();
     void pageShown(bool shown);
     void followPage();
@@ -55,7 +56,7 @@ private:
     // The game has the player's attention only while the page is shown,
     // held sideways and drawing; losing any of them pauses a level.
     bool shown_ = true, upright_ = false, graphicsLost_ = false, focused_ = true;
-    bool levelPlaying_ = false;
+    bool levelPlaying_ = false, levelBegun_ = false, tiltSteering_ = false;
     glm::vec4 safeInset_{0.f};
     double lastMs_ = 0.0;
 };

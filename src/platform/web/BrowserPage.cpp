@@ -2,6 +2,7 @@
 
 #include "platform/input/SdlInput.h"
 
+#include <cmath>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -19,6 +20,16 @@ glm::ivec2 canvasCssSize() {
 
 float contentShare() {
     return float(EM_ASM_DOUBLE({ return Module.trundloContent ? Module.trundloContent.share : 1; }));
+}
+
+float levelsShare() {
+    return float(EM_ASM_DOUBLE({ return Module.trundloLevels ? Module.trundloLevels.share : 1; }));
+}
+
+void showLevelsWait() {
+    EM_ASM({
+        if (Module.trundloWaitForLevels) Module.trundloWaitForLevels();
+    });
 }
 
 // clang-format off
@@ -51,6 +62,19 @@ EM_JS(void, tellLevelPlaying, (int playing), {
 EM_JS(void, tellGraphicsLossSaved, (), {
     if (Module.trundloPage) Module.trundloPage.graphicsLossSaved();
 });
+
+EM_JS(void, tellTilt, (int on), {
+    if (Module.trundloTilt) Module.trundloTilt.set(on !== 0);
+});
+
+EM_JS(void, tellTiltCalibrate, (), {
+    if (Module.trundloTilt) Module.trundloTilt.calibrate();
+});
+
+EM_JS(double, readTilt, (), {
+    const t = Module.trundloTilt;
+    return t && t.on && t.steering !== null ? t.steering : NaN;
+});
 // clang-format on
 } // namespace
 
@@ -66,6 +90,20 @@ void setLevelPlaying(bool playing) {
 
 void graphicsLossSaved() {
     tellGraphicsLossSaved();
+}
+
+void setTiltSteering(bool on) {
+    tellTilt(on ? 1 : 0);
+}
+
+void calibrateTilt() {
+    tellTiltCalibrate();
+}
+
+std::optional<float> tiltSteering() {
+    const double v = readTilt();
+    if (std::isnan(v)) return std::nullopt;
+    return float(v);
 }
 
 void watchTouchCancels() {
