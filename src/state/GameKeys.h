@@ -54,6 +54,10 @@ inline constexpr int kCabView = 5;        // the value of cam for the driver's v
 inline constexpr Int selection{"selection",
                                kSignal}; // 0 out of the player's hands, 1 driving, 2 driving after the hint
 inline constexpr Int selectionOn{"selectionOn", kSignal}; // 1: the camera looks at the load
+// The phone's tilt as steering, -1 (left) to 1 (right), written by the
+// browser page before each frame while TiltSteering is on and the sensor
+// has spoken; the steering input reads it in place of the wheel's turn.
+inline constexpr Float tiltSteer{"tiltSteer", kSignal};
 inline constexpr Int help{"help", kSignal};
 inline constexpr Int hornStart{"hornStart", kSignal};
 inline constexpr Int shake{"shake", kSignal}; // 1: the camera shakes after an obstacle crash

@@ -46,12 +46,12 @@ async function throttledFirstLoad(browser, url) {
   }, 60);
   firstFrameAt = Date.now() - t0;
   bytesAtFirstFrame = bytes;
-  const shareThen = await page.evaluate(() => Module.trundloContent.share);
+  const shareThen = await page.evaluate(() => Module.trundloLevels.share);
   console.log(`page: first frame after ${(firstFrameAt / 1000).toFixed(2)} s at 9 Mbit/s, ` +
     `${(bytesAtFirstFrame / 1e6).toFixed(2)} MB on the wire`);
   assert.ok(bytesAtFirstFrame <= FIRST_SCREEN_BYTES,
     `the first screen took ${bytesAtFirstFrame} bytes, more than 3 s of a 9 Mbit/s link`);
-  assert.ok(shareThen < 1, 'the rest of the game was still arriving behind the first screen');
+  assert.ok(shareThen < 1, 'the levels were still arriving behind the first screen');
   await phone.sleep(1500);
   await page.screenshot({ path: path.join(out, 'web-throttled-splash.png') });
   // The splash ends once the rest is in.
@@ -337,7 +337,9 @@ async function tiltSteering(browser, url) {
   const steering = async (degrees) => {
     await hold(degrees);
     await phone.frames(page, 3);
-    return (await phone.probe(page)).tilt;
+    const p = await phone.probe(page);
+    assert.ok(Math.abs(p.session.tiltSteer - p.tilt) < 1e-6, 'the game reads the steering the page measured');
+    return p.tilt;
   };
   const cases = [[0, 0], [20, 0.58], [-20, -0.58], [60, 1], [-60, -1]];
   for (const [degrees, expected] of cases) {

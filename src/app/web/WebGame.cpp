@@ -184,6 +184,7 @@ void WebGame::followPage() {
     // Tilt steering follows its saved setting; each level starts straight ahead as the phone is held then.
     const bool tilt = runtime_->service<eng::Store>().get(key::TiltSteering) == 1;
     if (tilt != tiltSteering_) eng::browser::setTiltSteering(tiltSteering_ = tilt);
+    if (const auto steer = eng::browser::tiltSteering()) runtime_->service<eng::Store>().set(key::tiltSteer, *steer);
     const auto* run = runtime_->findService<LevelRun>();
     const bool begun = run && run->begun();
     if (tilt && begun && !levelBegun_) eng::browser::calibrateTilt();
