@@ -95,6 +95,9 @@ async function withoutIndexedDB(browser, url) {
   await page.goto(url, { waitUntil: 'load' });
   const text = await phone.waitFor('the notice', () => shown(page, 'notice'), 30);
   assert.ok(/save/.test(text), 'the page says the game cannot save: ' + text);
+  // Light text on the navy panel, not the page's default black.
+  const colour = await page.evaluate(() => getComputedStyle(document.querySelector('#notice p')).color);
+  assert.strictEqual(colour, 'rgb(255, 255, 255)', 'the notice is readable on its panel');
   await phone.waitFor('the main menu', async () => (await scene(page)) === 'Main Menu', 60);
   await page.screenshot({ path: path.join(out, 'web-no-indexeddb.png') });
   assert.deepStrictEqual(errors, [], 'no errors on the page');
