@@ -132,7 +132,7 @@ async function refusingIndexedDB(browser, url) {
 // storage bug): the game plays in memory, says so, and the stored progress
 // is still there on the next visit.
 async function unreadableSave(browser, url) {
-  const visit = async (readFails) => {
+  const visit = async (readFails, start = 'Level1') => {
     const page = await browser.newPage();
     await page.setViewport(phone.PHONE);
     if (readFails) {
@@ -140,8 +140,8 @@ async function unreadableSave(browser, url) {
         IDBIndex.prototype.openKeyCursor = function () { throw new DOMException('read failed', 'UnknownError'); };
       });
     }
-    await page.goto(url + '?scene=Level1', { waitUntil: 'load' });
-    await phone.waitFor('Level1', async () => (await phone.probe(page)).truck, 60);
+    await page.goto(url + '?scene=' + start, { waitUntil: 'load' });
+    await phone.waitFor(start, async () => (await scene(page)) === start, 60);
     return page;
   };
   // The save as the browser keeps it, read past the game.
@@ -157,8 +157,10 @@ async function unreadableSave(browser, url) {
     };
     open.onerror = () => resolve(null);
   });
-  // A first visit stores progress.
-  let page = await visit(false);
+  // A first visit stores progress, behind the game's back once the game has
+  // nothing left to save (so that closing the page writes nothing over it).
+  let page = await visit(false, 'Main Menu');
+  await phone.waitFor('a written save', async () => !(await phone.probe(page)).unsaved, 10);
   await page.evaluate(() => new Promise((resolve, reject) => {
     FS.writeFile('/save/save.json', JSON.stringify({ format: 1, entries: [
       { key: 'Level', int: 7 }, { key: 'Cash', int: 4321 }] }));
