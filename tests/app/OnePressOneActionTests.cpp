@@ -1,7 +1,7 @@
 #include "support/HudTestSupport.h"
 #include "support/MenuDriver.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/input/MenuFocus.h"
 #include "run/LevelRun.h"
@@ -81,12 +81,12 @@ TEST(OnePressOneAction, BackGoesOneScreenBackAndOnlyTheMainMenuAsksToQuit) {
 }
 
 struct InLevel : Desktop {
-    HudCameraScript* hud = nullptr;
+    LevelHud* hud = nullptr;
     DriveScript* truck = nullptr;
     InLevel() {
         EXPECT_TRUE(rt->loadNow("Level1"));
         runFrames(*rt, 120); // the look at the load
-        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        hud = rt->find("Hud Camera")->getComponent<LevelHud>();
         truck = rt->find("Truck1")->getComponent<DriveScript>();
         in.feedKey(eng::keys::Up, true);
         runFrames(*rt, 240);
@@ -105,7 +105,7 @@ struct InLevel : Desktop {
 // and stay stopped; back again resumes. Nothing asks to quit.
 TEST(OnePressOneAction, BackInALevelPausesTruckAndClock) {
     InLevel l;
-    ASSERT_GT(l.truck->busSpeed, 20.f);
+    ASSERT_GT(l.truck->speedKmh, 20.f);
     EXPECT_FALSE(l.standsStill());
     l.press(eng::keys::Escape, 20);
     EXPECT_TRUE(l.paused());
@@ -136,6 +136,10 @@ TEST(OnePressOneAction, ThePauseMenuAnswersArrowsAndEnter) {
     ASSERT_TRUE(l.paused());
     auto* focus = l.rt->findAny("Hud/Pause Menu")->getComponent<eng::MenuFocus>();
     ASSERT_NE(focus, nullptr);
+    // The first arrow shows the focus on a button, never on the panel behind them.
+    l.press(eng::keys::Up, 1);
+    ASSERT_TRUE(focus->focused());
+    EXPECT_NE(focus->focused()->name(), "Panel");
     // Up until the resume button, at the top, holds the focus; then Enter.
     for (int i = 0; i < 6 && !(focus->focused() && focus->focused()->name() == "Resume Button"); ++i)
         l.press(eng::keys::Up, 1);

@@ -30,6 +30,10 @@ TEST(ChoicesKept, FreeDriveChosenInTheModesSurvivesTheLevelSelection) {
     runFrames(*rt, 2);
     ASSERT_EQ(rt->sceneName(), "Level Selection");
     EXPECT_EQ(rt->service<eng::Store>().get(key::Level), 0);
+    // The screen shows the free drive as the choice, not level 1.
+    auto freeDriveSprite = [&] { return rt->findAny("Free Drive")->getComponent<eng::SpriteRenderer>()->sprite; };
+    EXPECT_EQ(freeDriveSprite(), "2D/Buttons/FreeDriveChosen");
+    EXPECT_GT(rt->findAny("Free Drive")->transform().localScale().x, 1.f);
     click(*rt, "driveBtn");
     EXPECT_EQ(rt->sceneName(), "Level0");
 
@@ -37,6 +41,8 @@ TEST(ChoicesKept, FreeDriveChosenInTheModesSurvivesTheLevelSelection) {
     runFrames(*rt, 2);
     click(*rt, "Hud/playButton", "Hud/Hud Camera");
     runFrames(*rt, 2);
+    EXPECT_EQ(freeDriveSprite(), "2D/Buttons/FreeDrive");
+    EXPECT_FLOAT_EQ(rt->findAny("Free Drive")->transform().localScale().x, 1.f);
     click(*rt, "driveBtn");
     EXPECT_EQ(rt->sceneName(), "Level1");
 }
@@ -56,7 +62,7 @@ TEST(ChoicesKept, TheBuyDialogIsModal) {
     ASSERT_NE(script->dialogOpen(), nullptr);
     click(*rt, "rightButton"); // under the dialog's edge or not, it must not move the showroom
     click(*rt, "backButton");
-    EXPECT_EQ(script->selectedBus, 1);
+    EXPECT_EQ(script->selectedTruck, 1);
     EXPECT_EQ(rt->sceneName(), "Truck Selection");
     click(*rt, "Unlock Dialog/Yes");
     EXPECT_EQ(s.get(key::Truck2), 1);

@@ -3,10 +3,11 @@
 // profile scripted touches on the HUD's sprite buttons and drags on the
 // steering wheel, in the desktop profile the keyboard; with an autopilot
 // that follows the road's centre line.
+#include "support/ChosenTruck.h"
 #include "support/TestRuntime.h"
 
-#include "controls/Rotation.h"
-#include "level/HudCameraScript.h"
+#include "controls/SteeringWheel.h"
+#include "level/LevelHud.h"
 #include "level/PauseMenuScript.h"
 #include "vehicles/DriveScript.h"
 
@@ -44,7 +45,7 @@ public:
         : rt(testing_support::makeTestRuntime(seed)), scene("Level" + std::to_string(level)), profile(profile) {
         auto& store = rt->service<eng::Store>();
         store.set(key::Level, level);
-        store.set(key::Truck, truck);
+        testing_support::chooseTruck(store, truck);
         const bool keys = profile == Profile::Keyboard;
         rt->service<eng::Device>().setPlatformCode(keys ? eng::platform::DesktopHost : eng::platform::Android);
         rt->service<eng::Input>().setProfile(keys ? eng::InputProfile::DesktopHost : eng::InputProfile::Touch);
@@ -53,7 +54,7 @@ public:
     }
 
     void bind() {
-        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        hud = rt->find("Hud Camera")->getComponent<LevelHud>();
         for (auto* o : rt->findAllWithTag("Truck")) (void)o;
         truckKey = rt->service<eng::Store>().get(key::Truck);
         // The pedals activate the chosen truck at their start: run one frame first.
@@ -61,7 +62,7 @@ public:
         truck = rt->findWithTag("Truck");
         drive = truck ? truck->getComponent<DriveScript>() : nullptr;
         for (auto& o : rt->objects())
-            if (auto* r = o->getComponent<Rotation>()) wheel = r;
+            if (auto* r = o->getComponent<SteeringWheel>()) wheel = r;
         line.clear();
         lineIndex = 0;
         if (auto* road = rt->find("Road")) {
@@ -73,7 +74,11 @@ public:
         passOffsets.assign(line.size(), 0.f);
         findObstacles();
         loop = line.size() > 2 && glm::distance(line.front(), line.back()) < 1.f;
+        // The level first looks at the load; the controls are the player's after it.
+        handedOver = runUntil([&] { return store().get(key::selection) != 0; }, kIntroBudget);
     }
+    // The camera looks at the load again: the truck reached the finish.
+    bool atFinish() { return handedOver && store().get(key::selectionOn) == 1; }
 
     bool inLevel() const { return rt->sceneName() == scene; }
     eng::Store& store() { return rt->service<eng::Store>(); }
@@ -265,7 +270,7 @@ public:
     }
     bool nearFinish() const { return lineIndex + 3 >= line.size(); }
     bool hasFinish() const { return finishPresent; }
-    float speedKmh() const { return drive ? drive->busSpeed : 0.f; }
+    float speedKmh() const { return drive ? drive->speedKmh : 0.f; }
 
     struct KeyEvent {
         long long frame;
@@ -278,10 +283,10 @@ public:
     Profile profile;
     bool loaded = false;
     int truckKey = 0;
-    HudCameraScript* hud = nullptr;
+    LevelHud* hud = nullptr;
     eng::SceneObject* truck = nullptr;
     DriveScript* drive = nullptr;
-    Rotation* wheel = nullptr;
+    SteeringWheel* wheel = nullptr;
     std::vector<glm::vec2> line;
     float roadWidth = 0.f;
     bool loop = false; // the road closes on itself
@@ -292,6 +297,8 @@ public:
     std::set<eng::Key> keysHeld;
     long long frames = 0;
     std::function<void()> beforeFrame;
+    bool handedOver = false; // the intro ended and the truck is the player's
+    static constexpr int kIntroBudget = 60 * 10;
 
 private:
     static constexpr float kThumbRadius = 90.f;

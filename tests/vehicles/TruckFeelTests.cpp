@@ -1,6 +1,6 @@
 #include "support/HudTestSupport.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "vehicles/DriveScript.h"
 #include "vehicles/EngineSound.h"
 
@@ -24,11 +24,13 @@ struct Dusk {
     explicit Dusk(eng::InputProfile profile = eng::InputProfile::Touch) {
         rt = hud_test::touchRuntime("DuskDrive");
         rt->service<eng::Input>().setProfile(profile);
-        testing_support::runFrames(*rt, 3); // the intro frame, then driving
+        // The look at the load, then driving.
+        for (int i = 0; i < 600 && store().get(key::selection) == 0; ++i) rt->frame(1.f / 60.f);
+        testing_support::runFrames(*rt, 1);
     }
     eng::Store& store() { return rt->service<eng::Store>(); }
     DriveScript* truck() { return rt->find("Truck1")->getComponent<DriveScript>(); }
-    HudCameraScript* hud() { return rt->find("Hud/Hud Camera")->getComponent<HudCameraScript>(); }
+    LevelHud* hud() { return rt->find("Hud/Hud Camera")->getComponent<LevelHud>(); }
     glm::vec2 at(const std::string& button) { return screenOf(*rt, "Hud/Controls/" + button, "Hud/Hud Camera"); }
     bool hornSounds() {
         auto clips = rt->service<eng::Audio>().playingClips();
@@ -109,7 +111,7 @@ TEST(EngineNote, PitchRisesWithSpeedAndTheGearStartsTheEngine) {
     for (int second = 0; second < 6; ++second) {
         f.frame(60);
         float now = engine->currentPitch();
-        EXPECT_GT(now, last) << "second " << second << " at " << d.truck()->busSpeed;
+        EXPECT_GT(now, last) << "second " << second << " at " << d.truck()->speedKmh;
         last = now;
     }
     EXPECT_GT(last, idle * 1.8f);
