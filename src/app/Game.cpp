@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/AdaptiveRenderScale.h"
+#include "app/AssetFolders.h"
 #include "app/BenchReport.h"
 #include "app/EventPump.h"
 #include "app/FramePacer.h"
@@ -54,7 +55,7 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     eng::RuntimeConfig config;
     config.seed = options.seed;
     config.assetDirs = options.assetDirs;
-    config.assetDirs.insert(config.assetDirs.end(), {TRUNDLO_ASSET_DIR, TRUNDLO_GENERATED_DIR});
+    for (auto& folder : gameAssetFolders()) config.assetDirs.push_back(std::move(folder));
     auto runtime = std::make_unique<eng::Runtime>(config);
     std::string data = dataDirectory(options);
     runtime->log().openFile(data + "/trundlo.log");

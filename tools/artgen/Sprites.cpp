@@ -445,6 +445,32 @@ void trucks(Output& out) {
     }
 }
 
+// --- the application icon ---------------------------------------------------
+
+// The game's icon at one size: the orange truck on a road under a blue sky.
+// A maskable icon fills its square and keeps the truck inside the central
+// circle that launchers may cut it to; the plain one is a rounded tile.
+Canvas appIcon(int size, bool maskable) {
+    const float s = float(size);
+    Canvas c(size, size);
+    Shape tile = maskable ? roundRect(0, 0, s, s, 0) : roundRect(s * 0.04f, s * 0.04f, s * 0.92f, s * 0.92f, s * 0.2f);
+    c.fillOutlined(tile, vertical(hex(0x4FA8F0), hex(0xBFE6FF), 0, s * 0.7f), maskable ? 0.f : s * 0.025f, ink);
+    Canvas ground(size, size);
+    ground.fill(roundRect(-s, s * 0.66f, 3 * s, s, 0), hex(0x66B352));
+    ground.fill(roundRect(-s, s * 0.7f, 3 * s, s * 0.09f, 0), hex(0x50555E));
+    ground.clip(grow(tile, maskable ? 0.f : -s * 0.02f));
+    c.draw(ground, 0, 0);
+    const float width = maskable ? 0.56f : 0.74f, k = s * width / 340.f;
+    truckSide(c, (s - 340.f * k) / 2, s * 0.75f, k, 0, orange, light);
+    return c;
+}
+
+// Every size a desktop or a phone's home screen asks for.
+void appIcons(Output& out) {
+    for (int size : {48, 64, 128, 192, 256, 512}) out.png("icons/" + std::to_string(size), appIcon(size, false));
+    out.png("icons/maskable-512", appIcon(512, true));
+}
+
 // --- advertisement stand-ins ------------------------------------------------
 
 Canvas adCard(const Text& text, int w, int h, const std::string& headline, const std::string& g) {
@@ -494,7 +520,7 @@ void makeSprites(Output& out, const Text& text) {
     std::vector<std::function<void()>> groups = {
         [&] { gamePlay(out, text); }, [&] { buttons(out, text); }, [&] { levelSelection(out, text); },
         [&] { panels(out, text); },   [&] { hints(out, text); },   [&] { screens(out, text); },
-        [&] { trucks(out); },         [&] { ads(out, text); }};
+        [&] { trucks(out); },         [&] { ads(out, text); },     [&] { appIcons(out); }};
     std::vector<std::thread> threads;
     for (auto& g : groups) threads.emplace_back(g);
     for (auto& t : threads) t.join();

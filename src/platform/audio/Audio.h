@@ -11,10 +11,9 @@
 namespace eng {
 
 // Sound playback. Clips are resource paths ("Audio/crash") of WAV files in
-// the asset folders. Until openDevice succeeds (headless runs and tests) the
-// service plays silently: it still keeps track of every voice and its length,
-// so that what was played can be checked. Sounds run on real time: pausing
-// the game (time scale 0) does not pause them.
+// the asset folders, or of Ogg Vorbis files where a build compressed them. Until openDevice succeeds (headless runs and
+// tests) the service plays silently: it still keeps track of every voice and its length, so that what was played can be
+// checked. Sounds run on real time: pausing the game (time scale 0) does not pause them.
 //
 // The mix never clips: every channel is played at its voice's volume times
 // one mix gain, which drops at once (before a new voice is heard) when the

@@ -36,7 +36,13 @@ public:
     // A screen that fills its window.
     void setScreenSize(glm::vec2 s) { letterbox_ = Letterbox::whole(s); }
     // The window's drawable: the screen is the part of it the game fits into.
-    void setWindowPixels(glm::vec2 drawable) { letterbox_ = Letterbox::fit(drawable); }
+    void setWindowPixels(glm::vec2 drawable) { letterbox_ = Letterbox::fit(drawable, safeInset_); }
+    // The window's edges that a notch or a home bar covers (pixels: left,
+    // bottom, right, top): the screen keeps clear of them.
+    void setSafeInset(glm::vec4 inset) {
+        safeInset_ = inset;
+        letterbox_ = Letterbox::fit(letterbox_.window, inset);
+    }
     const Letterbox& letterbox() const { return letterbox_; }
 
     // The resolution of the whole display (the screen size when the window layer does not say).
@@ -79,6 +85,7 @@ private:
     float contentProgress_ = 1.f;
     int platformCode_ = platform::DesktopHost;
     Letterbox letterbox_ = Letterbox::whole({1280.f, 720.f});
+    glm::vec4 safeInset_{0.f};
     glm::vec2 display_{0.f};
     Orientation orientation_ = Orientation::LandscapeLeft;
     int vibrations_ = 0;
