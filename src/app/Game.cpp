@@ -243,6 +243,7 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             runtime.log().warning("no sound device: playing silently");
         auto& renderer = runtime.addService(std::make_unique<eng::Renderer>(runtime, [&] { window->swap(); }));
         applyGraphicsSettings(runtime, renderer, options);
+        if (report) renderer.countFragments(true);
         EventPump events(runtime, *window, renderer, dataDirectory(options));
         if (!loadFirstScene(runtime, options)) status = 1;
         // Without vsync a frame cap keeps the game from running every core flat out.
@@ -264,9 +265,14 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             if (shot) renderer.setDrawing(i + 60 >= frames);
             if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
             runtime.frame(dt);
-            if (report) report->frameDone(renderer.stats().drawCalls, renderer.stats().viewMoved);
+            if (report) {
+                report->frameDone(renderer.stats().drawCalls, renderer.stats().viewMoved);
+                const eng::FragmentCount counted = renderer.fragmentCount();
+                report->fragmentsCounted(counted.fragments, counted.pixels);
+            }
             pacer.wait();
         }
+        if (report && status == 0) report->setTrivialPassMs(renderer.measureTrivialPass());
         runtime.shutdown();
         if (shot && !std::filesystem::exists(options.screenshot)) {
             std::fprintf(stderr, "trundlo: no screenshot written to %s\n", options.screenshot.c_str());

@@ -1,5 +1,6 @@
 #include "platform/render/StaticBatcher.h"
 
+#include "platform/render/LocalLights.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderCounters.h"
@@ -90,6 +91,7 @@ void StaticBatcher::build(DrawList& list, uint64_t key, Batch& b, uint64_t frame
     auto t0 = RenderCounters::Clock::now();
     struct Entry {
         uint64_t order;
+        float radius;
         Track* track;
     };
     std::vector<Entry> entries;
@@ -98,9 +100,15 @@ void StaticBatcher::build(DrawList& list, uint64_t key, Batch& b, uint64_t frame
         const DrawList::MeshItem& m = list.meshes[t.item];
         uint64_t cell = curveIndex(int(std::floor(m.center.x / kCellSize)), int(std::floor(m.center.z / kCellSize)));
         // Casters lead their cell, so that the shadow pass draws them as one range.
-        entries.push_back({cell * 2 + (m.renderer->castShadows ? 0 : 1), &t});
+        entries.push_back({cell * 2 + (m.renderer->castShadows ? 0 : 1), m.radius, &t});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& c) { return a.order < c.order; });
+    // Within that the big members first, which hide the most of what is drawn after them; then
+    // the scene's order, so that the same scene draws the same way in every build and run.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& c) {
+        if (a.order != c.order) return a.order < c.order;
+        if (a.radius != c.radius) return a.radius > c.radius;
+        return a.track->item < c.track->item;
+    });
     vertices_.clear();
     indices_.clear();
     b.cells.clear();
@@ -161,17 +169,19 @@ void StaticBatcher::clear() {
 }
 
 void StaticBatcher::addVisible(const Batch& b, const Frustum& planes, glm::vec3 eye, bool castersOnly,
-                               std::vector<InstanceQueue::Draw>& draws) {
+                               const LocalLights* lights, std::vector<InstanceQueue::Draw>& draws) {
     const size_t start = draws.size();
     for (const Cell& c : b.cells) {
         const IndexRange r = castersOnly ? c.casters : c.all;
         if (r.count == 0 || !sphereVisible(planes, c.center, c.radius)) continue;
         const float distance = std::max(0.f, glm::length(c.center - eye) - c.radius);
-        if (draws.size() > start && draws.back().range.first + draws.back().range.count == r.first) {
+        const uint32_t lit = lights ? lights->reaching(c.center, c.radius) : 0u;
+        if (draws.size() > start && draws.back().range.first + draws.back().range.count == r.first &&
+            draws.back().lights == lit) {
             draws.back().range.count += r.count;
             draws.back().distance = std::min(draws.back().distance, distance);
         } else {
-            draws.push_back({&b.gpu, b.texture, distance, {glm::mat4(1.f), glm::vec4(1.f), b.params}, r});
+            draws.push_back({&b.gpu, b.texture, distance, {glm::mat4(1.f), glm::vec4(1.f), b.params}, r, 0, lit});
         }
     }
 }

@@ -11,6 +11,7 @@
 
 namespace eng {
 
+class LocalLights;
 class TextureCache;
 struct RenderCounters;
 
@@ -51,9 +52,10 @@ public:
     // Every look's batch that has geometry.
     const std::vector<const Batch*>& batches() const { return live_; }
     // Draws of a batch's cells that meet the planes (only their casters, if asked), neighbours in
-    // the buffer joined into one range; already in the world, so an identity instance draws them.
+    // the buffer that the same local lights reach (none without lights) joined into one range;
+    // already in the world, so an identity instance draws them.
     static void addVisible(const Batch& b, const Frustum& planes, glm::vec3 eye, bool castersOnly,
-                           std::vector<InstanceQueue::Draw>& draws);
+                           const LocalLights* lights, std::vector<InstanceQueue::Draw>& draws);
 
     static constexpr float kCellSize = 48.f;
 
