@@ -70,7 +70,8 @@ bool BenchReport::write() const {
         std::fprintf(f, "frame_trivial_passes %.1f\n", fps > 0.0 ? 1e3 / fps / trivialPassMs_ : 0.0);
     }
     if (pixels_ > pixelsStart_)
-        std::fprintf(f, "fragments_per_pixel %.3f\n", double(fragments_ - fragmentsStart_) / double(pixels_ - pixelsStart_));
+        std::fprintf(f, "fragments_per_pixel %.3f\n",
+                     double(fragments_ - fragmentsStart_) / double(pixels_ - pixelsStart_));
     return std::fclose(f) == 0;
 }
 

@@ -29,7 +29,7 @@ public:
         GLuint texture;
         float distance;
         Instance instance;
-        IndexRange range; // of the mesh's indices; none: all of them
+        IndexRange range;     // of the mesh's indices; none: all of them
         uint16_t variant = 0; // of the shader that draws it
         uint32_t lights = 0;  // the local lights that reach it, one bit each
     };

@@ -77,14 +77,20 @@ void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& l
     }
     for (const RigidGroups::Group* g : groups.groups()) {
         if (!cam.seesLayer(g->layer) || !sphereVisible(planes, g->center, g->radius)) continue;
-        draws.push_back({g->gpu, g->texture, glm::length(g->center - eye), {g->model, glm::vec4(1.f), g->params}, {},
-                         0, lights_.reaching(g->center, g->radius)});
+        draws.push_back({g->gpu,
+                         g->texture,
+                         glm::length(g->center - eye),
+                         {g->model, glm::vec4(1.f), g->params},
+                         {},
+                         0,
+                         lights_.reaching(g->center, g->radius)});
     }
     for (const DrawList::MeshItem& m : list.meshes) {
         if (m.batched || !cam.seesLayer(m.layer) || !sphereVisible(planes, m.center, m.radius)) continue;
         const Material& mat = m.renderer->material;
-        InstanceQueue::Draw d{m.gpu, textures_.get(mat.texture).id, glm::length(m.center - eye),
-                              InstanceQueue::instanceOf(m), {}, 0, lights_.reaching(m.center, m.radius)};
+        InstanceQueue::Draw d{
+            m.gpu, textures_.get(mat.texture).id,       glm::length(m.center - eye), InstanceQueue::instanceOf(m), {},
+            0,     lights_.reaching(m.center, m.radius)};
         const bool blended = mat.transparent || mat.color.a < 1.f;
         d.variant = variantOf(d, blended, shadowsOn);
         if (blended) transparent_.push_back({d, &m});

@@ -295,7 +295,8 @@ FragmentCount Renderer::fragmentCount() const {
 double Renderer::measureTrivialPass() {
     if (!impl_) return 0.0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return impl_->yardstick.measure(glm::ivec2(Impl::viewPixels(runtime_.service<Device>().letterbox().size, renderScale_)));
+    return impl_->yardstick.measure(
+        glm::ivec2(Impl::viewPixels(runtime_.service<Device>().letterbox().size, renderScale_)));
 }
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
