@@ -32,7 +32,7 @@ void PassYardstick::draw(glm::ivec2 size) const {
 
 double PassYardstick::measure(glm::ivec2 size) const {
     using Clock = std::chrono::steady_clock;
-    constexpr int kRounds = 5, kPasses = 8;
+    constexpr int kRounds = 9, kPasses = 10;
     std::array<double, kRounds> ms{};
     draw(size); // the driver builds its code for the pass on first use
     glFinish();

@@ -90,7 +90,9 @@ void StaticBatcher::leave(Track& t) {
 void StaticBatcher::build(DrawList& list, uint64_t key, Batch& b, uint64_t frame) {
     auto t0 = RenderCounters::Clock::now();
     struct Entry {
-        uint64_t order;
+        bool wide;
+        uint64_t cell;
+        bool caster;
         float radius;
         Track* track;
     };
@@ -98,21 +100,27 @@ void StaticBatcher::build(DrawList& list, uint64_t key, Batch& b, uint64_t frame
     for (auto& [r, t] : tracks_) {
         if (t.look != key || t.lastSeen != frame || (t.state != State::Joined && t.state != State::Ready)) continue;
         const DrawList::MeshItem& m = list.meshes[t.item];
+        const bool wide = 2.f * m.radius > kCellSize;
         uint64_t cell = curveIndex(int(std::floor(m.center.x / kCellSize)), int(std::floor(m.center.z / kCellSize)));
-        // Casters lead their cell, so that the shadow pass draws them as one range.
-        entries.push_back({cell * 2 + (m.renderer->castShadows ? 0 : 1), m.radius, &t});
+        entries.push_back({wide, cell, m.renderer->castShadows, m.radius, &t});
     }
-    // Within that the big members first, which hide the most of what is drawn after them; then
-    // the scene's order, so that the same scene draws the same way in every build and run.
+    // Cells along the curve, then the members wider than a cell, each a cell of its own. Casters
+    // lead their cell, so that the shadow pass draws them as one range; within that the big
+    // members first, which hide the most of what is drawn after them; the wide ones the smaller
+    // first (the road before the ground it lies on). Then the scene's order, so that the same
+    // scene draws the same way in every build and run.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& c) {
-        if (a.order != c.order) return a.order < c.order;
+        if (a.wide != c.wide) return c.wide;
+        if (a.wide && a.radius != c.radius) return a.radius < c.radius;
+        if (a.cell != c.cell) return a.cell < c.cell;
+        if (a.caster != c.caster) return a.caster;
         if (a.radius != c.radius) return a.radius > c.radius;
         return a.track->item < c.track->item;
     });
     vertices_.clear();
     indices_.clear();
     b.cells.clear();
-    uint64_t cellOf = ~0ull;
+    uint64_t cellOf = 0;
     size_t cellVertices = 0;
     auto closeCell = [&] {
         if (b.cells.empty()) return;
@@ -127,12 +135,13 @@ void StaticBatcher::build(DrawList& list, uint64_t key, Batch& b, uint64_t frame
         c.all.count = uint32_t(indices_.size()) - c.all.first;
     };
     for (const Entry& e : entries) {
-        if (e.order / 2 != cellOf) {
+        if (e.wide || b.cells.empty() || b.cells.back().wide || e.cell != cellOf) {
             closeCell();
-            cellOf = e.order / 2;
+            cellOf = e.cell;
             cellVertices = vertices_.size();
             b.cells.push_back({});
             b.cells.back().all.first = b.cells.back().casters.first = uint32_t(indices_.size());
+            b.cells.back().wide = e.wide;
         }
         const DrawList::MeshItem& m = list.meshes[e.track->item];
         const uint32_t before = uint32_t(indices_.size());
@@ -174,10 +183,12 @@ void StaticBatcher::addVisible(const Batch& b, const Frustum& planes, glm::vec3 
     for (const Cell& c : b.cells) {
         const IndexRange r = castersOnly ? c.casters : c.all;
         if (r.count == 0 || !sphereVisible(planes, c.center, c.radius)) continue;
-        const float distance = std::max(0.f, glm::length(c.center - eye) - c.radius);
+        // What lies beneath the rest (the ground, the road) draws after every other opaque draw,
+        // so that what stands on it hides it before it is shaded; the smaller first.
+        const float distance = c.wide ? kBeneath + c.radius : std::max(0.f, glm::length(c.center - eye) - c.radius);
         const uint32_t lit = lights ? lights->reaching(c.center, c.radius) : 0u;
         if (draws.size() > start && draws.back().range.first + draws.back().range.count == r.first &&
-            draws.back().lights == lit) {
+            draws.back().lights == lit && (draws.back().distance >= kBeneath) == c.wide) {
             draws.back().range.count += r.count;
             draws.back().distance = std::min(draws.back().distance, distance);
         } else {

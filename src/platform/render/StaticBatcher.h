@@ -18,7 +18,8 @@ struct RenderCounters;
 // Geometry that keeps still from its first frame is merged into one world-space buffer per
 // look (texture, layer, lighting flags). The buffer holds grid cells one after another along
 // a space-filling curve, each cell's shadow casters first, so that neighbouring visible cells
-// draw as one range: the software rasteriser pays for every draw and every instance.
+// draw as one range: the software rasteriser pays for every draw and every instance. Members
+// wider than a cell (the ground, the road) follow the cells, one cell each.
 // A member that moves, changes or goes leaves its cell (its triangles become degenerate) and
 // is drawn on its own from then on; members that join later rebuild their look's buffer.
 class StaticBatcher {
@@ -27,6 +28,7 @@ public:
         glm::vec3 center{0.f};
         float radius = 0.f;
         IndexRange all, casters; // casters: the front of all
+        bool wide = false;       // one member wider than a cell
     };
     struct Batch {
         GpuMesh gpu;
@@ -58,6 +60,8 @@ public:
                            const LocalLights* lights, std::vector<InstanceQueue::Draw>& draws);
 
     static constexpr float kCellSize = 48.f;
+    // The draw distance that members wider than a cell are put beyond, plus their radius.
+    static constexpr float kBeneath = 1e7f;
 
 private:
     enum class State { Waiting, Ready, Joined, Excluded };
