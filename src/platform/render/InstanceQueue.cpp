@@ -24,7 +24,9 @@ bool sameRun(const InstanceQueue::Draw& a, const InstanceQueue::Draw& b) {
 } // namespace
 
 void InstanceQueue::sort() {
-    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+        return a.tier != b.tier ? a.tier < b.tier : a.distance < b.distance;
+    });
     // A draw ranks with its run, the rank of the run's nearest draw.
     runFirsts_.clear();
     order_.clear();

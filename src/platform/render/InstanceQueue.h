@@ -32,6 +32,7 @@ public:
         IndexRange range;     // of the mesh's indices; none: all of them
         uint16_t variant = 0; // of the shader that draws it
         uint32_t lights = 0;  // the local lights that reach it, one bit each
+        uint8_t tier = 0;     // lower tiers draw first: moving things, the still world, what it stands on
     };
     // Called before each run of a submit with the run's first draw; false skips the run.
     using RunStart = std::function<bool(const Draw&)>;
@@ -40,8 +41,8 @@ public:
 
     static Instance instanceOf(const DrawList::MeshItem& m);
 
-    // Runs of one mesh, texture, shader and set of lights, nearest run first and nearest first
-    // within a run, so that the depth test rejects most hidden fragments before they are shaded.
+    // By tier, then runs of one mesh, texture, shader and set of lights, nearest run first and
+    // nearest first within a run, so that the depth test rejects most hidden fragments before they are shaded.
     // Ties keep their order: the order of the draws decides, never where they are in memory.
     void sort();
     // Draws the queue in its order; startRun binds what a run's draws need.

@@ -16,10 +16,11 @@ class TextureCache;
 struct RenderCounters;
 
 // Geometry that keeps still from its first frame is merged into one world-space buffer per
-// look (texture, layer, lighting flags). The buffer holds grid cells one after another along
-// a space-filling curve, each cell's shadow casters first, so that neighbouring visible cells
-// draw as one range: the software rasteriser pays for every draw and every instance. Members
-// wider than a cell (the ground, the road) follow the cells, one cell each.
+// look (texture, layer, lighting flags). The buffer holds the grid cells' shadow casters one
+// after another along a space-filling curve, then the rest of them, so that neighbouring
+// visible cells draw as one range: the software rasteriser pays for every draw and every instance. Members
+// wider than a cell (the ground, the road) are cut along the cells, a piece in each, so that
+// only what is in view is drawn and only the cells a local light reaches pay for it.
 // A member that moves, changes or goes leaves its cell (its triangles become degenerate) and
 // is drawn on its own from then on; members that join later rebuild their look's buffer.
 class StaticBatcher {
@@ -27,8 +28,7 @@ public:
     struct Cell {
         glm::vec3 center{0.f};
         float radius = 0.f;
-        IndexRange all, casters; // casters: the front of all
-        bool wide = false;       // one member wider than a cell
+        IndexRange casters, rest; // the shadow casters and what does not cast
     };
     struct Batch {
         GpuMesh gpu;
@@ -53,15 +53,14 @@ public:
 
     // Every look's batch that has geometry.
     const std::vector<const Batch*>& batches() const { return live_; }
-    // Draws of a batch's cells that meet the planes (only their casters, if asked), neighbours in
-    // the buffer that the same local lights reach (none without lights) joined into one range;
-    // already in the world, so an identity instance draws them.
+    // Draws of a batch's cells that meet the planes, their casters and then the rest (only their
+    // casters, if asked), neighbours in the buffer that the same local lights reach (none
+    // without lights) joined into one range; already in the world, so an identity instance
+    // draws them.
     static void addVisible(const Batch& b, const Frustum& planes, glm::vec3 eye, bool castersOnly,
                            const LocalLights* lights, std::vector<InstanceQueue::Draw>& draws);
 
     static constexpr float kCellSize = 48.f;
-    // The draw distance that members wider than a cell are put beyond, plus their radius.
-    static constexpr float kBeneath = 1e7f;
 
 private:
     enum class State { Waiting, Ready, Joined, Excluded };
@@ -71,8 +70,17 @@ private:
         int still = 0;
         uint64_t lastSeen = 0;
         State state = State::Waiting;
-        size_t item = 0;   // index in this frame's list
-        IndexRange placed; // where its triangles are, once joined
+        size_t item = 0;                // index in this frame's list
+        std::vector<IndexRange> placed; // where its triangles are, once joined
+    };
+    // A member's triangles in one cell, while a buffer is built.
+    struct Piece {
+        uint64_t cell;
+        bool caster;
+        float radius; // of the whole member
+        Track* track;
+        uint32_t firstVertex, vertexCount;
+        uint32_t firstIndex, count; // indices count from firstVertex
     };
     void collect(DrawList& list, uint64_t frame);
     void collectOne(DrawList::MeshItem& m, size_t index, uint64_t frame);
@@ -87,6 +95,9 @@ private:
     std::vector<const Batch*> live_;
     std::vector<float> vertices_;
     std::vector<uint32_t> indices_;
+    std::vector<Piece> pieces_;
+    std::vector<float> pieceVertices_;
+    std::vector<uint32_t> pieceIndices_;
 };
 
 } // namespace eng
