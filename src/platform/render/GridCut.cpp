@@ -59,7 +59,8 @@ void cutAlongGrid(const std::vector<float>& vertices, const std::vector<uint32_t
         for (size_t k = 0; k < 3; ++k)
             std::copy_n(vertices.begin() + std::ptrdiff_t(indices[t + k] * kFloats), kFloats, tri[k].begin());
         float x0 = tri[0][0], x1 = x0, z0 = tri[0][2], z1 = z0;
-        for (const Vertex& q : tri) x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), z0 = std::min(z0, q[2]), z1 = std::max(z1, q[2]);
+        for (const Vertex& q : tri)
+            x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), z0 = std::min(z0, q[2]), z1 = std::max(z1, q[2]);
         const int cx0 = cellOf(x0, size), cx1 = cellOf(x1, size), cz0 = cellOf(z0, size), cz1 = cellOf(z1, size);
         if (cx0 == cx1 && cz0 == cz1) {
             emit(cx0, cz0, tri);

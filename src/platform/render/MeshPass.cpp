@@ -67,12 +67,18 @@ void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& l
     setFog(cam, planes);
     glm::vec3 eye = cam.transform().position();
     lights_.choose(list.localLights, planes, eye);
+    // Out of the shadow map's box nothing is in shadow: what lies wholly outside it skips the look-up.
+    const Frustum shadowBox = frustumPlanes(shadows_->lightViewProj());
+    const Frustum* box = shadowsOn ? &shadowBox : nullptr;
+    const auto outOfBox = [&](glm::vec3 c, float r, InstanceQueue::Draw& d) {
+        if (box && !sphereVisible(*box, c, r)) d.instance.params.x = 0.f;
+    };
     auto& draws = queue_.draws;
     draws.clear();
     transparent_.clear();
     for (const StaticBatcher::Batch* b : batcher.batches()) {
         if (!cam.seesLayer(b->layer)) continue;
-        StaticBatcher::addVisible(*b, planes, eye, false, &lights_, draws);
+        StaticBatcher::addVisible(*b, planes, eye, false, &lights_, box, draws);
         counters_.stats.meshes += b->members;
     }
     for (const RigidGroups::Group* g : groups.groups()) {
@@ -84,6 +90,7 @@ void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& l
                          {},
                          0,
                          lights_.reaching(g->center, g->radius)});
+        outOfBox(g->center, g->radius, draws.back());
     }
     for (const DrawList::MeshItem& m : list.meshes) {
         if (m.batched || !cam.seesLayer(m.layer) || !sphereVisible(planes, m.center, m.radius)) continue;
@@ -91,6 +98,7 @@ void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& l
         InstanceQueue::Draw d{
             m.gpu, textures_.get(mat.texture).id,       glm::length(m.center - eye), InstanceQueue::instanceOf(m), {},
             0,     lights_.reaching(m.center, m.radius)};
+        outOfBox(m.center, m.radius, d);
         const bool blended = mat.transparent || mat.color.a < 1.f;
         d.variant = variantOf(d, blended, shadowsOn);
         if (blended) transparent_.push_back({d, &m});

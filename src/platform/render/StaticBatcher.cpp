@@ -190,7 +190,8 @@ void StaticBatcher::clear() {
 }
 
 void StaticBatcher::addVisible(const Batch& b, const Frustum& planes, glm::vec3 eye, bool castersOnly,
-                               const LocalLights* lights, std::vector<InstanceQueue::Draw>& draws) {
+                               const LocalLights* lights, const Frustum* shadowBox,
+                               std::vector<InstanceQueue::Draw>& draws) {
     // Ranges this close in the buffer join over the cells out of view between them: those cost
     // the rasteriser less to pass over than another draw.
     constexpr uint32_t kJoinGap = 768; // indices
@@ -201,13 +202,16 @@ void StaticBatcher::addVisible(const Batch& b, const Frustum& planes, glm::vec3 
             if (r.count == 0 || !sphereVisible(planes, c.center, c.radius)) continue;
             const float distance = std::max(0.f, glm::length(c.center - eye) - c.radius);
             const uint32_t lit = lights ? lights->reaching(c.center, c.radius) : 0u;
+            glm::vec4 params = b.params;
+            if (shadowBox && !sphereVisible(*shadowBox, c.center, c.radius)) params.x = 0.f;
             InstanceQueue::Draw* last = draws.size() > start ? &draws.back() : nullptr;
             const uint32_t end = last ? last->range.first + last->range.count : 0;
-            if (last && last->lights == lit && r.first >= end && r.first - end <= kJoinGap) {
+            if (last && last->lights == lit && last->instance.params == params && r.first >= end &&
+                r.first - end <= kJoinGap) {
                 last->range.count = r.first + r.count - last->range.first;
                 last->distance = std::min(last->distance, distance);
             } else {
-                draws.push_back({&b.gpu, b.texture, distance, {glm::mat4(1.f), glm::vec4(1.f), b.params}, r, 0, lit});
+                draws.push_back({&b.gpu, b.texture, distance, {glm::mat4(1.f), glm::vec4(1.f), params}, r, 0, lit});
                 // What the world stands on draws after what stands on it.
                 draws.back().tier = uint8_t(part + 1);
             }

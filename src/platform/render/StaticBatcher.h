@@ -55,10 +55,12 @@ public:
     const std::vector<const Batch*>& batches() const { return live_; }
     // Draws of a batch's cells that meet the planes, their casters and then the rest (only their
     // casters, if asked), neighbours in the buffer that the same local lights reach (none
-    // without lights) joined into one range; already in the world, so an identity instance
-    // draws them.
+    // without lights) and that lie alike in or out of the shadow map's box (if given; out of
+    // it nothing receives a shadow) joined into one range; already in the world, so an
+    // identity instance draws them.
     static void addVisible(const Batch& b, const Frustum& planes, glm::vec3 eye, bool castersOnly,
-                           const LocalLights* lights, std::vector<InstanceQueue::Draw>& draws);
+                           const LocalLights* lights, const Frustum* shadowBox,
+                           std::vector<InstanceQueue::Draw>& draws);
 
     static constexpr float kCellSize = 48.f;
 
