@@ -99,6 +99,9 @@ void MeshPass::collect(const Camera& cam, const glm::mat4& vp, const DrawList& l
             m.gpu, textures_.get(mat.texture).id,       glm::length(m.center - eye), InstanceQueue::instanceOf(m), {},
             0,     lights_.reaching(m.center, m.radius)};
         outOfBox(m.center, m.radius, d);
+        // One wider than a cell (the ground before it joins its batch) draws with what the
+        // world stands on, after what stands on it.
+        if (2.f * m.radius > StaticBatcher::kCellSize) d.tier = StaticBatcher::Wide + 1;
         const bool blended = mat.transparent || mat.color.a < 1.f;
         d.variant = variantOf(d, blended, shadowsOn);
         if (blended) transparent_.push_back({d, &m});

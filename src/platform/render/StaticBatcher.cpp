@@ -104,27 +104,27 @@ void StaticBatcher::build(DrawList& list, uint64_t key, Batch& b, uint64_t frame
         t.placed.clear();
         const DrawList::MeshItem& m = list.meshes[t.item];
         const Material& mat = m.renderer->material;
+        const bool wide = 2.f * m.radius > kCellSize;
+        const Part part = Part((wide ? 2 : 0) + (m.renderer->castShadows ? 0 : 1));
         const auto add = [&](int cx, int cz, const std::vector<float>& v, const std::vector<uint32_t>& idx) {
-            pieces_.push_back({curveIndex(cx, cz), m.renderer->castShadows, m.radius, &t,
-                               uint32_t(pieceVertices_.size() / 12), uint32_t(v.size() / 12),
-                               uint32_t(pieceIndices_.size()), uint32_t(idx.size())});
+            pieces_.push_back({part, curveIndex(cx, cz), m.radius, &t, uint32_t(pieceVertices_.size() / 12),
+                               uint32_t(v.size() / 12), uint32_t(pieceIndices_.size()), uint32_t(idx.size())});
             pieceVertices_.insert(pieceVertices_.end(), v.begin(), v.end());
             pieceIndices_.insert(pieceIndices_.end(), idx.begin(), idx.end());
         };
         vertices_.clear();
         indices_.clear();
         appendVertices(*m.mesh, &m.model, mat.color, mat.tiling, vertices_, indices_);
-        if (2.f * m.radius > kCellSize) cutAlongGrid(vertices_, indices_, kCellSize, add);
+        if (wide) cutAlongGrid(vertices_, indices_, kCellSize, add);
         else add(int(std::floor(m.center.x / kCellSize)), int(std::floor(m.center.z / kCellSize)), vertices_, indices_);
     }
-    // The casters of every cell along the curve, then the rest of every cell along the curve: the
-    // shadow pass draws neighbouring cells' casters as one range, and the view draws what stands
-    // before what it stands on. Within a cell the smaller members first, as what stands on
-    // something is smaller than it (a cone, the road, the ground): it hides what it stands on
-    // before that is shaded. Then the scene's order, so that the same scene draws the same way in
-    // every build and run.
+    // Part by part, each the cells along the curve: the shadow pass draws neighbouring cells'
+    // casters as one range, and the view draws what stands on something before it, as that is
+    // smaller (a cone, the road, the ground): it hides what it stands on before that is shaded.
+    // Within a cell the smaller members first, then the scene's order, so that the same scene
+    // draws the same way in every build and run.
     std::sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& c) {
-        if (a.caster != c.caster) return a.caster;
+        if (a.part != c.part) return a.part < c.part;
         if (a.cell != c.cell) return a.cell < c.cell;
         if (a.radius != c.radius) return a.radius < c.radius;
         if (a.track->item != c.track->item) return a.track->item < c.track->item;
@@ -140,7 +140,7 @@ void StaticBatcher::build(DrawList& list, uint64_t key, Batch& b, uint64_t frame
     std::vector<std::pair<glm::vec3, glm::vec3>> bounds(keys.size(), {glm::vec3(1e30f), glm::vec3(-1e30f)});
     for (const Piece& e : pieces_) {
         const size_t k = size_t(std::lower_bound(keys.begin(), keys.end(), e.cell) - keys.begin());
-        IndexRange& range = e.caster ? b.cells[k].casters : b.cells[k].rest;
+        IndexRange& range = b.cells[k].parts[e.part];
         if (range.count == 0) range.first = uint32_t(indices_.size());
         const uint32_t base = uint32_t(vertices_.size() / 12);
         const auto from = pieceVertices_.begin() + std::ptrdiff_t(size_t(e.firstVertex) * 12);
@@ -152,6 +152,7 @@ void StaticBatcher::build(DrawList& list, uint64_t key, Batch& b, uint64_t frame
         const uint32_t before = uint32_t(indices_.size());
         for (uint32_t i = 0; i < e.count; ++i) indices_.push_back(base + pieceIndices_[e.firstIndex + i]);
         range.count += e.count;
+
         e.track->placed.push_back({before, e.count});
         e.track->state = State::Joined;
     }
@@ -195,10 +196,11 @@ void StaticBatcher::addVisible(const Batch& b, const Frustum& planes, glm::vec3 
     // Ranges this close in the buffer join over the cells out of view between them: those cost
     // the rasteriser less to pass over than another draw.
     constexpr uint32_t kJoinGap = 768; // indices
-    for (int part = 0; part < (castersOnly ? 1 : 2); ++part) {
+    for (int part = 0; part < kParts; ++part) {
+        if (castersOnly && part != NarrowCasters && part != WideCasters) continue;
         const size_t start = draws.size();
         for (const Cell& c : b.cells) {
-            const IndexRange r = part == 0 ? c.casters : c.rest;
+            const IndexRange r = c.parts[size_t(part)];
             if (r.count == 0 || !sphereVisible(planes, c.center, c.radius)) continue;
             const float distance = std::max(0.f, glm::length(c.center - eye) - c.radius);
             const uint32_t lit = lights ? lights->reaching(c.center, c.radius) : 0u;

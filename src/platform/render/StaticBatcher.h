@@ -4,6 +4,7 @@
 #include "platform/render/InstanceQueue.h"
 #include "platform/render/RenderMath.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -16,19 +17,21 @@ class TextureCache;
 struct RenderCounters;
 
 // Geometry that keeps still from its first frame is merged into one world-space buffer per
-// look (texture, layer, lighting flags). The buffer holds the grid cells' shadow casters one
-// after another along a space-filling curve, then the rest of them, so that neighbouring
-// visible cells draw as one range: the software rasteriser pays for every draw and every instance. Members
-// wider than a cell (the ground, the road) are cut along the cells, a piece in each, so that
-// only what is in view is drawn and only the cells a local light reaches pay for it.
-// A member that moves, changes or goes leaves its cell (its triangles become degenerate) and
-// is drawn on its own from then on; members that join later rebuild their look's buffer.
+// look (texture, layer, lighting flags). The buffer holds four parts (shadow casters and the
+// rest, of members within a cell and of those wider), each the grid cells one after another
+// along a space-filling curve, so that neighbouring visible cells draw as one range: the software rasteriser pays for
+// every draw and every instance. Members wider than a cell (the ground, the road) are cut along the cells, a piece in
+// each, so that only what is in view is drawn and only the cells a local light reaches pay for it. A member that moves,
+// changes or goes leaves its cell (its triangles become degenerate) and is drawn on its own from then on; members that
+// join later rebuild their look's buffer.
 class StaticBatcher {
 public:
+    // Members wider than a cell are cut along the cells; the shadow pass draws the casters.
+    enum Part { NarrowCasters, Narrow, WideCasters, Wide, kParts };
     struct Cell {
         glm::vec3 center{0.f};
         float radius = 0.f;
-        IndexRange casters, rest; // the shadow casters and what does not cast
+        std::array<IndexRange, kParts> parts; // each part's triangles in the cell
     };
     struct Batch {
         GpuMesh gpu;
@@ -53,11 +56,10 @@ public:
 
     // Every look's batch that has geometry.
     const std::vector<const Batch*>& batches() const { return live_; }
-    // Draws of a batch's cells that meet the planes, their casters and then the rest (only their
-    // casters, if asked), neighbours in the buffer that the same local lights reach (none
-    // without lights) and that lie alike in or out of the shadow map's box (if given; out of
-    // it nothing receives a shadow) joined into one range; already in the world, so an
-    // identity instance draws them.
+    // Draws of a batch's cells that meet the planes, part by part (only the casters, if asked), neighbours in the
+    // buffer that the same local lights reach (none without lights) and that lie alike in or out of the shadow map's
+    // box (if given; out of it nothing receives a shadow) joined into one range; already in the world, so an identity
+    // instance draws them.
     static void addVisible(const Batch& b, const Frustum& planes, glm::vec3 eye, bool castersOnly,
                            const LocalLights* lights, const Frustum* shadowBox,
                            std::vector<InstanceQueue::Draw>& draws);
@@ -77,8 +79,8 @@ private:
     };
     // A member's triangles in one cell, while a buffer is built.
     struct Piece {
+        Part part;
         uint64_t cell;
-        bool caster;
         float radius; // of the whole member
         Track* track;
         uint32_t firstVertex, vertexCount;
