@@ -195,7 +195,7 @@ void StaticBatcher::addVisible(const Batch& b, const Frustum& planes, glm::vec3 
                                std::vector<InstanceQueue::Draw>& draws) {
     // Ranges this close in the buffer join over the cells out of view between them: those cost
     // the rasteriser less to pass over than another draw.
-    constexpr uint32_t kJoinGap = 768; // indices
+    constexpr uint32_t kJoinGap = 3072; // indices
     for (int part = 0; part < kParts; ++part) {
         if (castersOnly && part != NarrowCasters && part != WideCasters) continue;
         const size_t start = draws.size();

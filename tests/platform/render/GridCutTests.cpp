@@ -23,26 +23,27 @@ struct Cut {
 
 Cut cut(const std::vector<float>& v, const std::vector<uint32_t>& idx) {
     Cut c;
-    eng::cutAlongGrid(v, idx, kCell, [&](int cx, int cz, const std::vector<float>& pv, const std::vector<uint32_t>& pi) {
-        ++c.pieces;
-        for (size_t i = 0; i < pv.size(); i += 12) {
-            const float x = pv[i], z = pv[i + 2];
-            EXPECT_GE(x, float(cx) * kCell - 1e-3f);
-            EXPECT_LE(x, float(cx + 1) * kCell + 1e-3f);
-            EXPECT_GE(z, float(cz) * kCell - 1e-3f);
-            EXPECT_LE(z, float(cz + 1) * kCell + 1e-3f);
-            // Every value interpolated along with the position.
-            EXPECT_NEAR(pv[i + 6], x * 0.01f, 1e-4f);
-            EXPECT_NEAR(pv[i + 9], z * 0.001f, 1e-5f);
-            if (std::abs(x - z) < 1e-3f) c.diagonal.insert({pv[i], pv[i + 1], pv[i + 2]});
-        }
-        for (size_t t = 0; t + 2 < pi.size(); t += 3) {
-            const float* a = &pv[pi[t] * 12];
-            const float* b = &pv[pi[t + 1] * 12];
-            const float* d = &pv[pi[t + 2] * 12];
-            c.area += 0.5 * std::abs(double(b[0] - a[0]) * (d[2] - a[2]) - double(d[0] - a[0]) * (b[2] - a[2]));
-        }
-    });
+    eng::cutAlongGrid(
+        v, idx, kCell, [&](int cx, int cz, const std::vector<float>& pv, const std::vector<uint32_t>& pi) {
+            ++c.pieces;
+            for (size_t i = 0; i < pv.size(); i += 12) {
+                const float x = pv[i], z = pv[i + 2];
+                EXPECT_GE(x, float(cx) * kCell - 1e-3f);
+                EXPECT_LE(x, float(cx + 1) * kCell + 1e-3f);
+                EXPECT_GE(z, float(cz) * kCell - 1e-3f);
+                EXPECT_LE(z, float(cz + 1) * kCell + 1e-3f);
+                // Every value interpolated along with the position.
+                EXPECT_NEAR(pv[i + 6], x * 0.01f, 1e-4f);
+                EXPECT_NEAR(pv[i + 9], z * 0.001f, 1e-5f);
+                if (std::abs(x - z) < 1e-3f) c.diagonal.insert({pv[i], pv[i + 1], pv[i + 2]});
+            }
+            for (size_t t = 0; t + 2 < pi.size(); t += 3) {
+                const float* a = &pv[pi[t] * 12];
+                const float* b = &pv[pi[t + 1] * 12];
+                const float* d = &pv[pi[t + 2] * 12];
+                c.area += 0.5 * std::abs(double(b[0] - a[0]) * (d[2] - a[2]) - double(d[0] - a[0]) * (b[2] - a[2]));
+            }
+        });
     return c;
 }
 
