@@ -31,7 +31,7 @@ inline constexpr Int ButtonEnabled{"ButtonEnabled"}; // 1 while the free-cash co
 inline constexpr Text TimeText{"Time"};              // free-cash timer start, encoded date-time in digits
 
 // Settings, kept for good.
-inline constexpr Float RenderScale{"RenderScale"}; // share of the 3D view's size, 0.25..1; 0: chosen for the machine
+inline constexpr Float RenderScale{"RenderScale"}; // fixed 3D view share, 0.25..1; 0: follows the frame
 
 // The result of the level just played, for the results screen.
 inline constexpr Int Earning{"Earning"};

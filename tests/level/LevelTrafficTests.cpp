@@ -3,7 +3,7 @@
 #include "support/LevelDriver.h"
 #include "support/LevelRunOf.h"
 
-#include "traffic/waypoints.h"
+#include "traffic/WaypointCar.h"
 
 #include "platform/physics/BoxCollider.h"
 
@@ -34,7 +34,7 @@ TEST(LevelTraffic, Level5sEscortKeepsToTheRoadToItsEndAtAPaceATruckOvertakes) {
     ASSERT_TRUE(d.loaded) << d.rt->lastError();
     eng::SceneObject* escort = d.rt->find("Escort Truck");
     ASSERT_NE(escort, nullptr);
-    auto* drive = escort->getComponent<waypoints>();
+    auto* drive = escort->getComponent<WaypointCar>();
     ASSERT_NE(drive, nullptr);
     levelRunOf(*d.hud).begin({.timeLimit = 1e4f},
                              true); // the truck stands still; the clock must not end the level first
@@ -55,8 +55,9 @@ TEST(LevelTraffic, Level5sEscortKeepsToTheRoadToItsEndAtAPaceATruckOvertakes) {
     EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), d.line.back()), 120.f) << "stopped short of the finish";
 }
 
-// Over a minute of every truck level, no traffic car drives into a house, a
-// tree, a parked car or anything else that stands in the level.
+// Over a minute of every truck level, and over every loop of the city's
+// routes between its houses, no traffic car drives into a house, a tree, a
+// parked car or anything else that stands in the level.
 TEST(LevelTraffic, NoCarDrivesThroughASolidObject) {
     for (int level : {1, 2, 3, 4, 5, 6, 8, 9}) {
         Driver d(1, 1, level);
@@ -68,7 +69,8 @@ TEST(LevelTraffic, NoCarDrivesThroughASolidObject) {
         ASSERT_FALSE(cars.empty()) << d.scene << " has no traffic";
         int inside = 0;
         std::string where;
-        for (int i = 0; i < 60 * 60 && d.inLevel(); ++i) {
+        const int seconds = level == 2 ? 240 : 60;
+        for (int i = 0; i < seconds * 60 && d.inLevel(); ++i) {
             d.frame();
             for (auto* car : cars)
                 for (auto* solid : solids) {
