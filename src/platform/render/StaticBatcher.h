@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -95,7 +96,7 @@ private:
     TextureCache& textures_;
     RenderCounters& counters_;
     std::unordered_map<const MeshRenderer*, Track> tracks_;
-    std::unordered_map<uint64_t, std::unique_ptr<Batch>> batches_;
+    std::map<uint64_t, std::unique_ptr<Batch>> batches_; // by look, in an order no build changes
     std::vector<const Batch*> live_;
     std::vector<float> vertices_;
     std::vector<uint32_t> indices_;
