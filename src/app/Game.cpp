@@ -259,6 +259,7 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
         std::optional<AdaptiveRenderScale> adaptive;
         if (applyGraphicsSettings(runtime, renderer, options) && (options.adaptiveScale || !fixedTime))
             adaptive.emplace(runtime, renderer);
+        if (report) renderer.countFragments(true);
         EventPump events(runtime, *window, renderer, dataDirectory(options));
         if (!loadFirstScene(runtime, options)) status = 1;
         // Without vsync a frame cap keeps the game from running every core flat out.
@@ -281,12 +282,16 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
             swapping = {};
             runtime.frame(dt);
-            if (report)
+            if (report) {
                 report->frameDone(renderer.stats().drawCalls, renderer.stats().viewMoved, renderer.renderScale());
+                const eng::FragmentCount counted = renderer.fragmentCount();
+                report->fragmentsCounted(counted.fragments, counted.pixels);
+            }
             if (adaptive)
                 adaptive->frameDone(interval, std::chrono::duration<float>(Clock::now() - now - swapping).count());
             pacer.wait();
         }
+        if (report && status == 0) report->setTrivialPassMs(renderer.measureTrivialPass());
         runtime.shutdown();
         if (shot && !std::filesystem::exists(options.screenshot)) {
             std::fprintf(stderr, "trundlo: no screenshot written to %s\n", options.screenshot.c_str());
