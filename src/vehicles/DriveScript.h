@@ -61,6 +61,9 @@ public:
     void setHeadLights(bool on);
     // Sounds the horn while on; false stops it.
     void soundHorn(bool on);
+    // The parts shown only at moments (the intro's parachute, the lamps):
+    // what a copy of the truck's shape leaves out.
+    std::vector<const eng::SceneObject*> momentaryParts() const;
     // The physics wheel on the object of slot n, and that object; null when absent.
     eng::PhysicsWheel* GetCollider(int n) const;
     eng::SceneObject* getWheel(int n) const;
