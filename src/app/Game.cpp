@@ -66,7 +66,13 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     runtime->service<eng::Store>().setFile(data + "/save.json");
     runtime->service<RunRecorder>();
     SoundSetting::apply(*runtime);
-    eng::DesktopNative::install(*runtime, data + "/sdk.json");
+    eng::DesktopNative::install(*runtime, data + "/sdk.json")
+        .setDialogLook({.quitPanel = "2D/Panels/QuitDialog",
+                        .privacyPanel = "2D/Panels/Privacy",
+                        .ageRatingPanel = "2D/Panels/AgeRating",
+                        .yesButton = "2D/Buttons/Yes",
+                        .noButton = "2D/Buttons/No",
+                        .okButton = "2D/Buttons/Ok"});
     return runtime;
 }
 

@@ -347,6 +347,9 @@ void panels(Output& out, const Text& text) {
         {"Crash", 720, 520, "CRASHED", "", red},
         {"RateUs", 640, 380, "ENJOYING THE RIDE?", "Tell us how we are doing", orange},
         {"QuitDialog", 600, 340, "QUIT GAME?", "Do you really want to leave?", red},
+        // The platform's own notices, in the game's look where the platform draws them.
+        {"Privacy", 600, 340, "PRIVACY", "Your progress is kept on this device only", blue},
+        {"AgeRating", 600, 340, "AGE RATING", "Suitable for players aged 8 and over", blue},
         {"NotEnoughCash", 640, 360, "NOT ENOUGH CASH", "Finish levels to earn more", red},
         // The offer line, with its amount, is the scene's own text over the panel.
         {"FreeCash", 640, 380, "FREE CASH", "", green},

@@ -9,6 +9,7 @@
 #include "platform/render/UiButton.h"
 #include "platform/render/UiText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/trigonometric.hpp>
@@ -40,7 +41,9 @@ void ScreenPass::add(const ScreenTexture& s, glm::vec2 size) {
 }
 
 void ScreenPass::add(const UiText& s, glm::vec2 size) {
-    quads_.addTextInRect(s.text, s.placement.pixels(size), s.fontSize, s.alignment, s.color);
+    const float scale = s.scaleOn(size);
+    const int px = std::max(1, int(std::lround(float(s.fontSize) * scale)));
+    quads_.addTextInRect(s.text, s.placement.pixels(size, scale), px, s.alignment, s.color, {s.shrinkToFit, s.outline});
 }
 
 void ScreenPass::add(const UiButton& b, glm::vec2 size) {
@@ -55,7 +58,9 @@ void ScreenPass::add(const UiButton& b, glm::vec2 size) {
 void ScreenPass::add(const ScreenDrawCommand& c, glm::vec2 size) {
     if (c.kind != ScreenDrawCommand::Text) return addPicture(c, size);
     glm::vec4 r(c.rect.x, size.y - c.rect.y - c.rect.height, c.rect.width, c.rect.height);
-    quads_.addTextInRect(c.texture, r, c.fontSize > 0 ? c.fontSize : 16, TextAnchor::UpperLeft, c.tint);
+    // Centred text shrinks where it would overrun its rectangle.
+    quads_.addTextInRect(c.texture, r, c.fontSize > 0 ? c.fontSize : 16, c.anchor, c.tint,
+                         {c.anchor == TextAnchor::MiddleCenter, glm::vec4(0.f)});
 }
 
 // Rotate in top-left coordinates (y down, so positive degrees turn clockwise), then flip y.

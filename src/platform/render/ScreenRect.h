@@ -12,9 +12,11 @@ struct ScreenPlacement {
     glm::vec2 anchor{0.5f, 0.5f};
     glm::vec4 rect{0.f, 0.f, 100.f, 100.f};
 
-    // The rectangle in pixels from the bottom left of a screen of this size.
-    glm::vec4 pixels(glm::vec2 screen) const {
-        return {anchor.x * screen.x + rect.x, anchor.y * screen.y + rect.y, rect.z, rect.w};
+    // The rectangle in pixels from the bottom left of a screen of this size,
+    // its offset and size times scale.
+    glm::vec4 pixels(glm::vec2 screen, float scale = 1.f) const {
+        return {anchor.x * screen.x + rect.x * scale, anchor.y * screen.y + rect.y * scale, rect.z * scale,
+                rect.w * scale};
     }
     bool contains(glm::vec2 screen, glm::vec2 pointBottomLeft) const {
         glm::vec4 p = pixels(screen);
