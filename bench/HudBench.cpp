@@ -1,8 +1,8 @@
 // The level HUD's share of a frame: the HUD prefab alone (controller, pedals,
 // wheel, buttons, anchors) with no finger down, and with a finger holding the
 // race pedal and another turning the wheel, against an empty scene.
-#include "controls/Rotation.h"
-#include "level/HudCameraScript.h"
+#include "controls/SteeringWheel.h"
+#include "level/LevelHud.h"
 #include "run/LevelRun.h"
 
 #include "platform/core/Runtime.h"
@@ -42,7 +42,7 @@ void BM_HudFrame(benchmark::State& state) {
     auto rt = hudRuntime(R"({"objects":[{"prefab":"Hud","name":"Hud"}]})");
     eng::Input& in = rt->service<eng::Input>();
     auto* cam = rt->find("Hud/Hud Camera")->getComponent<eng::Camera>();
-    auto* wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<Rotation>();
+    auto* wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<SteeringWheel>();
     glm::vec3 pedal = cam->worldToScreenPoint(rt->find("Hud/Controls/Driving/Race Pedal")->transform().position());
     if (fingers) {
         in.feedPointerDown(1, {pedal.x, pedal.y});

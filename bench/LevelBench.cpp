@@ -2,8 +2,8 @@
 // rendering) while a truck drives along the road, beside the engine's own
 // cost of a frame of an empty scene. Each benchmark reports the median frame
 // time in microseconds as "median_us".
-#include "controls/Rotation.h"
-#include "level/HudCameraScript.h"
+#include "controls/SteeringWheel.h"
+#include "level/LevelHud.h"
 #include "vehicles/DriveScript.h"
 
 #include "platform/core/Runtime.h"
@@ -44,11 +44,11 @@ public:
         rt->service<eng::Store>().set(key::Level, 1);
         rt->service<eng::Store>().set(key::Truck, 1);
         if (!rt->loadNow("Level1")) return;
-        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        hud = rt->find("Hud Camera")->getComponent<LevelHud>();
         rt->frame(kFrame);
         truck = rt->findWithTag("Truck");
         for (auto& o : rt->objects())
-            if (auto* r = o->getComponent<Rotation>()) wheel = r;
+            if (auto* r = o->getComponent<SteeringWheel>()) wheel = r;
         for (auto& p : rt->find("Road")->getComponent<eng::MeshHolder>()->recipe["points"])
             line.push_back({p[0].get<float>(), p[2].get<float>()});
         tap(hud->gearButton);
@@ -107,9 +107,9 @@ private:
         input().feedPointerMove(1, thumb() + glm::vec2(jitter, 0.f));
     }
 
-    HudCameraScript* hud = nullptr;
+    LevelHud* hud = nullptr;
     eng::SceneObject* truck = nullptr;
-    Rotation* wheel = nullptr;
+    SteeringWheel* wheel = nullptr;
     std::vector<glm::vec2> line;
     size_t index = 0;
     float angle = 90.f, pending = 0.f, jitter = 0.25f;

@@ -2,7 +2,7 @@
 // marks (against the same truck rolling without a skid), one deforming hit on
 // a 5,000-vertex body with its collider rebuilt, and a frame of 40 traffic
 // cars. Run with --benchmark_repetitions and read the medians.
-#include "traffic/waypoints.h"
+#include "traffic/WaypointCar.h"
 #include "vehicles/CarDamage.h"
 
 #include "platform/core/Runtime.h"
@@ -87,7 +87,7 @@ void BM_DentFiveThousandVertices(benchmark::State& state) {
 BENCHMARK(BM_DentFiveThousandVertices)->Unit(benchmark::kMicrosecond);
 
 // Forty cars driving a square route of four markers; returns their scripts.
-std::vector<waypoints*> fortyCars(eng::Runtime& rt) {
+std::vector<WaypointCar*> fortyCars(eng::Runtime& rt) {
     std::vector<eng::ObjectRef> markers;
     for (int i = 0; i < 4; ++i) {
         eng::SceneObject& m = rt.createObject("Point");
@@ -98,11 +98,11 @@ std::vector<waypoints*> fortyCars(eng::Runtime& rt) {
         c->setTrigger(true);
         markers.emplace_back(&m);
     }
-    std::vector<waypoints*> cars;
+    std::vector<WaypointCar*> cars;
     for (int i = 0; i < 40; ++i) {
         eng::SceneObject* car = rt.instantiatePrefab("Traffic");
         car->transform().setPosition({float(i % 8) * 12.f - 48.f, 0, float(i / 8) * 12.f});
-        cars.push_back(car->getComponent<waypoints>());
+        cars.push_back(car->getComponent<WaypointCar>());
         cars.back()->target = markers;
     }
     for (int i = 0; i < 30; ++i) rt.frame(kFrame);
@@ -120,9 +120,9 @@ BENCHMARK(BM_FortyWaypointCars)->Unit(benchmark::kMicrosecond);
 // The cars' own share of a frame: their updates alone (look-ahead ray and move).
 void BM_FortyWaypointCarsScriptsOnly(benchmark::State& state) {
     auto rt = makeRuntime();
-    std::vector<waypoints*> cars = fortyCars(*rt);
+    std::vector<WaypointCar*> cars = fortyCars(*rt);
     for (auto _ : state) {
-        for (waypoints* car : cars) car->update();
+        for (WaypointCar* car : cars) car->update();
         state.PauseTiming();
         rt->frame(kFrame);
         state.ResumeTiming();

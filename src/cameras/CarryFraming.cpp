@@ -1,6 +1,6 @@
 #include "cameras/CarryFraming.h"
 
-#include "helicopter/Joint.h"
+#include "helicopter/CargoHook.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
@@ -25,7 +25,7 @@ bool CarryFraming::carrying(eng::Runtime& rt) {
         looked_ = true;
         load_.reset(rt.find("Load"));
         zone_.reset(rt.find("Drop Zone"));
-        joint_ = load_ ? load_->getComponent<Joint>() : nullptr;
+        joint_ = load_ ? load_->getComponent<CargoHook>() : nullptr;
     }
     if (!joint_ || !load_ || !zone_ || !joint_->hooked()) return false;
     if (!hook_) hook_.reset(rt.findAny("Helicopter/hook"));

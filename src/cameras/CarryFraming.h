@@ -32,6 +32,6 @@ private:
 
     bool looked_ = false;
     eng::ObjectRef load_, hook_, zone_;
-    class Joint* joint_ = nullptr;
+    class CargoHook* joint_ = nullptr;
     std::optional<glm::vec3> along_; // the last clear way from the load to the zone, level
 };

@@ -1,6 +1,6 @@
 #include "controls/ControlProfileSwitch.h"
 
-#include "helicopter/TouchRace.h"
+#include "helicopter/FlightPad.h"
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
@@ -17,5 +17,5 @@ void ControlProfileSwitch::start() {
     if (touchControls) touchControls->setActive(touch);
     if (desktopControls) desktopControls->setActive(!touch);
     // The pad leaves the axes as the last run left them; the pointer buttons clear them as they start.
-    if (touch) TouchRace::clearFlightInput(store());
+    if (touch) FlightPad::clearFlightInput(store());
 }

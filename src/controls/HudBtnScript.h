@@ -1,5 +1,5 @@
 #pragma once
-#include "controls/BtnScript.h"
+#include "ui/BtnScript.h"
 
 // The same pressed look for a button in front of the HUD camera.
 class HudBtnScript : public BtnScript {

@@ -1,6 +1,6 @@
 #include "level/DesktopHudKeys.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
@@ -12,7 +12,7 @@ ENG_REGISTER_COMPONENT(DesktopHudKeys, "DesktopHudKeys");
 
 void DesktopHudKeys::update() {
     const eng::Input& in = input();
-    HudCameraScript* hud = hudScript.get();
+    LevelHud* hud = hudScript.get();
     if (!hud || in.profile() != eng::InputProfile::DesktopHost) return;
     bool paused = hud->pauseMenu && hud->pauseMenu->activeSelf();
     hud->hornKeyHeld = in.key(eng::keys::H) && !paused;
@@ -22,13 +22,13 @@ void DesktopHudKeys::update() {
         return;
     }
     if (paused) return;
-    if (in.keyDown(eng::keys::C)) hud->CameraFun();
+    if (in.keyDown(eng::keys::C)) hud->cycleCamera();
     if (in.keyDown(eng::keys::V)) hud->switchOutsideCameraFunction();
     if (in.keyDown(eng::keys::L)) hud->lightFunction();
     showKeyGear(*hud);
 }
 
-void DesktopHudKeys::showKeyGear(HudCameraScript& hud) {
+void DesktopHudKeys::showKeyGear(LevelHud& hud) {
     // The keys drive without the gear; the button shows where they drive, and
     // the race pedal clicked with the mouse then drives the same way.
     float vertical = input().axisRaw("Vertical");

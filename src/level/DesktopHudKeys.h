@@ -5,7 +5,7 @@
 namespace eng {
 template <class T> class TypeBuilder;
 } // namespace eng
-class HudCameraScript;
+class LevelHud;
 
 // The desktop host's keys for the HUD: C camera, P pause and resume (a
 // gamepad's Y and Start arrive as these keys), L lights, H horn while held;
@@ -16,10 +16,10 @@ class DesktopHudKeys : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<DesktopHudKeys>& t);
 
-    eng::Ref<HudCameraScript> hudScript;
+    eng::Ref<LevelHud> hudScript;
 
     void update() override;
 
 private:
-    void showKeyGear(HudCameraScript& hud);
+    void showKeyGear(LevelHud& hud);
 };

@@ -1,6 +1,6 @@
 #include "level/LevelPause.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "run/LevelRun.h"
 #include "state/Utils.h"
 
@@ -11,17 +11,17 @@
 void LevelPause::describe(eng::TypeBuilder<LevelPause>&) {}
 ENG_REGISTER_COMPONENT(LevelPause, "LevelPause");
 
-HudCameraScript* LevelPause::controller() const {
-    return object().getComponent<HudCameraScript>();
+LevelHud* LevelPause::controller() const {
+    return object().getComponent<LevelHud>();
 }
 
 // The pause menu shows exactly while the level is paused.
-bool LevelPause::paused(const HudCameraScript& hud) {
+bool LevelPause::paused(const LevelHud& hud) {
     return hud.pauseMenu && hud.pauseMenu->activeSelf();
 }
 
 bool LevelPause::pause() {
-    HudCameraScript* hud = controller();
+    LevelHud* hud = controller();
     // A level that has ended has nothing left to stop.
     const LevelRun* run = runtime().findService<LevelRun>();
     if (!hud || paused(*hud) || (run && run->begun() && !run->running())) return false;
@@ -31,7 +31,7 @@ bool LevelPause::pause() {
 
 void LevelPause::update() {
     if (!Utils::isBackKeyPressed(input())) return;
-    HudCameraScript* hud = controller();
+    LevelHud* hud = controller();
     if (hud && paused(*hud)) hud->resumeFunction();
     else pause();
 }

@@ -4,7 +4,7 @@
 namespace eng {
 template <class T> class TypeBuilder;
 } // namespace eng
-class HudCameraScript;
+class LevelHud;
 
 // What stops a level besides its pause button: the back key (Escape, a
 // pad's B) pauses a running level and resumes a paused one, and the game
@@ -18,8 +18,8 @@ public:
     void onFocus(bool hasFocus) override;
 
 private:
-    HudCameraScript* controller() const;
+    LevelHud* controller() const;
     // Pauses a level that runs; false when there is nothing to pause.
     bool pause();
-    static bool paused(const HudCameraScript& hud);
+    static bool paused(const LevelHud& hud);
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "controls/SpriteButton.h"
+#include "ui/SpriteButton.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"

@@ -1,7 +1,7 @@
 #include "level/PauseMenuScript.h"
 #include "state/LevelLoad.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "monetisation/AdsMgr.h"
 #include "state/SoundSetting.h"
 
@@ -25,7 +25,7 @@ void PauseMenuScript::describe(eng::TypeBuilder<PauseMenuScript>& t) {
 ENG_REGISTER_COMPONENT(PauseMenuScript, "PauseMenuScript");
 
 void PauseMenuScript::start() {
-    hudScript.reset(HudCamera ? HudCamera->object().getComponent<HudCameraScript>() : nullptr);
+    hudScript.reset(HudCamera ? HudCamera->object().getComponent<LevelHud>() : nullptr);
     showSoundSetting();
 }
 

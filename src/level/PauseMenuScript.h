@@ -1,12 +1,12 @@
 #pragma once
-#include "controls/SpriteButton.h"
+#include "ui/SpriteButton.h"
 
 #include "platform/core/Behaviour.h"
 
 namespace eng {
 template <class T> class TypeBuilder;
 } // namespace eng
-class HudCameraScript;
+class LevelHud;
 
 // The pause menu: main menu, restart and resume, and the music-and-sounds
 // switch, picked on press through the HUD camera. It polls the pointer every frame, so it works while the
@@ -18,7 +18,7 @@ public:
     eng::Ref<eng::Camera> HudCamera;
 
 private:
-    eng::Ref<HudCameraScript> hudScript;
+    eng::Ref<LevelHud> hudScript;
 
 public:
     eng::ObjectRef mainMenuButton, restartButton, resumeButton;

@@ -1,6 +1,6 @@
 #include "level/Speedometer.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "vehicles/DriveScript.h"
 
 #include "platform/core/TypeBuilder.h"
@@ -32,7 +32,7 @@ void Speedometer::update() {
         return;
     }
     // Reversing reads as a speed too: the dial has no negative side.
-    float speed = std::abs(truck->busSpeed);
+    float speed = std::abs(truck->speedKmh);
     if (needle) needle->transform().setLocalEulerAngles({0.f, 0.f, needleAngle(speed)});
     int figures = int(std::lround(speed));
     if (figures == shown_ || !readout) return;

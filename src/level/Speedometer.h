@@ -5,7 +5,7 @@
 namespace eng {
 template <class T> class TypeBuilder;
 } // namespace eng
-class HudCameraScript;
+class LevelHud;
 
 // The HUD's speedometer: a needle over a dial and the speed in figures, both
 // from the road speed of the truck the level controller drives. The dial's
@@ -14,7 +14,7 @@ class HudCameraScript;
 // Scene fields: "hudScript", "needle", "readout" (a text mesh), "topSpeed", "sweep".
 class Speedometer : public eng::Behaviour {
 public:
-    eng::Ref<HudCameraScript> hudScript;
+    eng::Ref<LevelHud> hudScript;
     eng::ObjectRef needle;
     eng::ObjectRef readout;
     float topSpeed = 100.f;

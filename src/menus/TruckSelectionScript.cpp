@@ -39,7 +39,7 @@ void TruckSelectionScript::describe(eng::TypeBuilder<TruckSelectionScript>& t) {
         .field("Truck2Price", &TruckSelectionScript::Truck2Price)
         .field("Truck3Price", &TruckSelectionScript::Truck3Price)
         .field("Truck4Price", &TruckSelectionScript::Truck4Price)
-        .field("selectedBus", &TruckSelectionScript::selectedBus);
+        .field("selectedBus", &TruckSelectionScript::selectedTruck);
 }
 ENG_REGISTER_COMPONENT(TruckSelectionScript, "TruckSelectionScript");
 
@@ -59,7 +59,7 @@ void TruckSelectionScript::update() {
     if (pressed && !openDialog_) mainButtons();
     if (spriteButtonReleased(eng::Camera::main(runtime()), input(), myRay2, hit2)) dialogButtons();
     if (Utils::isBackKeyPressed(input())) back();
-    model_browser::arrows(leftButton, rightButton, selectedBus, int(List.size()) - 1);
+    model_browser::arrows(leftButton, rightButton, selectedTruck, int(List.size()) - 1);
     refreshLock();
     // Cash may change while the screen shows (free cash paid by a video).
     setCashText(cashLine(store().get(key::TotalEarning)));
@@ -76,13 +76,13 @@ void TruckSelectionScript::mainButtons() {
         if (isLocked) {
             openDialog();
         } else {
-            store().set(key::Truck, selectedBus + 1);
+            store().set(key::Truck, selectedTruck + 1);
             runtime().requestLoad("Level Selection");
         }
     }
     // The arrows need no bounds check: at the ends they are hidden, and hidden objects are never hit.
-    if (hit.is(leftButton)) model_browser::show(List, --selectedBus);
-    if (hit.is(rightButton)) model_browser::show(List, ++selectedBus);
+    if (hit.is(leftButton)) model_browser::show(List, --selectedTruck);
+    if (hit.is(rightButton)) model_browser::show(List, ++selectedTruck);
 }
 
 void TruckSelectionScript::dialogButtons() {
@@ -98,7 +98,7 @@ void TruckSelectionScript::dialogButtons() {
 void TruckSelectionScript::refreshLock() {
     if (lockedImage) lockedImage->setActive(false);
     isLocked = false;
-    const key::Int* owned = ownershipKey(selectedBus);
+    const key::Int* owned = ownershipKey(selectedTruck);
     if (owned && store().get(*owned) == 0) {
         if (lockedImage) lockedImage->setActive(true);
         isLocked = true;
@@ -115,7 +115,7 @@ int TruckSelectionScript::price(int k) const {
 }
 
 void TruckSelectionScript::openDialog() {
-    const int k = selectedBus;
+    const int k = selectedTruck;
     const key::Int* owned = ownershipKey(k);
     bool affordable = k >= 1 && k <= 3 && store().get(key::TotalEarning) >= price(k) && store().get(*owned) == 0;
     offered_ = k;

@@ -1,5 +1,5 @@
 #pragma once
-#include "controls/SpriteButton.h"
+#include "ui/SpriteButton.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -32,7 +32,7 @@ public:
     bool isLocked = false;
     std::vector<eng::ObjectRef> List;
     int Truck2Price = 0, Truck3Price = 0, Truck4Price = 0;
-    int selectedBus = 0;
+    int selectedTruck = 0;
     ButtonHit hit;
     eng::Ray myRay;
     ButtonHit hit2;

@@ -19,7 +19,7 @@ void VehicleSelection::describe(eng::TypeBuilder<VehicleSelection>& t) {
         .field("backButton", &VehicleSelection::backButton)
         .field("selectButton", &VehicleSelection::selectButton)
         .field("List", &VehicleSelection::List)
-        .field("selectedBus", &VehicleSelection::selectedBus);
+        .field("selectedBus", &VehicleSelection::selectedTruck);
 }
 ENG_REGISTER_COMPONENT(VehicleSelection, "VehicleSelection");
 
@@ -27,16 +27,16 @@ void VehicleSelection::update() {
     if (spriteButtonReleased(HudCamera.get(), input(), myRay, hit)) {
         if (hit.is(backButton)) runtime().requestLoad("Mode Selection");
         if (hit.is(selectButton)) select();
-        if (hit.is(leftButton)) model_browser::show(List, --selectedBus);
-        if (hit.is(rightButton)) model_browser::show(List, ++selectedBus);
+        if (hit.is(leftButton)) model_browser::show(List, --selectedTruck);
+        if (hit.is(rightButton)) model_browser::show(List, ++selectedTruck);
     }
-    model_browser::arrows(leftButton, rightButton, selectedBus, int(List.size()) - 1);
+    model_browser::arrows(leftButton, rightButton, selectedTruck, int(List.size()) - 1);
     if (Utils::isBackKeyPressed(input())) runtime().requestLoad("Mode Selection");
 }
 
 void VehicleSelection::select() {
     int level = store().get(key::Level);
-    store().set(key::Truck, selectedBus + 1);
+    store().set(key::Truck, selectedTruck + 1);
     if (level == 0) levels::requestLevel(runtime(), level);
     else runtime().requestLoad("Level Selection");
 }

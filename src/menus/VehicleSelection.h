@@ -1,5 +1,5 @@
 #pragma once
-#include "controls/SpriteButton.h"
+#include "ui/SpriteButton.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -22,7 +22,7 @@ public:
     eng::ObjectRef backButton;
     eng::ObjectRef selectButton;
     std::vector<eng::ObjectRef> List;
-    int selectedBus = 0;
+    int selectedTruck = 0;
     ButtonHit hit;
     eng::Ray myRay;
 

@@ -8,21 +8,21 @@ template <class T> void AspectFit::describeFields(eng::TypeBuilder<T>& t) {
     t.field("x", &T::x).field("y", &T::y).field("enabled", &T::enabled);
 }
 
-void Multires::describe(eng::TypeBuilder<Multires>& t) {
+void AspectFitTree::describe(eng::TypeBuilder<AspectFitTree>& t) {
     describeFields(t);
 }
-ENG_REGISTER_COMPONENT(Multires, "Multires");
+ENG_REGISTER_COMPONENT(AspectFitTree, "Multires");
 
-void MultiresolutionObject::describe(eng::TypeBuilder<MultiresolutionObject>& t) {
+void AspectFitSelf::describe(eng::TypeBuilder<AspectFitSelf>& t) {
     describeFields(t);
 }
-ENG_REGISTER_COMPONENT(MultiresolutionObject, "MultiresolutionObject");
+ENG_REGISTER_COMPONENT(AspectFitSelf, "MultiresolutionObject");
 
-eng::SpriteRenderer* Multires::findRenderer() const {
+eng::SpriteRenderer* AspectFitTree::findRenderer() const {
     return object().getComponentInChildren<eng::SpriteRenderer>();
 }
 
-eng::SpriteRenderer* MultiresolutionObject::findRenderer() const {
+eng::SpriteRenderer* AspectFitSelf::findRenderer() const {
     return object().getComponent<eng::SpriteRenderer>();
 }
 

@@ -10,7 +10,7 @@ template <class T> class TypeBuilder;
 // to this screen's aspect, once when it starts: the display is set to
 // landscape, and the object's local x scale and x position are multiplied
 // by (W / H) / (x / y), with W and H the screen size read before that.
-// Multires and MultiresolutionObject differ only in where their sprite
+// AspectFitTree and AspectFitSelf differ only in where their sprite
 // renderer is looked up.
 class AspectFit : public eng::Behaviour {
 public:
@@ -27,18 +27,18 @@ protected:
 };
 
 // The aspect fit with the first sprite renderer of the object or its children.
-class Multires : public AspectFit {
+class AspectFitTree : public AspectFit {
 public:
-    static void describe(eng::TypeBuilder<Multires>& t);
+    static void describe(eng::TypeBuilder<AspectFitTree>& t);
 
 protected:
     eng::SpriteRenderer* findRenderer() const override;
 };
 
 // The aspect fit with the sprite renderer of the object itself.
-class MultiresolutionObject : public AspectFit {
+class AspectFitSelf : public AspectFit {
 public:
-    static void describe(eng::TypeBuilder<MultiresolutionObject>& t);
+    static void describe(eng::TypeBuilder<AspectFitSelf>& t);
 
 protected:
     eng::SpriteRenderer* findRenderer() const override;

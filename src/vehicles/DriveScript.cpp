@@ -110,12 +110,12 @@ void DriveScript::update() {
     if (brake > 0.f) setTorques(brake, 0.f);
     else setTorques(0.f, power);
     // Speed of the frame before: drive is cut above the top speed and far in reverse.
-    if (busSpeed > TopSpeed) setTorques(brake, 0.f);
-    if (busSpeed <= kReverseSpeedLimit) setTorques(brake, 0.f);
+    if (speedKmh > TopSpeed) setTorques(brake, 0.f);
+    if (speedKmh <= kReverseSpeedLimit) setTorques(brake, 0.f);
 
     eng::PhysicsWheel* ref = GetCollider(kSpeedWheel);
     const float rpm = ref ? ref->rpm() : 0.f;
-    busSpeed = ref ? ref->radius() * 6.f * rpm * 60.f / 1000.f : 0.f;
+    speedKmh = ref ? ref->radius() * 6.f * rpm * 60.f / 1000.f : 0.f;
     const float turned = rpm * 6.f * time().deltaTime;
     for (int n : kWheelMeshes)
         if (eng::SceneObject* o = getWheel(n)) o->transform().rotate({turned, 0.f, 0.f}, eng::Space::Self);
@@ -174,7 +174,7 @@ void DriveScript::onCollisionEnter(const eng::Collision& collision) {
         store().set(key::selectionOn, 1);
         store().set(key::timeStart, 0);
         if (eng::RigidBody* rb = body()) rb->setKinematic(true);
-        startRoutine("WaitYar", WaitYar());
+        startRoutine("WaitYar", finishAfterArrival());
     }
 }
 
@@ -183,7 +183,7 @@ eng::Routine DriveScript::trafficView() {
     run().loseLife();
 }
 
-eng::Routine DriveScript::WaitYar() {
+eng::Routine DriveScript::finishAfterArrival() {
     co_await eng::WaitSeconds{2.f};
     store().set(key::cam, 4);
     run().reachFinish();
@@ -215,7 +215,7 @@ void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
         .field("brake", &DriveScript::brake)
         .field("steer", &DriveScript::steer)
         .field("maxSteer", &DriveScript::maxSteer)
-        .field("busSpeed", &DriveScript::busSpeed)
+        .field("busSpeed", &DriveScript::speedKmh)
         .field("raceOn", &DriveScript::raceOn)
         .field("accelerator", &DriveScript::accelerator)
         .field("divider", &DriveScript::divider)

@@ -38,7 +38,7 @@ public:
     float brake = 0.f;
     float steer = 0.f;
     float maxSteer = 25.f;
-    float busSpeed = 0.f;
+    float speedKmh = 0.f;
     bool raceOn = false;
     float accelerator = 0.f;
     float gear = 0.f; // -1, 0, 1: where the race pedal drives, set by the gear button
@@ -78,7 +78,7 @@ public:
 
 private:
     eng::Routine trafficView();
-    eng::Routine WaitYar();
+    eng::Routine finishAfterArrival();
     eng::RigidBody* body() const;
     LevelRun& run() const;
     void probeGround();

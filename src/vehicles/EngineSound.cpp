@@ -35,7 +35,7 @@ void EngineSound::update() {
     if (!drive || !audio) return;
     startOnFirstGear();
     float top = drive->TopSpeed > 0.f ? drive->TopSpeed : 1.f;
-    float share = std::abs(drive->busSpeed) / top;
+    float share = std::abs(drive->speedKmh) / top;
     float throttle = drive->power != 0.f && drive->brake <= 0.f ? 1.f : 0.f;
     float wantPitch = pitchFor(share, throttle), wantVolume = volumeFor(share, throttle);
     // Real time: the note settles as a revving engine does, also in slow motion.

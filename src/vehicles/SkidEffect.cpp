@@ -1,6 +1,6 @@
 #include "vehicles/SkidEffect.h"
 
-#include "traffic/DestroyObj.h"
+#include "traffic/TimedRemoval.h"
 #include "vehicles/SkidVoice.h"
 
 #include "platform/audio/AudioSource.h"
@@ -29,7 +29,7 @@ void SkidEffect::update() {
 }
 
 void SkidEffect::sound(float ratio) {
-    auto* source = skidSound ? skidSound->getComponent<eng::AudioSource>() : nullptr;
+    auto* source = skidClip ? skidClip->getComponent<eng::AudioSource>() : nullptr;
     if (!source) return;
     const float strength = (ratio - 1.f) / (kFullSlip - 1.f);
     SkidVoice::of(object()).report(strength, source->clip, source->volume, soundEmition);
@@ -63,7 +63,7 @@ void SkidEffect::skidMesh(const eng::PhysicsWheel& wheel) {
     auto* renderer = mark.addComponent<eng::MeshRenderer>();
     renderer->material = skidMaterial;
     renderer->castShadows = false;
-    mark.addComponent<DestroyObj>()->destroyAfter = kMarkLifetime;
+    mark.addComponent<TimedRemoval>()->destroyAfter = kMarkLifetime;
     marks_.push_back({eng::ObjectRef(&mark), 0.f});
 }
 

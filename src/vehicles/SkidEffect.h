@@ -13,7 +13,7 @@ class PhysicsWheel;
 struct WheelHit;
 } // namespace eng
 
-// What skidSound and SkidMarks share, on the object of one physics wheel:
+// What SidewaysSkid and SkidMarks share, on the object of one physics wheel:
 // while the tyre really slides, its vehicle's one skid voice (SkidVoice),
 // louder the harder it slides, and a strip of quads on the ground behind
 // the wheel, each joining the last contact line to the current one. A mark
@@ -28,7 +28,7 @@ public:
     float skidAt = 1.5f;       // sideways slip, m/s, from which the wheel skids
     float spinAt = 2.f;        // slip along the tread, m/s (spinning or locked), from which it skids
     float soundEmition = 15.f; // per second: how fast the skid voice falls silent after a slide
-    eng::ObjectRef skidSound;  // inactive object whose AudioSource gives the skid clip and its volume
+    eng::ObjectRef skidClip;   // inactive object whose AudioSource gives the skid clip and its volume
     float markWidth = 0.2f;    // half-width of a mark strip, m
     std::array<glm::vec3, 2> lastPos{};
     eng::Material skidMaterial;
@@ -46,7 +46,7 @@ protected:
         t.field("skidAt", &SkidEffect::skidAt)
             .field("soundEmition", &SkidEffect::soundEmition)
             .field("spinAt", &SkidEffect::spinAt)
-            .field("skidSound", &SkidEffect::skidSound)
+            .field("skidSound", &SkidEffect::skidClip)
             .field("markWidth", &SkidEffect::markWidth)
             .field("skidMaterial", &SkidEffect::skidMaterial);
     }

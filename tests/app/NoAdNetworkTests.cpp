@@ -1,6 +1,6 @@
 #include "support/MenuDriver.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "platform/bridge/DesktopNative.h"
 #include "run/LevelRun.h"
 
@@ -43,7 +43,7 @@ TEST(NoAdNetwork, TheRoadFromTheSplashToAPausedLevelShowsNoAdvertisement) {
     click(*rt, "driveBtn");
     EXPECT_FALSE(framesShowACard(*rt, sdk, 120));
     ASSERT_EQ(rt->sceneName(), "Level1");
-    auto* hud = rt->find("Hud/Hud Camera")->getComponent<HudCameraScript>();
+    auto* hud = rt->find("Hud/Hud Camera")->getComponent<LevelHud>();
     hud->pauseFunction();
     EXPECT_FALSE(framesShowACard(*rt, sdk, 60));
     hud->resumeFunction();

@@ -1,7 +1,7 @@
 #include "support/HudTestSupport.h"
 #include "support/MenuDriver.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/input/MenuFocus.h"
 #include "run/LevelRun.h"
@@ -81,12 +81,12 @@ TEST(OnePressOneAction, BackGoesOneScreenBackAndOnlyTheMainMenuAsksToQuit) {
 }
 
 struct InLevel : Desktop {
-    HudCameraScript* hud = nullptr;
+    LevelHud* hud = nullptr;
     DriveScript* truck = nullptr;
     InLevel() {
         EXPECT_TRUE(rt->loadNow("Level1"));
         runFrames(*rt, 120); // the look at the load
-        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        hud = rt->find("Hud Camera")->getComponent<LevelHud>();
         truck = rt->find("Truck1")->getComponent<DriveScript>();
         in.feedKey(eng::keys::Up, true);
         runFrames(*rt, 240);
@@ -105,7 +105,7 @@ struct InLevel : Desktop {
 // and stay stopped; back again resumes. Nothing asks to quit.
 TEST(OnePressOneAction, BackInALevelPausesTruckAndClock) {
     InLevel l;
-    ASSERT_GT(l.truck->busSpeed, 20.f);
+    ASSERT_GT(l.truck->speedKmh, 20.f);
     EXPECT_FALSE(l.standsStill());
     l.press(eng::keys::Escape, 20);
     EXPECT_TRUE(l.paused());

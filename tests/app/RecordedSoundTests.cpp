@@ -47,8 +47,8 @@ TEST(RecordedSound, EnginePitchRisesWithSpeedAndTheHornIsHeard) {
     size_t idleTo = r.rec.mark();
 
     truck->accelerator = 1.f;
-    for (int i = 0; i < 600 && truck->busSpeed < truck->TopSpeed; ++i) r.rt->frame(1.f / 60.f);
-    ASSERT_GE(truck->busSpeed, truck->TopSpeed);
+    for (int i = 0; i < 600 && truck->speedKmh < truck->TopSpeed; ++i) r.rt->frame(1.f / 60.f);
+    ASSERT_GE(truck->speedKmh, truck->TopSpeed);
     size_t fastFrom = r.rec.mark();
     r.rec.play(0.6f);
     size_t fastTo = r.rec.mark();
@@ -118,14 +118,14 @@ TEST(RecordedSound, AStraightStartNeitherScreechesNorClips) {
     in.feedKey(eng::keys::Up, true);
     int skidVoices = 0;
     size_t marks = 0;
-    for (int i = 0; i < 1200 && truck->busSpeed < 60.f; ++i) {
+    for (int i = 0; i < 1200 && truck->speedKmh < 60.f; ++i) {
         r.rec.play(1.f / 60.f);
         skidVoices = std::max(skidVoices, voicesOf(*r.rt, "Audio/skid"));
         for (auto& o : r.rt->objects()) marks += o->name() == "Mark" && !o->destroyed();
     }
     size_t to = r.rec.mark();
     in.feedKey(eng::keys::Up, false);
-    ASSERT_GE(truck->busSpeed, 60.f);
+    ASSERT_GE(truck->speedKmh, 60.f);
     auto start = r.between(from, to);
     std::printf("straight start: rms %.3f, %.4f%% clipped, %d skid voices, %zu marks\n", DiskRecording::rms(start),
                 100.f * clipped(start), skidVoices, marks);

@@ -1,9 +1,9 @@
 #include "support/LevelRunOf.h"
 #include "support/TestRuntime.h"
 
+#include "cameras/CameraShake.h"
 #include "cameras/SmoothFollowLevel.h"
-#include "cameras/cameraShake.h"
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(rt->loadNow("Level1CameraFixture"));
         cam = rt->find("Main Camera");
         follow = cam->getComponent<SmoothFollowLevel>();
-        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        hud = rt->find("Hud Camera")->getComponent<LevelHud>();
         truck = rt->find("Truck");
     }
     eng::Store& store() { return rt->service<eng::Store>(); }
@@ -34,7 +34,7 @@ protected:
     eng::SceneObject* cam = nullptr;
     eng::SceneObject* truck = nullptr;
     SmoothFollowLevel* follow = nullptr;
-    HudCameraScript* hud = nullptr;
+    LevelHud* hud = nullptr;
 };
 
 TEST_F(FollowCamera, IntroShowsTheLoadForOneFrameThenHandsOverControl) {
@@ -128,7 +128,7 @@ TEST_F(FollowCamera, TheFinishShowsTheLoadAgain) {
 
 TEST_F(FollowCamera, ShakeAfterACrashStaysNearThePlacedCamera) {
     for (int i = 0; i < 4; ++i) frame(); // intro, then the follow view settles
-    auto* shake = cam->getComponent<cameraShake>();
+    auto* shake = cam->getComponent<CameraShake>();
     glm::vec3 placed = cam->transform().position();
     store().set(key::shake, 1);
     frame();

@@ -1,7 +1,7 @@
 #include "run/LevelRun.h"
 #include "support/HudTestSupport.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "run/LevelRun.h"
 
 #include "platform/store/Store.h"

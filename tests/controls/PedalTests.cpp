@@ -1,6 +1,6 @@
 #include "support/HudTestSupport.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
@@ -15,14 +15,14 @@ namespace {
 
 struct Pedals {
     std::unique_ptr<eng::Runtime> rt;
-    HudCameraScript* hud = nullptr;
+    LevelHud* hud = nullptr;
     explicit Pedals(int truck) {
         rt = testing_support::makeTestRuntime();
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
         rt->service<eng::Store>().set(key::Truck, truck);
         rt->loadNow("ControlsPedals");
         rt->frame(1.f / 60.f);
-        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        hud = rt->find("Hud Camera")->getComponent<LevelHud>();
         hud->setGear(1.f);
     }
     DriveScript* truck(int n) { return rt->findAny("Truck" + std::to_string(n))->getComponent<DriveScript>(); }

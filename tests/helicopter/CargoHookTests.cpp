@@ -1,6 +1,6 @@
-#include "helicopter/Joint.h"
+#include "helicopter/CargoHook.h"
 #include "helicopter/PickUpMarker.h"
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "support/HeliTestSupport.h"
 #include "support/LevelRunOf.h"
 
@@ -23,8 +23,8 @@ const glm::vec3 kHookOffset{0.f, -3.4f, 0.1f};
 
 struct Hook : Flight {
     eng::ObjectRef load;
-    Joint* joint = nullptr;
-    HudCameraScript* hud = nullptr;
+    CargoHook* joint = nullptr;
+    LevelHud* hud = nullptr;
 
     explicit Hook(int level = 7, const std::string& sceneText = {})
         : Flight(sceneText.empty() ? "HeliHook" : "", eng::InputProfile::DesktopHost, level) {
@@ -33,8 +33,8 @@ struct Hook : Flight {
             heli = rt->find("Helicopter");
         }
         load.reset(rt->find("Load"));
-        joint = load->getComponent<Joint>();
-        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        joint = load->getComponent<CargoHook>();
+        hud = rt->find("Hud Camera")->getComponent<LevelHud>();
         run(1);
         body().setKinematic(true);
     }

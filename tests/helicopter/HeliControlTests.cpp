@@ -1,5 +1,5 @@
 #include "helicopter/HeliControlCS.h"
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "run/LevelRun.h"
 #include "support/HeliTestSupport.h"
 #include "support/HudTestSupport.h"
@@ -80,7 +80,7 @@ bool flyIntoTheWall(Flight& f) {
 
 TEST(HeliCrash, AnObstacleShowsTheCrashStopsTheHelicopterVibratesAndTakesALife) {
     Flight f;
-    auto* hud = f.rt->find("Hud Camera")->getComponent<HudCameraScript>();
+    auto* hud = f.rt->find("Hud Camera")->getComponent<LevelHud>();
     f.run(1);
     levelRunOf(*hud).begin({.timeLimit = 99.f, .lives = 2}, true); // so that the level goes on after the crash
     ASSERT_TRUE(flyIntoTheWall(f));
@@ -128,7 +128,7 @@ TEST(HeliAltitude, ReadsTheHeightInWholeMetresAndKeepsItOverEmptySpace) {
         f.run(1);
         f.airborne(c.distance + kSensorDrop);
         f.run(1);
-        auto* hud = f.rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        auto* hud = f.rt->find("Hud Camera")->getComponent<LevelHud>();
         EXPECT_EQ(hud->Altitude->text, c.text) << c.distance;
         EXPECT_NEAR(f.store().get(key::raydis), c.distance, 1e-3f);
         // Past the edge of the ground nothing lies below.

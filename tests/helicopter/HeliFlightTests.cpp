@@ -1,4 +1,4 @@
-#include "helicopter/heli.h"
+#include "helicopter/TiltingHeliFlight.h"
 #include "support/HeliTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +134,7 @@ TEST(HeliVariant, ClimbsOnAPositiveUpDescendsOnANegativeOneAndTilts) {
         Flight f;
         f.airborne();
         f.heli->getComponent<HeliFlight>()->enabled = false;
-        auto* v = static_cast<heli*>(f.heli->addComponent("heli"));
+        auto* v = static_cast<TiltingHeliFlight*>(f.heli->addComponent("heli"));
         ASSERT_NE(v, nullptr);
         v->heliModel = f.flight().heliModel;
         f.axes(c.up, 0.f, 0.f);

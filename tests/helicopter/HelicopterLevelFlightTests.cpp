@@ -1,7 +1,7 @@
 // Both helicopter levels flown start to end with the player's controls: the
 // pad on a phone, the keys on the desktop. Prints the share of time left.
-#include "helicopter/Joint.h"
-#include "level/HudCameraScript.h"
+#include "helicopter/CargoHook.h"
+#include "level/LevelHud.h"
 #include "support/HeliPilot.h"
 #include "support/LevelRunOf.h"
 
@@ -38,10 +38,10 @@ TEST_P(HelicopterLevel, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesT
     HeliPilot pilot(f);
     pilot.touch = c.profile == eng::InputProfile::Touch;
     f.run(1); // the HUD places its buttons
-    auto* hud = f.rt->find("Hud Camera")->getComponent<HudCameraScript>();
+    auto* hud = f.rt->find("Hud Camera")->getComponent<LevelHud>();
     const float limit = levelRunOf(*hud).countdown();
     eng::ObjectRef load(f.rt->find("Load"));
-    Joint* joint = load->getComponent<Joint>();
+    CargoHook* joint = load->getComponent<CargoHook>();
     const glm::vec3 pickUp = load->transform().position();
     const glm::vec3 zone = f.rt->find("Drop Zone/Cube2")->transform().position();
     const int kMaxFrames = 60 * 300;

@@ -1,8 +1,8 @@
 #include "support/HudTestSupport.h"
 #include "support/LevelRunOf.h"
 
-#include "controls/Rotation.h"
-#include "level/HudCameraScript.h"
+#include "controls/SteeringWheel.h"
+#include "level/LevelHud.h"
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/SpriteRenderer.h"
@@ -35,7 +35,7 @@ std::unique_ptr<eng::Runtime> prefabLevel(int truck, glm::vec2 screen = {1280.f,
 
 TEST(HudPrefab, DrivesTheSelectedTruckFromItsControls) {
     auto rt = prefabLevel(3);
-    auto* hud = rt->find(kCam)->getComponent<HudCameraScript>();
+    auto* hud = rt->find(kCam)->getComponent<LevelHud>();
     DriveScript* truck = rt->find("Truck3")->getComponent<DriveScript>();
     ASSERT_NE(truck, nullptr) << "the pedals activate the truck named by the key";
     EXPECT_EQ(hud->driveScript.get(), truck);
@@ -50,7 +50,7 @@ TEST(HudPrefab, DrivesTheSelectedTruckFromItsControls) {
     EXPECT_EQ(truck->accelerator, 1.f);
     EXPECT_TRUE(truck->raceOn);
 
-    auto* wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<Rotation>();
+    auto* wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<SteeringWheel>();
     glm::vec2 c = wheel->centre();
     f.down(2, c + glm::vec2(0.f, 120.f));
     f.frame();
@@ -87,7 +87,7 @@ TEST(HudPrefab, PausingLetsGoOfAHeldPedal) {
     f.frame();
     ASSERT_EQ(truck->accelerator, 1.f);
     // Paused by a control that acts on press (the pad's "Pause Button", a bound UI button).
-    rt->find(kCam)->getComponent<HudCameraScript>()->pauseFunction();
+    rt->find(kCam)->getComponent<LevelHud>()->pauseFunction();
     glm::vec2 empty{640.f, 600.f};
     f.up(1, empty); // the pedal finger leaves during the pause, over nothing
     f.frame();
@@ -106,7 +106,7 @@ TEST(HudPrefab, AThirdFingerPausesWhileTheWheelAndTheRacePedalAreHeld) {
     Fingers f{*rt};
     auto at = [&](const std::string& path) { return screenOf(*rt, "Hud/Controls/" + path, kCam); };
     f.tap(1, at("Driving/Gear Button"));
-    glm::vec2 wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<Rotation>()->centre();
+    glm::vec2 wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<SteeringWheel>()->centre();
     f.down(0, wheel + glm::vec2(0.f, 120.f));
     f.down(1, at("Driving/Race Pedal"));
     f.frame();
@@ -134,7 +134,7 @@ TEST(HudPrefab, DesktopHostReachesCameraAndPauseByMouseAndKeys) {
     eng::Input& in = rt->service<eng::Input>();
     in.setProfile(eng::InputProfile::DesktopHost);
     eng::Store& s = rt->service<eng::Store>();
-    auto* hud = rt->find(kCam)->getComponent<HudCameraScript>();
+    auto* hud = rt->find(kCam)->getComponent<LevelHud>();
     auto press = [&](eng::Key k) {
         in.feedKey(k, true);
         rt->frame(1.f / 60.f);
@@ -187,7 +187,7 @@ TEST(HudPrefab, ButtonsStayOnScreenApartAndClearOfTheWheelOnAnyScreenShape) {
     for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(2400, 1080), glm::vec2(800, 480)}) {
         auto rt = prefabLevel(1, screen);
         std::vector<Box> boxes = buttonBoxes(*rt);
-        auto* wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<Rotation>();
+        auto* wheel = rt->find("Hud/Controls/Driving/Steering Wheel")->getComponent<SteeringWheel>();
         const eng::DrawRect& w = wheel->steeringRect; // top left origin
         glm::vec4 wheelBox{w.x, screen.y - (w.y + w.height), w.x + w.width, screen.y - w.y};
         for (size_t i = 0; i < boxes.size(); ++i) {

@@ -3,7 +3,7 @@
 #include "support/LevelDriver.h"
 #include "support/LevelRunOf.h"
 
-#include "traffic/waypoints.h"
+#include "traffic/WaypointCar.h"
 
 #include "platform/physics/BoxCollider.h"
 
@@ -34,7 +34,7 @@ TEST(LevelTraffic, Level5sEscortKeepsToTheRoadToItsEndAtAPaceATruckOvertakes) {
     ASSERT_TRUE(d.loaded) << d.rt->lastError();
     eng::SceneObject* escort = d.rt->find("Escort Truck");
     ASSERT_NE(escort, nullptr);
-    auto* drive = escort->getComponent<waypoints>();
+    auto* drive = escort->getComponent<WaypointCar>();
     ASSERT_NE(drive, nullptr);
     levelRunOf(*d.hud).begin({.timeLimit = 1e4f},
                              true); // the truck stands still; the clock must not end the level first

@@ -1,7 +1,7 @@
 #include "support/HudTestSupport.h"
 #include "support/MenuDriver.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 
 #include "platform/input/Input.h"
 
@@ -19,7 +19,7 @@ TEST_P(PauseMenuPress, ThePressThatLeavesForTheMainMenuPressesNothingThere) {
     rt->service<eng::Input>().setProfile(GetParam());
     ASSERT_TRUE(rt->loadNow("Level1"));
     testing_support::runFrames(*rt, 3);
-    rt->find("Hud/Hud Camera")->getComponent<HudCameraScript>()->pauseFunction();
+    rt->find("Hud/Hud Camera")->getComponent<LevelHud>()->pauseFunction();
     rt->frame(1.f / 60.f);
     auto& in = rt->service<eng::Input>();
     in.feedPointerDown(eng::Input::kPrimary,

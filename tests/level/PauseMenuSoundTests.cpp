@@ -1,6 +1,6 @@
 #include "support/HudTestSupport.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/render/SpriteRenderer.h"
@@ -14,7 +14,7 @@ namespace {
 TEST(PauseMenu, TheSoundSwitchIsSavedAndSilencesTheGame) {
     auto rt = hud_test::touchRuntime("DuskDrive");
     testing_support::runFrames(*rt, 3);
-    rt->find("Hud/Hud Camera")->getComponent<HudCameraScript>()->pauseFunction();
+    rt->find("Hud/Hud Camera")->getComponent<LevelHud>()->pauseFunction();
     rt->frame(1.f / 60.f);
     hud_test::Fingers f{*rt};
     glm::vec2 button = hud_test::screenOf(*rt, "Hud/Pause Menu/Sound Button", "Hud/Hud Camera");

@@ -25,7 +25,7 @@ TEST(Speedometer, NeedleAndFiguresFollowTheTrucksRoadSpeed) {
     for (Case c : {Case{0.f, 120.f, "0"}, Case{50.f, 0.f, "50"}, Case{100.f, -120.f, "100"}, Case{140.f, -120.f, "140"},
                    Case{-20.4f, 71.04f, "20"}, Case{64.6f, -35.04f, "65"}}) {
         EXPECT_NEAR(meter->needleAngle(c.speed), c.angle, 1e-3f) << c.speed;
-        truck->busSpeed = c.speed;
+        truck->speedKmh = c.speed;
         meter->update();
         EXPECT_EQ(text->text, c.figures) << c.speed;
         float z = needle.localEulerAngles().z;

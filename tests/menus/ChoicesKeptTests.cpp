@@ -56,7 +56,7 @@ TEST(ChoicesKept, TheBuyDialogIsModal) {
     ASSERT_NE(script->dialogOpen(), nullptr);
     click(*rt, "rightButton"); // under the dialog's edge or not, it must not move the showroom
     click(*rt, "backButton");
-    EXPECT_EQ(script->selectedBus, 1);
+    EXPECT_EQ(script->selectedTruck, 1);
     EXPECT_EQ(rt->sceneName(), "Truck Selection");
     click(*rt, "Unlock Dialog/Yes");
     EXPECT_EQ(s.get(key::Truck2), 1);

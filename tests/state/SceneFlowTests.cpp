@@ -3,8 +3,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "state/TimeSinceStart.h"
 #include "state/Utils.h"
-#include "state/timeSinceStart.h"
 
 #include <gtest/gtest.h>
 
@@ -93,10 +93,10 @@ TEST(Splash, FilesThatArriveEarlyEndItEarly) {
 TEST(TimeSinceStart, RecordsScaledTimeAfterTheUpdates) {
     auto rt = testing_support::makeTestRuntime();
     ASSERT_TRUE(rt->loadFromText("t", R"({"objects":[{"name":"o","components":[{"type":"timeSinceStart"}]}]})", "T"));
-    timeSinceStart::SinceTime = 0.f;
+    TimeSinceStart::SinceTime = 0.f;
     rt->time().timeScale = 0.5f;
     runFrames(*rt, 60);
-    EXPECT_NEAR(timeSinceStart::SinceTime, 0.5f, 1e-4f);
+    EXPECT_NEAR(TimeSinceStart::SinceTime, 0.5f, 1e-4f);
 }
 
 TEST(Utils, ScalesFromTheDesignScreenAndSeesTheBackKey) {

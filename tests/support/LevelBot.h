@@ -167,7 +167,7 @@ private:
         d_.input().feedPointerDown(kPedalFinger, d_.screenPointOf(button(next)));
         pedal_ = next;
     }
-    const eng::ObjectRef& button(Pedal p) const { return p == Pedal::Race ? d_.hud->raceButton : d_.hud->breakButton; }
+    const eng::ObjectRef& button(Pedal p) const { return p == Pedal::Race ? d_.hud->raceButton : d_.hud->brakeButton; }
 
     Driver& d_;
     Result r_;

@@ -5,8 +5,8 @@
 // that follows the road's centre line.
 #include "support/TestRuntime.h"
 
-#include "controls/Rotation.h"
-#include "level/HudCameraScript.h"
+#include "controls/SteeringWheel.h"
+#include "level/LevelHud.h"
 #include "level/PauseMenuScript.h"
 #include "vehicles/DriveScript.h"
 
@@ -53,7 +53,7 @@ public:
     }
 
     void bind() {
-        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        hud = rt->find("Hud Camera")->getComponent<LevelHud>();
         for (auto* o : rt->findAllWithTag("Truck")) (void)o;
         truckKey = rt->service<eng::Store>().get(key::Truck);
         // The pedals activate the chosen truck at their start: run one frame first.
@@ -61,7 +61,7 @@ public:
         truck = rt->findWithTag("Truck");
         drive = truck ? truck->getComponent<DriveScript>() : nullptr;
         for (auto& o : rt->objects())
-            if (auto* r = o->getComponent<Rotation>()) wheel = r;
+            if (auto* r = o->getComponent<SteeringWheel>()) wheel = r;
         line.clear();
         lineIndex = 0;
         if (auto* road = rt->find("Road")) {
@@ -265,7 +265,7 @@ public:
     }
     bool nearFinish() const { return lineIndex + 3 >= line.size(); }
     bool hasFinish() const { return finishPresent; }
-    float speedKmh() const { return drive ? drive->busSpeed : 0.f; }
+    float speedKmh() const { return drive ? drive->speedKmh : 0.f; }
 
     struct KeyEvent {
         long long frame;
@@ -278,10 +278,10 @@ public:
     Profile profile;
     bool loaded = false;
     int truckKey = 0;
-    HudCameraScript* hud = nullptr;
+    LevelHud* hud = nullptr;
     eng::SceneObject* truck = nullptr;
     DriveScript* drive = nullptr;
-    Rotation* wheel = nullptr;
+    SteeringWheel* wheel = nullptr;
     std::vector<glm::vec2> line;
     float roadWidth = 0.f;
     bool loop = false; // the road closes on itself

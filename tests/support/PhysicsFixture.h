@@ -82,7 +82,7 @@ struct PhysicsScene {
     // Forward speed along the truck's heading, m/s.
     float speed() const { return glm::dot(body->velocity(), truck->transform().forward()); }
     // What the game reads as its speed, from the rear right wheel's spin.
-    float busSpeed() const { return wheel[3]->radius() * 6.f * wheel[3]->rpm() * 60.f / 1000.f; }
+    float speedKmh() const { return wheel[3]->radius() * 6.f * wheel[3]->rpm() * 60.f / 1000.f; }
 
     void drive(float motor, float brake = 0.f, float steer = 0.f) {
         for (int i = 0; i < 4; ++i) {

@@ -3,8 +3,8 @@
 // on routes of marker volumes, for the traffic and vehicle tests.
 #include "support/PhysicsFixture.h"
 
-#include "level/HudCameraScript.h"
-#include "traffic/waypoints.h"
+#include "level/LevelHud.h"
+#include "traffic/WaypointCar.h"
 
 #include "platform/core/Layers.h"
 #include "platform/store/Store.h"
@@ -14,11 +14,11 @@
 #include <vector>
 
 struct TrafficScene : PhysicsScene {
-    HudCameraScript* hud = nullptr;
+    LevelHud* hud = nullptr;
 
     TrafficScene() {
         ground();
-        hud = rt->createObject("Hud Camera").addComponent<HudCameraScript>();
+        hud = rt->createObject("Hud Camera").addComponent<LevelHud>();
     }
 
     eng::Store& store() { return rt->service<eng::Store>(); }
@@ -32,10 +32,10 @@ struct TrafficScene : PhysicsScene {
         return markers;
     }
 
-    waypoints& car(const glm::vec3& at, const std::vector<eng::ObjectRef>& markers, float speed) {
+    WaypointCar& car(const glm::vec3& at, const std::vector<eng::ObjectRef>& markers, float speed) {
         eng::SceneObject* c = rt->instantiatePrefab("Traffic");
         c->transform().setPosition(at);
-        auto* w = c->getComponent<waypoints>();
+        auto* w = c->getComponent<WaypointCar>();
         w->target = markers;
         w->speed = speed;
         return *w;

@@ -32,10 +32,10 @@ Stop brakeFromTopSpeed(int model) {
     auto* body = truck->getComponent<eng::RigidBody>();
     drive->accelerator = 1.f;
     const float dt = 1.f / 60.f;
-    for (int i = 0; i < 60 * 60 && drive->busSpeed < drive->TopSpeed; ++i) rt->frame(dt);
+    for (int i = 0; i < 60 * 60 && drive->speedKmh < drive->TopSpeed; ++i) rt->frame(dt);
     Stop stop;
     stop.fromKmh = body->velocity().z * 3.6f;
-    EXPECT_GE(drive->busSpeed, drive->TopSpeed) << "truck " << model << " never reached its top speed";
+    EXPECT_GE(drive->speedKmh, drive->TopSpeed) << "truck " << model << " never reached its top speed";
     drive->accelerator = 0.f;
     drive->applyBrake();
     const float z0 = truck->transform().position().z;

@@ -1,7 +1,7 @@
 #include "support/LevelRunOf.h"
 #include "support/TestRuntime.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "vehicles/DriveScript.h"
 
 #include "platform/core/Runtime.h"
@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(rt->loadNow("TruckDriveFixture"));
         truck = rt->find("Truck");
         drive = truck->getComponent<DriveScript>();
-        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        hud = rt->find("Hud Camera")->getComponent<LevelHud>();
         body = truck->getComponent<eng::RigidBody>();
     }
     eng::Store& store() { return rt->service<eng::Store>(); }
@@ -41,7 +41,7 @@ protected:
     std::unique_ptr<eng::Runtime> rt = makeTestRuntime();
     eng::SceneObject* truck = nullptr;
     DriveScript* drive = nullptr;
-    HudCameraScript* hud = nullptr;
+    LevelHud* hud = nullptr;
     eng::RigidBody* body = nullptr;
 };
 
@@ -90,7 +90,7 @@ TEST_F(Truck, PerFrameDriveRules) {
         drive->TopSpeed = c.topSpeed;
         if (c.braking) drive->applyBrake();
         else drive->releaseBrake();
-        drive->busSpeed = c.speed;
+        drive->speedKmh = c.speed;
         frame();
         const float brake = c.braking ? mass * drive->brakeFactor : 0.f;
         for (int n : {2, 3}) EXPECT_FLOAT_EQ(wheel(n).motorTorque, c.motor) << c.what << " slot " << n;
@@ -171,7 +171,7 @@ TEST_F(Truck, SpeedWheelSpinAndRotateSpeedKey) {
     frames(90);
     const float rpm = wheel(2).rpm();
     ASSERT_GT(rpm, 10.f);
-    EXPECT_NEAR(drive->busSpeed, wheel(2).radius() * 6.f * rpm * 60.f / 1000.f, 1e-3f);
+    EXPECT_NEAR(drive->speedKmh, wheel(2).radius() * 6.f * rpm * 60.f / 1000.f, 1e-3f);
     EXPECT_NEAR(store().get(key::Rotatespeed), rpm * 6.f / 60.f, 1e-3f);
 }
 

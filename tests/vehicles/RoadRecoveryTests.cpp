@@ -1,7 +1,7 @@
 #include "support/HudTestSupport.h"
 #include "support/TestRuntime.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "run/LevelRun.h"
 #include "vehicles/RoadRecovery.h"
 
@@ -22,14 +22,14 @@ struct OnTheRoad {
     std::unique_ptr<eng::Runtime> rt = testing_support::makeTestRuntime();
     eng::SceneObject* truck = nullptr;
     RoadRecovery* recovery = nullptr;
-    HudCameraScript* hud = nullptr;
+    LevelHud* hud = nullptr;
     OnTheRoad() {
         rt->service<eng::Input>().setProfile(eng::InputProfile::DesktopHost);
         EXPECT_TRUE(rt->loadNow("Level1"));
         runFrames(*rt, 120);
         truck = rt->find("Truck1");
         recovery = truck->getComponent<RoadRecovery>();
-        hud = rt->find("Hud Camera")->getComponent<HudCameraScript>();
+        hud = rt->find("Hud Camera")->getComponent<LevelHud>();
         // Up the road for a few seconds, so that a place on it is remembered.
         rt->service<eng::Input>().feedKey(eng::keys::Up, true);
         runFrames(*rt, 180);

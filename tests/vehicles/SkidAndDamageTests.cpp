@@ -1,7 +1,7 @@
 #include "support/LevelRunOf.h"
 #include "support/TrafficScene.h"
 
-#include "traffic/DestroyObj.h"
+#include "traffic/TimedRemoval.h"
 #include "vehicles/CarDamage.h"
 #include "vehicles/Cargo.h"
 #include "vehicles/SkidMarks.h"
@@ -80,7 +80,7 @@ TEST(SkidMarks, ALongSkidLeavesAContinuousStripThatIsGoneTwoSecondsLater) {
     // Marks fade as they age and none outlives 2 s of game time.
     float oldest = 0.f;
     for (auto& o : s.rt->objects())
-        if (auto* d = o->getComponent<DestroyObj>(); d && o->name() == "Mark") oldest = std::max(oldest, d->age());
+        if (auto* d = o->getComponent<TimedRemoval>(); d && o->name() == "Mark") oldest = std::max(oldest, d->age());
     EXPECT_LE(oldest, SkidEffect::kMarkLifetime);
     s.step(int(SkidEffect::kMarkLifetime / PhysicsScene::kDt) + 2);
     EXPECT_TRUE(s.markMeshes().empty());
@@ -97,7 +97,7 @@ TEST(SkidMarks, AVehicleHasOneSkidVoiceThatFollowsTheSlip) {
     for (eng::PhysicsWheel* w : s.wheel) {
         auto* m = w->object().getComponent<SkidMarks>();
         if (!m) m = w->object().addComponent<SkidMarks>();
-        m->skidSound.reset(&sound);
+        m->skidClip.reset(&sound);
     }
     auto& audio = s.rt->service<eng::Audio>();
     auto skidVoices = [&] {

@@ -1,10 +1,10 @@
 #include "support/LevelRunOf.h"
 #include "support/TestRuntime.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "vehicles/DriveScript.h"
+#include "vehicles/SelfDrivingTruck.h"
 #include "vehicles/TrailerHitch.h"
-#include "vehicles/driveAuto.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
@@ -96,7 +96,7 @@ TEST(Trailer, ALoadThatTouchesTheRoadEndsTheLevelOneSecondLater) {
     eng::SceneObject& loose = s.find("Loose Load");
     eng::SceneObject& crash = loose.transform().find("Crash")->object();
     loose.setActive(true);
-    auto* hud = s.find("Hud Camera").getComponent<HudCameraScript>();
+    auto* hud = s.find("Hud Camera").getComponent<LevelHud>();
     eng::SceneObject& carried = s.load.transform().find("Crash")->object();
     const std::string scene = s.rt->sceneName();
     double touched = -1, ended = -1;
@@ -121,14 +121,14 @@ TEST(AutoTruck, DrivesToTheEndAndStopsEveryAutoTruck) {
     Scene s("AutoTruckFixture");
     eng::SceneObject& lead = s.find("Lead");
     eng::SceneObject& follower = s.find("Follower");
-    auto* drive = lead.getComponent<driveAuto>();
+    auto* drive = lead.getComponent<SelfDrivingTruck>();
     s.run(0.1f);
     EXPECT_EQ(s.store().get(key::stop), 1);
     EXPECT_FALSE(s.find("Start").activeSelf()) << "the probe hides the start marker below";
     float topSeen = 0.f;
     for (int i = 0; i < 60 * 30 && s.store().get(key::stop) == 1; ++i) {
         s.run(kFrame);
-        topSeen = std::max(topSeen, drive->busSpeed);
+        topSeen = std::max(topSeen, drive->speedKmh);
     }
     ASSERT_EQ(s.store().get(key::stop), 0) << "never reached the end, at z " << lead.transform().position().z;
     // Stopped by its bumper touching the end marker or by the probe over it.
@@ -140,8 +140,8 @@ TEST(AutoTruck, DrivesToTheEndAndStopsEveryAutoTruck) {
     auto* followerBody = follower.getComponent<eng::RigidBody>();
     const float rolling = glm::length(followerBody->velocity());
     s.run(3.f);
-    EXPECT_FALSE(follower.getComponent<driveAuto>()->raceOn);
-    EXPECT_EQ(follower.getComponent<driveAuto>()->GetCollider(2)->motorTorque, 0.f);
+    EXPECT_FALSE(follower.getComponent<SelfDrivingTruck>()->raceOn);
+    EXPECT_EQ(follower.getComponent<SelfDrivingTruck>()->GetCollider(2)->motorTorque, 0.f);
     EXPECT_LT(glm::length(followerBody->velocity()), rolling);
     EXPECT_LT(std::abs(lead.transform().position().x), 0.5f) << "it steered without being asked";
 }

@@ -1,6 +1,6 @@
 #include "support/HudTestSupport.h"
 
-#include "level/HudCameraScript.h"
+#include "level/LevelHud.h"
 #include "vehicles/DriveScript.h"
 #include "vehicles/EngineSound.h"
 
@@ -28,7 +28,7 @@ struct Dusk {
     }
     eng::Store& store() { return rt->service<eng::Store>(); }
     DriveScript* truck() { return rt->find("Truck1")->getComponent<DriveScript>(); }
-    HudCameraScript* hud() { return rt->find("Hud/Hud Camera")->getComponent<HudCameraScript>(); }
+    LevelHud* hud() { return rt->find("Hud/Hud Camera")->getComponent<LevelHud>(); }
     glm::vec2 at(const std::string& button) { return screenOf(*rt, "Hud/Controls/" + button, "Hud/Hud Camera"); }
     bool hornSounds() {
         auto clips = rt->service<eng::Audio>().playingClips();
@@ -109,7 +109,7 @@ TEST(EngineNote, PitchRisesWithSpeedAndTheGearStartsTheEngine) {
     for (int second = 0; second < 6; ++second) {
         f.frame(60);
         float now = engine->currentPitch();
-        EXPECT_GT(now, last) << "second " << second << " at " << d.truck()->busSpeed;
+        EXPECT_GT(now, last) << "second " << second << " at " << d.truck()->speedKmh;
         last = now;
     }
     EXPECT_GT(last, idle * 1.8f);

@@ -149,8 +149,12 @@ int main(int argc, char** argv) {
             for (auto& e : unboundOperations(ops, find)) errors.push_back(e);
         failed += report("prefabs/" + name + ".json", root != nullptr, errors);
     }
+    // A file may name a type by its class name: it counts as its data name.
+    std::set<std::string> usedDataNames;
+    for (const auto& type : usedTypes)
+        if (const eng::TypeInfo* info = eng::TypeRegistry::instance().find(type)) usedDataNames.insert(info->name);
     for (const auto& type : eng::TypeRegistry::instance().names())
-        if (!usedTypes.count(type)) std::printf("unused type  %s\n", type.c_str());
+        if (!usedDataNames.count(type)) std::printf("unused type  %s\n", type.c_str());
     std::printf("scenecheck: %d scenes, %d prefabs, %d failed\n", scenes, prefabs, failed);
     return failed ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 #include "app/web/WebProbe.h"
 
-#include "controls/Rotation.h"
+#include "controls/SteeringWheel.h"
 #include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
@@ -100,7 +100,7 @@ const char* WebProbe::screenPoint(const char* name) {
     if (!o) return reply(nullptr);
     glm::vec2 screen = rt.service<eng::Device>().screenSize();
     // The steering wheel draws itself in screen space about its centre; its radius comes third.
-    if (auto* wheel = o->getComponent<Rotation>()) {
+    if (auto* wheel = o->getComponent<SteeringWheel>()) {
         nlohmann::json p = toCss(rt, wheel->centre());
         glm::vec2 css(eng::browser::canvasCssSize());
         const glm::vec2 window = rt.service<eng::Device>().letterbox().window;

@@ -265,9 +265,10 @@ template <class T> unsigned overriddenCallbacks() {
 #undef ENG_OVERRIDES
 } // namespace detail
 
-template <class T, class Describe> bool TypeRegistry::add(const char* name, Describe describe) {
+template <class T, class Describe> bool TypeRegistry::add(const char* name, const char* className, Describe describe) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
+    info->className = className;
     info->type = std::type_index(typeid(T));
     info->callbacks = detail::overriddenCallbacks<T>();
     info->create = [] { return std::unique_ptr<Component>(new T()); };

@@ -37,7 +37,8 @@ constexpr unsigned FixedUpdate = 1, Update = 2, LateUpdate = 4, ScreenDraw = 8, 
 }
 
 struct TypeInfo {
-    std::string name;
+    std::string name;      // the data name scene files and saves use
+    std::string className; // the C++ class, which the registry also answers to
     unsigned callbacks = callbacks::All;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;

@@ -2,6 +2,9 @@
 
 #include "platform/core/Component.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace eng {
 
 TypeRegistry& TypeRegistry::instance() {
@@ -10,8 +13,9 @@ TypeRegistry& TypeRegistry::instance() {
 }
 
 const TypeInfo* TypeRegistry::find(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second.get();
+    if (auto it = byName_.find(name); it != byName_.end()) return it->second.get();
+    auto it = byClassName_.find(name);
+    return it == byClassName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::find(std::type_index t) const {
@@ -29,9 +33,22 @@ std::vector<std::string> TypeRegistry::names() const {
     return out;
 }
 
+// Two types under one name would make a scene load the wrong one: a fault
+// of the program, found as it starts.
+void TypeRegistry::claim(const std::string& name, const TypeInfo& info) const {
+    const TypeInfo* holder = find(name);
+    if (!holder || holder->type == info.type) return;
+    std::fprintf(stderr, "component type name '%s' of %s is already %s's\n", name.c_str(), info.className.c_str(),
+                 holder->className.c_str());
+    std::abort();
+}
+
 TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
     TypeInfo* raw = info.get();
+    claim(raw->name, *raw);
+    if (raw->className != raw->name) claim(raw->className, *raw);
     byType_[raw->type] = raw;
+    if (raw->className != raw->name) byClassName_[raw->className] = raw;
     byName_[raw->name] = std::move(info);
     return *raw;
 }

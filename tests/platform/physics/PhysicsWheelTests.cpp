@@ -60,11 +60,11 @@ TEST(PhysicsWheel, ASpeedLimitThatCutsTorqueHoldsTheSpeed) {
     s.step(kPerSecond);
     float lowest = 1e9f, highest = -1e9f;
     for (int i = 0; i < 30 * kPerSecond; ++i) {
-        s.drive(s.busSpeed() > 60.f ? 0.f : 1500.f);
+        s.drive(s.speedKmh() > 60.f ? 0.f : 1500.f);
         s.step();
         if (i > 20 * kPerSecond) {
-            lowest = std::min(lowest, s.busSpeed());
-            highest = std::max(highest, s.busSpeed());
+            lowest = std::min(lowest, s.speedKmh());
+            highest = std::max(highest, s.speedKmh());
         }
     }
     EXPECT_GT(lowest, 56.f);

@@ -1,0 +1,425 @@
+#include "level/LevelHud.h"
+
+#include "cameras/SmoothFollowLevel.h"
+#include "monetisation/AdMediator.h"
+#include "monetisation/AdsMgr.h"
+#include "run/LevelRun.h"
+#include "vehicles/DriveScript.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/device/Device.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/UiText.h"
+#include "platform/store/Store.h"
+#include "platform/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+void LevelHud::describe(eng::TypeBuilder<LevelHud>& t) {
+    t.field("HudCamera", &LevelHud::HudCamera)
+        .field("pauseButton", &LevelHud::pauseButton)
+        .field("hornButton", &LevelHud::hornButton)
+        .field("lightButton", &LevelHud::lightButton)
+        .field("cameraButton", &LevelHud::cameraButton)
+        .field("startButtonHelp", &LevelHud::startButtonHelp)
+        .field("startButton", &LevelHud::startButton)
+        .field("raceButton", &LevelHud::raceButton)
+        .field("breakButton", &LevelHud::brakeButton)
+        .field("gearButton", &LevelHud::gearButton)
+        .field("timeBar", &LevelHud::timeBar)
+        .field("timeText", &LevelHud::timeText)
+        .field("Altitude", &LevelHud::Altitude)
+        .field("progressBar", &LevelHud::progressBar)
+        .field("lifesNumber", &LevelHud::livesCounter)
+        .field("objectiveDialog", &LevelHud::objectiveDialog)
+        .field("objectiveText", &LevelHud::objectiveText)
+        .field("levelStrip", &LevelHud::levelStrip)
+        .field("RedPoint", &LevelHud::RedPoint)
+        .field("GrabPoint", &LevelHud::GrabPoint)
+        .field("GreenSign", &LevelHud::GreenSign)
+        .field("DropSign", &LevelHud::DropSign)
+        .field("Attached", &LevelHud::Attached)
+        .field("insideView", &LevelHud::insideView)
+        .field("outsideView", &LevelHud::outsideView)
+        .field("pauseMenu", &LevelHud::pauseMenu)
+        .field("pauseMainMenuButton", &LevelHud::pauseMainMenuButton)
+        .field("pauseRestartButton", &LevelHud::pauseRestartButton)
+        .field("pauseResumeButton", &LevelHud::pauseResumeButton)
+        .field("hudObj", &LevelHud::hudObj)
+        .field("OutSideCamera", &LevelHud::OutSideCamera)
+        .field("OutSideCamera1", &LevelHud::OutSideCamera1)
+        .field("InSideCamera1", &LevelHud::InSideCamera1)
+        .field("InSideCamera2", &LevelHud::InSideCamera2)
+        .field("InSideCamera3", &LevelHud::InSideCamera3)
+        .field("InSideCamera4", &LevelHud::InSideCamera4)
+        .field("hudControls", &LevelHud::hudControls)
+        .field("Mirror", &LevelHud::Mirror)
+        .field("insideCamera", &LevelHud::insideCamera)
+        .field("outsideCameraNo", &LevelHud::outsideCameraNo)
+        .field("direction", &LevelHud::direction)
+        .op("pauseBtnFun", &LevelHud::pauseBtnFun)
+        .op("pauseFunction", &LevelHud::pauseFunction)
+        .op("resumeFunction", &LevelHud::resumeFunction)
+        .op("CameraFun", &LevelHud::cycleCamera)
+        .op("switchCameraFunction", &LevelHud::switchCameraFunction)
+        .op("switchOutsideCameraFunction", &LevelHud::switchOutsideCameraFunction)
+        .op("HelpFun", &LevelHud::HelpFun)
+        .op("lightFunction", &LevelHud::lightFunction)
+        .op("playBusSound", &LevelHud::playBusSound)
+        .op("stopBusSound", &LevelHud::stopBusSound)
+        .op("showObjectiveBar", &LevelHud::showObjectiveBar)
+        .op("hideObjectiveBar", &LevelHud::hideObjectiveBar)
+        .op("showProgressBar", &LevelHud::showProgressBar)
+        .op("startFunction", &LevelHud::startFunction)
+        .op("playHorn", &LevelHud::playHorn)
+        .op("stopHorn", &LevelHud::stopHorn)
+        .op("playBreakSound", &LevelHud::playBreakSound)
+        .op("playCrashSound", &LevelHud::playCrashSound)
+        .op("playLightSound", &LevelHud::playLightSound)
+        .op("playBusStart", &LevelHud::playBusStart);
+}
+ENG_REGISTER_COMPONENT(LevelHud, "HudCameraScript");
+
+namespace {
+
+void setActive(const eng::ObjectRef& o, bool active) {
+    if (o) o->setActive(active);
+}
+
+void setText(const eng::ObjectRef& o, const std::string& text) {
+    if (!o) return;
+    if (auto* mesh = o->getComponent<eng::TextMesh>()) mesh->text = text;
+}
+
+// A float in its shortest form that reads back the same: 228 prints as "228".
+std::string shortestFloat(float v) {
+    char buf[32];
+    // Fewest decimals first; printf rather than to_chars, which the browser's C++ library lacks for floats.
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        if (std::snprintf(buf, sizeof buf, "%.*f", decimals, double(v)) >= int(sizeof buf)) break;
+        if (std::strtof(buf, nullptr) == v) return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
+}
+
+// A one-second slide of a HUD object within its parent.
+eng::TweenOptions slide(eng::Ease ease, float delay) {
+    return {.time = 1.f, .delay = delay, .ease = ease, .local = true};
+}
+
+} // namespace
+
+void LevelHud::start() {
+    eng::Store& s = store();
+    setActive(Attached, false);
+    s.set(key::cam, 0);
+    // A traffic crash leaves this set; a restarted level must not begin with idle traffic frozen.
+    s.set(key::pausetouch, 0);
+
+    // A scene that gives no rules of its own plays by the default ones.
+    if (!run().begun()) run().begin(LevelRules{}, s.get(key::Level) >= 6);
+
+    smoothFollowScript.reset(OutSideCamera ? OutSideCamera->getComponent<SmoothFollowLevel>() : nullptr);
+    selectTruck();
+
+    setText(objectiveText, " " + shortestFloat(run().timeLimit()) + " Sec");
+
+    if (levelStrip) {
+        if (auto* sprite = levelStrip->getComponent<eng::SpriteRenderer>())
+            sprite->setSprite("2D/LevelSelection/Levels Text/l" + std::to_string(s.get(key::Level)));
+        tweens().moveTo(*levelStrip, {.x = 0.f}, slide(eng::Ease::OutBack, 1.f));
+        runtime().destroy(levelStrip.get(), 4.f);
+    }
+
+    // Made once: every resume hands the same pair to the bridge.
+    eng::Runtime* rt = &runtime();
+    onResumeAdShown_ = [rt] { rt->time().timeScale = 0.f; };
+    onResumeAdClosed_ = [rt] { rt->time().timeScale = 1.f; };
+}
+
+LevelRun& LevelHud::run() const {
+    return runtime().service<LevelRun>();
+}
+
+void LevelHud::selectTruck() {
+    // A level holds one truck per model; the HUD drives the one the player chose.
+    eng::SceneObject* chosen = run().playerVehicle();
+    Truck.reset(chosen);
+    driveScript.reset(chosen ? chosen->getComponent<DriveScript>() : nullptr);
+}
+
+void LevelHud::update() {
+    // The driving controls show while the truck is in the player's hands.
+    if (driveScript) setActive(hudControls, !run().halted(Halt::OutOfHands));
+    levelOneHints();
+    handleTouches();
+    updateHorn();
+    showRun();
+}
+
+void LevelHud::showRun() {
+    const LevelRun& r = run();
+    // The share passes 1 whenever the countdown runs while the run timer
+    // stands; the bar itself stays inside its frame.
+    float share = r.timeShare();
+    float bar = share > 0.f ? std::min(share, 1.f) : 0.f;
+    if (timeBar) timeBar->transform().setLocalScale({bar, 1.f, 1.f});
+    if (livesShown_ >= 0 && r.lives() < livesShown_) pulseLives();
+    livesShown_ = r.lives();
+    setText(livesCounter, " x " + std::to_string(r.lives()));
+    if (timeText) timeText->text = " " + std::to_string(int(r.countdown()));
+    if (r.obstacleHits() > 0) setActive(Mirror, true);
+    if (Altitude && Altitude->object().activeInHierarchy()) {
+        // The height under the sensor in whole metres, as the world measures them.
+        int metres = std::max(0, int(store().get(key::raydis)));
+        Altitude->text = " " + std::to_string(metres) + " m";
+    }
+}
+
+void LevelHud::pulseLives() {
+    if (!livesCounter) return;
+    // Two pulses, as long as the run's guard against losing the next life.
+    const float sizes[] = {0.2f, 0.1f, 0.2f, 0.1f};
+    for (int i = 0; i < 4; ++i)
+        tweens().scaleTo(*livesCounter, {sizes[i], sizes[i]},
+                         {.time = 0.3f, .delay = 0.3f * float(i), .ease = eng::Ease::InBack});
+}
+
+void LevelHud::levelOneHints() {
+    eng::Store& s = store();
+    if (s.get(key::Level) == 1) {
+        if (s.get(key::selection) == 1) raiseHint(key::selection, RedPoint, 7.f, 13.f, 2);
+        if (s.get(key::grab) == 1) raiseHint(key::grab, GrabPoint, 1.f, 6.f, 0);
+        if (s.get(key::GreenSign) == 1) raiseHint(key::GreenSign, GreenSign, 3.f, 6.f, 0);
+        if (s.get(key::Drop) == 1) raiseHint(key::Drop, DropSign, 1.f, 6.f, 0);
+    }
+    setActive(Attached, s.get(key::attached) == 1);
+}
+
+void LevelHud::raiseHint(key::Int flag, eng::ObjectRef& sign, float delay, float lifetime, int after) {
+    if (sign) {
+        tweens().moveTo(*sign, {.y = 0.8f}, slide(eng::Ease::OutBack, delay));
+        runtime().destroy(sign.get(), lifetime);
+    }
+    store().set(flag, after);
+}
+
+void LevelHud::handleTouches() {
+    // Every finger reaches every button (the mouse is a finger too): a press
+    // acts on began, the other buttons on a lift over them.
+    const eng::Input& in = input();
+    for (int i = 0; i < in.touchCount(); ++i) {
+        touch = in.touch(i);
+        bool onButton = spriteButtonHit(HudCamera.get(), touch.position, myRay, hit);
+        if (touch.phase == eng::TouchPhase::Began && onButton) touchBegan(hit, touch.fingerId);
+        if (touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Cancelled)
+            touchEnded(onButton ? hit : ButtonHit{}, touch.fingerId, touch.phase == eng::TouchPhase::Ended);
+    }
+}
+
+eng::TweenSystem& LevelHud::tweens() const {
+    return runtime().service<eng::TweenSystem>();
+}
+
+void LevelHud::setButtonSprite(const eng::ObjectRef& button, const char* path) {
+    if (!button) return;
+    if (auto* sprite = button->getComponent<eng::SpriteRenderer>()) sprite->setSprite(path);
+}
+
+void LevelHud::touchBegan(const ButtonHit& h, int finger) {
+    if (h.is(raceButton)) {
+        raceFingers_.press(finger);
+        if (driveScript) setActive(startButtonHelp, driveScript->engineStart == 0.f);
+        setPedalPressed(raceButton, "2D/GamePlay/Race1", true);
+        if (driveScript) {
+            driveScript->accelerator = direction;
+            driveScript->raceOn = true;
+        }
+    }
+    if (h.is(brakeButton)) {
+        brakeFingers_.press(finger);
+        setPedalPressed(brakeButton, "2D/GamePlay/Break1", true);
+        if (driveScript) driveScript->applyBrake();
+    }
+    if (h.is(hornButton)) hornFingers_.press(finger);
+}
+
+void LevelHud::touchEnded(const ButtonHit& h, int finger, bool lifted) {
+    // Neutral, forward, reverse, neutral: the new gear reaches the truck at
+    // the next press of the race pedal.
+    if (lifted && h.is(gearButton)) setGear(direction == 0.f ? 1.f : direction == 1.f ? -1.f : 0.f);
+    if (lifted && h && !run().halted()) releaseHandler(h);
+    // Seen even while the pause hides the pedals, so a pedal let go of
+    // during the pause does not drive on after it.
+    if (raceFingers_.lift(finger)) releaseRace();
+    if (brakeFingers_.lift(finger)) releaseBrake();
+    hornFingers_.lift(finger);
+}
+
+void LevelHud::setGear(float gear) {
+    direction = gear;
+    if (driveScript) driveScript->gear = gear;
+    setButtonSprite(gearButton, gear == 1.f    ? "2D/GamePlay/Gear1"
+                                : gear == -1.f ? "2D/GamePlay/Gear3"
+                                               : "2D/GamePlay/Gear2");
+}
+
+void LevelHud::setPedalPressed(const eng::ObjectRef& pedal, const char* sprite, bool pressed) {
+    setButtonSprite(pedal, sprite);
+    // A held pedal shows faint under the finger.
+    if (auto* s = pedal ? pedal->getComponent<eng::SpriteRenderer>() : nullptr)
+        s->color = glm::vec4(1.f, 1.f, 1.f, pressed ? 0.1f : 1.f);
+}
+
+void LevelHud::releaseRace() {
+    raceFingers_.clear();
+    setPedalPressed(raceButton, "2D/GamePlay/Race", false);
+    if (driveScript) {
+        driveScript->accelerator = 0.f;
+        driveScript->raceOn = false;
+    }
+}
+
+void LevelHud::releaseBrake() {
+    brakeFingers_.clear();
+    setPedalPressed(brakeButton, "2D/GamePlay/Break", false);
+    if (driveScript) driveScript->releaseBrake();
+}
+
+void LevelHud::releaseHandler(const ButtonHit& h) {
+    if (h.is(pauseButton)) pauseFunction();
+    if (h.is(lightButton)) lightFunction();
+}
+
+void LevelHud::updateHorn() {
+    bool paused = pauseMenu && pauseMenu->activeSelf();
+    bool wanted = (hornFingers_.held() || hornKeyHeld) && !paused;
+    if (wanted) playHorn();
+    else if (hornOn_) stopHorn();
+}
+
+void LevelHud::playHorn() {
+    // Not while the truck is out of the player's hands (intro, trigger volume).
+    if (store().get(key::hornStart) != 1) {
+        if (hornOn_) stopHorn();
+        return;
+    }
+    hornOn_ = true;
+    if (driveScript) driveScript->soundHorn(true);
+}
+
+void LevelHud::stopHorn() {
+    hornOn_ = false;
+    if (driveScript) driveScript->soundHorn(false);
+}
+
+void LevelHud::pauseBtnFun() {
+    pauseFunction();
+    if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
+    eng::Store& s = store();
+    s.set(key::up, 0.f);
+    s.set(key::leftright, 0.f);
+    s.set(key::frwrdrev, 0.f);
+}
+
+void LevelHud::pauseFunction() {
+    if (AdsMgr* ads = AdsMgr::ins.get()) {
+        ads->RequestWaterFallPatchAd(AdsMgr::m_PatchAdParam1);
+        ads->RequestNativeInterstitialAd2();
+    }
+    // The pedals stay as the fingers hold them; the horn stops with the menu.
+    hornFingers_.clear();
+    run().setHalt(Halt::Menu, true);
+    setActive(hudObj, false);
+    setActive(pauseMenu, true);
+    runtime().time().timeScale = 0.f;
+}
+
+void LevelHud::resumeFunction() {
+    runtime().time().timeScale = 1.f;
+    store().set(key::pausetouch, 0);
+    run().setHalt(Halt::Menu, false);
+    setActive(hudObj, true);
+    setActive(pauseMenu, false);
+    if (AdsMgr* ads = AdsMgr::ins.get()) ads->RequestNativeInterstitialAd2(onResumeAdShown_, onResumeAdClosed_);
+}
+
+void LevelHud::cycleCamera() {
+    switchCameraFunction();
+}
+
+void LevelHud::switchCameraFunction() {
+    if (!insideCamera) return;
+    eng::Store& s = store();
+    int cam = s.get(key::cam);
+    // The four follow views, then the cab; the event view (4) is left alone:
+    // no switching inside a trigger volume or after the finish.
+    if (cam >= 0 && cam <= 2) s.set(key::cam, cam + 1);
+    else if (cam == 3) s.set(key::cam, key::kCabView);
+    else if (cam == key::kCabView) s.set(key::cam, 0);
+}
+
+void LevelHud::switchOutsideCameraFunction() {
+    if (outsideCameraNo == 1) {
+        setActive(OutSideCamera, true);
+        setActive(OutSideCamera1, false);
+        outsideCameraNo = 0;
+    } else if (outsideCameraNo == 0) {
+        setActive(OutSideCamera, false);
+        setActive(OutSideCamera1, true);
+        outsideCameraNo = 1;
+    }
+}
+
+void LevelHud::HelpFun() {
+    store().set(key::help, 1);
+}
+
+void LevelHud::lightFunction() {
+    lightsOn = lightsOn == 0 ? 1 : 0;
+    if (driveScript) driveScript->setHeadLights(lightsOn == 1);
+}
+
+void LevelHud::playBusSound() {
+    if (!Truck) return;
+    if (auto* audio = Truck->getComponent<eng::AudioSource>()) audio->play();
+}
+
+void LevelHud::stopBusSound() {
+    if (!Truck) return;
+    if (auto* audio = Truck->getComponent<eng::AudioSource>()) audio->stop();
+}
+
+void LevelHud::showObjectiveBar() {
+    if (!objectiveDialog) return;
+    float y = objectiveDialog->transform().localPosition().y;
+    eng::TweenOptions up = slide(eng::Ease::OutBack, 0.f);
+    up.onComplete = "hideObjectiveBar";
+    up.onCompleteTarget.reset(&object());
+    // Down from above the screen, so it never covers the truck or the speedometer.
+    tweens().moveTo(*objectiveDialog, {.y = y - 5.f}, up);
+}
+
+void LevelHud::hideObjectiveBar() {
+    if (!objectiveDialog) return;
+    float y = objectiveDialog->transform().localPosition().y;
+    tweens().moveTo(*objectiveDialog, {.y = y + 5.f}, slide(eng::Ease::InBack, 1.f));
+}
+
+void LevelHud::showProgressBar() {
+    if (!progressBar) return;
+    progressBar->setActive(true);
+    progressBar->sendMessage("play", "ShowProgress");
+}
+
+void LevelHud::onFocus(bool) {
+    // Pausing on a lost focus is LevelPause's.
+    if (device().platformCode() == eng::platform::Android) AdMediator::showInterstitial();
+}
