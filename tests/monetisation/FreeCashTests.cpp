@@ -1,7 +1,7 @@
 #include "support/AdsTestSupport.h"
 #include "support/MenuDriver.h"
 
-#include "controls/BtnScript.h"
+#include "ui/BtnScript.h"
 
 #include "monetisation/DateTime.h"
 #include "monetisation/FreeCashScript.h"

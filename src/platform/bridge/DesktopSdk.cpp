@@ -50,7 +50,9 @@ bool isInitMethod(const std::string& m) {
 }
 
 bool isLoggedOnly(const std::string& m) {
-    return m == "pay" || m == "verified" || m == "jump" || m == "tdEvent" || m == "getWaterFallSetting";
+    // No store on the desktop: "openStorePage" opens nothing and answers so.
+    return m == "pay" || m == "verified" || m == "jump" || m == "tdEvent" || m == "getWaterFallSetting" ||
+           m == "openStorePage";
 }
 
 std::string describe(const NativeArg& a) {
