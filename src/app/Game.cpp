@@ -8,6 +8,7 @@
 #include "app/StopSignal.h"
 #include "replay/RunRecorder.h"
 #include "state/SoundSetting.h"
+#include "state/VibrationSetting.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
@@ -66,6 +67,7 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     runtime->service<eng::Store>().setFile(data + "/save.json");
     runtime->service<RunRecorder>();
     SoundSetting::apply(*runtime);
+    VibrationSetting::apply(*runtime);
     eng::DesktopNative::install(*runtime, data + "/sdk.json")
         .setDialogLook({.quitPanel = "2D/Panels/QuitDialog",
                         .privacyPanel = "2D/Panels/Privacy",

@@ -206,14 +206,14 @@ void buttons(Output& out, const Text& text) {
         const char* name;
         const char* glyph;
         Color col;
-    } icons[] = {{"Pause", "pause", orange},  {"Camera", "camera", blue},     {"Light", "light", yellow},
-                 {"Horn", "horn", orange},    {"Play", "play", green},        {"Back", "back", blue},
-                 {"Next", "next", green},     {"Restart", "restart", orange}, {"Menu", "home", blue},
-                 {"Resume", "play", green},   {"Close", "close", red},        {"FreeCash", "gift", orange},
-                 {"Left", "left", blue},      {"Right", "right", blue},       {"Climb", "up", green},
-                 {"Descend", "down", orange}, {"Rate", "star", orange},       {"More", "gift", green},
-                 {"Mail", "mail", blue},      {"Privacy", "lock", blue},      {"SoundOn", "sound", green},
-                 {"SoundOff", "mute", red}};
+    } icons[] = {{"Pause", "pause", orange},  {"Camera", "camera", blue},        {"Light", "light", yellow},
+                 {"Horn", "horn", orange},    {"Play", "play", green},           {"Back", "back", blue},
+                 {"Next", "next", green},     {"Restart", "restart", orange},    {"Menu", "home", blue},
+                 {"Resume", "play", green},   {"Close", "close", red},           {"FreeCash", "gift", orange},
+                 {"Left", "left", blue},      {"Right", "right", blue},          {"Climb", "up", green},
+                 {"Descend", "down", orange}, {"Rate", "star", orange},          {"More", "gift", green},
+                 {"Mail", "mail", blue},      {"Privacy", "lock", blue},         {"SoundOn", "sound", green},
+                 {"SoundOff", "mute", red},   {"VibrationOn", "vibrate", green}, {"VibrationOff", "still", red}};
     for (const Icon& i : icons)
         for (bool pressed : {false, true}) {
             Canvas c(128, 128);

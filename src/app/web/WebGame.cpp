@@ -5,6 +5,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenDraw.h"
 #include "platform/render/Window.h"
@@ -86,6 +87,11 @@ bool WebGame::start() {
         },
         this);
     runtime_->service<eng::ScreenDraw>();
+    // A jolt shakes the phone, and a pad held to the computer.
+    runtime_->service<eng::Device>().rumble = [] {
+        const bool phone = eng::browser::vibrate(kJoltMilliseconds);
+        return eng::rumbleGamepads() || phone;
+    };
     auto& renderer = runtime_->addService(std::make_unique<eng::Renderer>(*runtime_, [this] { window_->swap(); }));
     renderer_ = &renderer;
     chooseScale_ = !applyGraphicsSettings(*runtime_, renderer, options_);

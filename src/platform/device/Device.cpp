@@ -7,6 +7,7 @@
 namespace eng {
 
 void Device::vibrate() {
+    if (!vibrationOn_) return;
     ++vibrations_;
     if (rumble && rumble()) return;
     runtime_.log().info("vibrate (no vibration device)");

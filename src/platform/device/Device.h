@@ -53,10 +53,13 @@ public:
     float contentProgress() const { return contentProgress_; }
     void setContentProgress(float share) { contentProgress_ = share; }
 
-    // A short vibration: a gamepad's rumble where one is present, else a logged no-op.
+    // A short vibration: a gamepad's rumble or the phone's vibration where the
+    // device has one, else a logged no-op; nothing while switched off.
     void vibrate();
-    std::function<bool()> rumble; // set by the window layer; true when a pad rumbled
+    std::function<bool()> rumble; // set by the window layer; true when a pad or the phone shook
     int vibrations() const { return vibrations_; }
+    void setVibrationOn(bool on) { vibrationOn_ = on; }
+    bool vibrationOn() const { return vibrationOn_; }
 
     void quit();
 
@@ -76,6 +79,7 @@ private:
     glm::vec2 display_{0.f};
     Orientation orientation_ = Orientation::LandscapeLeft;
     int vibrations_ = 0;
+    bool vibrationOn_ = true;
     Clock clock_;
     std::function<int(std::chrono::system_clock::time_point)> offset_;
 };
