@@ -23,10 +23,19 @@ namespace {
 // height at which the hook first touched its volume.
 constexpr float kHookDrop = 3.4f;
 
+// Three pilots: a slow first flight that still beats the clock, a careful
+// one that earns two stars and a quick one that earns three.
+enum class Pace { Slow, Careful, Quick };
+
 struct Case {
     int level;
     eng::InputProfile profile;
+    Pace pace;
 };
+
+const char* paceName(Pace p) {
+    return p == Pace::Slow ? "Slow" : p == Pace::Careful ? "Careful" : "Quick";
+}
 
 class HelicopterLevel : public testing::TestWithParam<Case> {};
 
@@ -37,6 +46,11 @@ TEST_P(HelicopterLevel, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesT
     ASSERT_NE(f.heli, nullptr);
     HeliPilot pilot(f);
     pilot.touch = c.profile == eng::InputProfile::Touch;
+    if (c.pace == Pace::Slow) pilot.cruise = 0.25f;
+    if (c.pace == Pace::Quick) pilot.cruise = 0.5f, pilot.lateBraking = 0.07f;
+    // How still it waits over the load and the zone before it goes down: a
+    // quick pilot starts down while still drifting in.
+    const float settle = c.pace == Pace::Quick ? 4.f : 1.f;
     f.run(1); // the HUD places its buttons
     auto* hud = f.rt->find("Hud Camera")->getComponent<LevelHud>();
     const float limit = levelRunOf(*hud).countdown();
@@ -48,7 +62,8 @@ TEST_P(HelicopterLevel, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesT
 
     // Take off and fly over the load, then let the hook down into its volume.
     const glm::vec3 over = pickUp + glm::vec3(0.f, 14.f, 0.f);
-    while (pilot.frame < kMaxFrames && pilot.flying() && !(pilot.distanceTo(over) < 1.f && pilot.speed() < 0.02f))
+    while (pilot.frame < kMaxFrames && pilot.flying() &&
+           !(pilot.distanceTo(over) < settle && pilot.speed() < 0.02f * settle))
         pilot.toward(over, true);
     // Just into the top of the load's volume, so that the hook-up comes at the end of a slow descent.
     const glm::vec3 reach = pickUp + glm::vec3(0.f, kHookDrop + 4.8f, 0.f);
@@ -68,7 +83,8 @@ TEST_P(HelicopterLevel, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesT
                s.y < 0.92f * screen.y;
     };
     int carried = 0, loadOut = 0, zoneOut = 0;
-    while (pilot.frame < kMaxFrames && pilot.flying() && !(pilot.distanceTo(above) < 1.5f && pilot.speed() < 0.02f)) {
+    while (pilot.frame < kMaxFrames && pilot.flying() &&
+           !(pilot.distanceTo(above) < 1.5f * settle && pilot.speed() < 0.02f * settle)) {
         pilot.toward(above, true);
         ASSERT_TRUE(joint->hooked()) << "lost the load at frame " << pilot.frame;
         if (++carried < 120) continue;
@@ -91,22 +107,28 @@ TEST_P(HelicopterLevel, AScriptedFlightHooksTheLoadDropsItInTheZoneAndCompletesT
     }
     EXPECT_EQ(f.store().get(key::GameOver), "LevelComplete");
     EXPECT_EQ(f.rt->sceneName(), "Game Over");
-    std::printf("%s %s: %.0f of %.0f s left (%.0f %%)\n", scene.c_str(), pilot.touch ? "pad" : "keys", left, limit,
-                100.f * left / limit);
-    // A straight scripted flight leaves a fifth to two fifths of the time.
-    EXPECT_GT(left / limit, 0.2f) << "too tight";
-    EXPECT_LT(left / limit, 0.4f) << "too easy";
+    const int stars = f.store().get(key::star);
+    std::printf("%s %s %s: %.1f s flown, %.0f of %.0f s left (%.0f %%), %d stars\n", scene.c_str(), paceName(c.pace),
+                pilot.touch ? "pad" : "keys", limit - left, left, limit, 100.f * left / limit, stars);
+    switch (c.pace) {
+    case Pace::Slow: EXPECT_GE(left / limit, 0.05f) << "a slow first flight runs out of time"; break;
+    case Pace::Careful: EXPECT_EQ(stars, 2) << 100.f * left / limit << " % left"; break;
+    case Pace::Quick: EXPECT_EQ(stars, 3) << 100.f * left / limit << " % left"; break;
+    }
 }
 
 std::vector<Case> helicopterLevels() {
     std::vector<Case> cases;
-    for (int level : {7, 10})
-        for (auto p : {eng::InputProfile::DesktopHost, eng::InputProfile::Touch}) cases.push_back({level, p});
+    for (int level : {7, 10}) {
+        cases.push_back({level, eng::InputProfile::Touch, Pace::Careful});
+        for (Pace p : {Pace::Slow, Pace::Careful, Pace::Quick})
+            cases.push_back({level, eng::InputProfile::DesktopHost, p});
+    }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HelicopterLevel, testing::ValuesIn(helicopterLevels()), [](const auto& info) {
-    return "Level" + std::to_string(info.param.level) +
+    return "Level" + std::to_string(info.param.level) + paceName(info.param.pace) +
            (info.param.profile == eng::InputProfile::Touch ? "PadOnAPhone" : "KeysOnTheDesktop");
 });
 

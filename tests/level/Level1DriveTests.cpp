@@ -35,9 +35,9 @@ TEST(Level1, DrivingToTheFinishCompletesTheLevel) {
     ASSERT_TRUE(d.loaded) << d.rt->lastError();
     ASSERT_NE(d.drive, nullptr) << "the pedals activated no truck";
     EXPECT_EQ(d.truck->name(), "Truck1");
-    EXPECT_FLOAT_EQ(levelRunOf(*d.hud).runTimer(), 168.f);
+    EXPECT_FLOAT_EQ(levelRunOf(*d.hud).runTimer(), 221.f);
     const long long start = d.frames;
-    ASSERT_TRUE(driveToFinish(d, 168 * 60)) << "stopped at road point " << d.lineIndex << " of " << d.line.size();
+    ASSERT_TRUE(driveToFinish(d, 221 * 60)) << "stopped at road point " << d.lineIndex << " of " << d.line.size();
     const float lapSeconds = float(d.frames - start) * kFrame;
     std::printf("lap %.1f s of frames, %.1f s game time\n", lapSeconds, float(d.rt->time().time));
     // A fair lap uses about two thirds of the limit; the autopilot drives a little better than that.
@@ -84,7 +84,7 @@ TEST(Level1, TheArrowPointsFromTargetToTargetUpToTheFinish) {
         glm::vec3 to = list->waypoint->transform().position() - arrow->position();
         worstAim = std::min(worstAim, glm::dot(arrow->forward(), glm::normalize(to)));
     };
-    ASSERT_TRUE(driveToFinish(d, 168 * 60)) << "stopped at road point " << d.lineIndex;
+    ASSERT_TRUE(driveToFinish(d, 221 * 60)) << "stopped at road point " << d.lineIndex;
     EXPECT_GT(worstAim, 0.999f) << "the arrow turned away from its target";
     // All five reached in order; after the last the list points at the first again.
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 0}));
@@ -102,7 +102,7 @@ TEST(Level1, EveryTruckModelDrivesTheRoadUprightWithinItsTopSpeed) {
             lowestUp = std::min(lowestUp, d.truck->transform().up().y);
             fastest = std::max(fastest, glm::length(d.truck->getComponent<eng::RigidBody>()->velocity()) * 3.6f);
         };
-        EXPECT_TRUE(driveToFinish(d, 168 * 60)) << "Truck " << model << " stopped at road point " << d.lineIndex;
+        EXPECT_TRUE(driveToFinish(d, 221 * 60)) << "Truck " << model << " stopped at road point " << d.lineIndex;
         std::printf("Truck%d: %.1f s, top %.0f, lowest up %.3f\n", model, float(d.rt->time().time), fastest, lowestUp);
         EXPECT_GT(lowestUp, 0.95f) << "Truck " << model << " leaned over in a turn";
         // Road speed counts a turn of the wheel as six radii, a little short of its true circumference.
@@ -222,7 +222,7 @@ TEST(Level1, RestartAndMainMenuFromThePauseMenu) {
             EXPECT_TRUE(d.rt->log().contains("scene loaded: Level1"));
             EXPECT_EQ(d.rt->sceneName(), "Level1");
             d.bind();
-            EXPECT_NEAR(levelRunOf(*d.hud).countdown(), 168.f, 0.1f); // a fresh level
+            EXPECT_NEAR(levelRunOf(*d.hud).countdown(), 221.f, 0.1f); // a fresh level
         } else {
             // The main menu comes with the menus; until then its load is asked for and reported.
             EXPECT_TRUE(d.rt->log().contains("scene loaded: Main Menu") ||

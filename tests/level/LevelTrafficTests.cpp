@@ -55,8 +55,9 @@ TEST(LevelTraffic, Level5sEscortKeepsToTheRoadToItsEndAtAPaceATruckOvertakes) {
     EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), d.line.back()), 120.f) << "stopped short of the finish";
 }
 
-// Over a minute of every truck level, no traffic car drives into a house, a
-// tree, a parked car or anything else that stands in the level.
+// Over a minute of every truck level, and over every loop of the city's
+// routes between its houses, no traffic car drives into a house, a tree, a
+// parked car or anything else that stands in the level.
 TEST(LevelTraffic, NoCarDrivesThroughASolidObject) {
     for (int level : {1, 2, 3, 4, 5, 6, 8, 9}) {
         Driver d(1, 1, level);
@@ -68,7 +69,8 @@ TEST(LevelTraffic, NoCarDrivesThroughASolidObject) {
         ASSERT_FALSE(cars.empty()) << d.scene << " has no traffic";
         int inside = 0;
         std::string where;
-        for (int i = 0; i < 60 * 60 && d.inLevel(); ++i) {
+        const int seconds = level == 2 ? 240 : 60;
+        for (int i = 0; i < seconds * 60 && d.inLevel(); ++i) {
             d.frame();
             for (auto* car : cars)
                 for (auto* solid : solids) {

@@ -26,6 +26,11 @@ struct HeliPilot {
 
     // On a phone the pilot's fingers go to the pad's buttons instead of keys.
     bool touch = false;
+    // The share of the top speed it cruises at (the controls give at most
+    // half) and how late it slows down before a point: a quick pilot flies
+    // flat out and brakes late, a careful one holds back a little.
+    float cruise = 0.4f;
+    float lateBraking = 0.05f;
 
     struct PadButton {
         eng::Key key;
@@ -94,7 +99,7 @@ struct HeliPilot {
 
         // Travel: a wanted rate from the distance along the heading.
         const float along = dist * std::cos(glm::radians(err));
-        float wantForw = hover ? brakeable(along, 0.05f, -0.2f, 0.5f) : 0.5f;
+        float wantForw = hover ? brakeable(along, lateBraking, -0.2f, cruise) : cruise;
         if (std::abs(err) > 30.f && dist > 6.f) wantForw = std::min(wantForw, 0.1f);
         if (fl.forw < wantForw - 0.004f) keys.insert(eng::keys::W);
         else if (fl.forw > wantForw + 0.004f) keys.insert(eng::keys::S);

@@ -6,6 +6,7 @@
 #include "support/LevelDriver.h"
 #include "support/LevelRunOf.h"
 
+#include "platform/physics/PhysicsWheel.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Light.h"
 
@@ -20,23 +21,32 @@ struct Result {
     std::string gameOver;           // "LevelComplete", "TimeUp", "Crash"; empty while still in the level
     float limit = 0.f;              // the level's time limit, s
     float timeLeft = 0.f;           // countdown left when the truck reached the finish, s
+    float runLeft = 0.f;            // the run timer left then, s: what the pay bands read
+    int stars = 0;                  // the stars the results screen shows
     std::vector<float> slowMoments; // real seconds each slow-motion moment lasted
     float lowestUp = 1.f;           // the truck's least upright pose
     std::string hit;                // the obstacle nearest the truck when it crashed
     float distance = 0.f;           // metres the truck covered
     bool lights = false;            // the headlights came on at the start
     float share() const { return limit > 0.f ? timeLeft / limit : 0.f; }
+    float runShare() const { return limit > 0.f ? runLeft / limit : 0.f; }
+    float used() const { return limit - timeLeft; } // seconds of the clock the drive took
 };
 
 class LevelBot {
 public:
-    explicit LevelBot(Driver& d) : d_(d) {}
+    // topSpeed caps the speed the bot drives at, in m/s: a relaxed first
+    // drive keeps well under what the truck can do.
+    explicit LevelBot(Driver& d, float topSpeed = 1e9f) : d_(d), topSpeed_(topSpeed) {}
 
     // Drives until the level ends or the frame budget is spent.
     Result drive(int budgetFrames) {
         begin();
         for (int i = 0; i < budgetFrames && d_.inLevel(); ++i) step();
-        if (!d_.inLevel()) r_.gameOver = d_.store().get(key::GameOver);
+        if (!d_.inLevel()) {
+            r_.gameOver = d_.store().get(key::GameOver);
+            r_.stars = d_.store().get(key::star);
+        }
         return r_;
     }
 
@@ -64,6 +74,7 @@ public:
             r_.lights = d_.drive->headLights && d_.drive->headLights->activeSelf();
         }
         pedal_ = Pedal::Race;
+        sideGrip_ = kSideGrip * tyreGrip();
         slowFrames_ = 0;
         finished_ = false;
     }
@@ -73,6 +84,7 @@ public:
         if (!finished_ && d_.store().get(key::selectionOn) == 1 && d_.frames > 10) {
             finished_ = true;
             r_.timeLeft = levelRunOf(*d_.hud).countdown();
+            r_.runLeft = levelRunOf(*d_.hud).runTimer();
         }
         if (!finished_ && d_.store().get(key::selection) != 0) {
             d_.steerToward(d_.autopilotSteer());
@@ -94,7 +106,7 @@ public:
 private:
     enum class Pedal { None, Race, Brake };
 
-    static constexpr float kSideGrip = 2.6f;   // m/s² the bot asks of the tyres in a bend
+    static constexpr float kSideGrip = 2.6f;   // m/s² the bot asks in a bend of tyres of grip 1
     static constexpr float kBraking = 2.0f;    // m/s² it plans to brake with
     static constexpr float kFinishSpeed = 7.f; // m/s when it reaches the finish line
 
@@ -122,13 +134,30 @@ private:
         return name;
     }
 
+    // The least sideways grip of the rig's tyres, the trailer's included: a
+    // careful driver feels how well the truck holds a bend and keeps the
+    // same margin to it in every truck.
+    float tyreGrip() const {
+        float grip = 1e9f;
+        auto least = [&grip](eng::SceneObject* o) {
+            if (!o) return;
+            for (auto* w : o->getComponentsInChildren<eng::PhysicsWheel>()) {
+                const eng::FrictionCurve& c = w->sidewaysFriction();
+                grip = std::min(grip, c.extremumValue * c.stiffness);
+            }
+        };
+        least(d_.truck);
+        least(d_.rt->find("Trailer"));
+        return grip < 1e9f ? grip : 1.f;
+    }
+
     float speed() const { return glm::length(d_.truck->getComponent<eng::RigidBody>()->velocity()); }
 
     // The speed at which the bends ahead and the finish can still be met.
     float wantedSpeed() const {
         const auto& line = d_.line;
         size_t i = d_.lineIndex;
-        float want = 1e9f, ahead = 0.f;
+        float want = topSpeed_, ahead = 0.f;
         for (size_t k = i + 1; k + 4 < line.size() && ahead < 160.f; ++k) {
             ahead += glm::distance(line[k], line[k - 1]);
             glm::vec2 a = glm::normalize(line[k] - line[k - 1]), b = glm::normalize(line[k + 4] - line[k + 3]);
@@ -136,7 +165,7 @@ private:
             float span = glm::distance(line[k + 3], line[k - 1]);
             if (turn > 1e-3f) {
                 float radius = span / turn;
-                want = std::min(want, std::sqrt(kSideGrip * radius + 2.f * kBraking * ahead));
+                want = std::min(want, std::sqrt(sideGrip_ * radius + 2.f * kBraking * ahead));
             }
         }
         if (d_.hasFinish()) {
@@ -170,6 +199,8 @@ private:
     const eng::ObjectRef& button(Pedal p) const { return p == Pedal::Race ? d_.hud->raceButton : d_.hud->brakeButton; }
 
     Driver& d_;
+    float topSpeed_;
+    float sideGrip_ = kSideGrip;
     Result r_;
     Pedal pedal_ = Pedal::None;
     int slowFrames_ = 0;

@@ -41,6 +41,17 @@ const json& object(const json& scene, const std::string& name) {
     return none;
 }
 
+// The ground's height at the grid point nearest to (x, z).
+double groundHeight(const json& scene, double x, double z) {
+    const json& ground = object(scene, "Ground");
+    const json& recipe = ground["components"][0]["mesh"];
+    const int columns = recipe["columns"];
+    const double cell = recipe["cellSize"], x0 = ground["position"][0].get<double>() - columns * cell / 2;
+    const double z0 = ground["position"][2].get<double>() - recipe["rows"].get<int>() * cell / 2;
+    int i = int(std::lround((x - x0) / cell)), j = int(std::lround((z - z0) / cell));
+    return recipe["heights"][size_t(j * (columns + 1) + i)].get<double>();
+}
+
 TEST(Levelgen, RoadPiecesBecomeTheRoadMeshRecipe) {
     json scene = levelgen::LevelExpander(fixtureText(), "Fixture.json").scene();
     const json& recipe = object(scene, "Road")["components"][0]["mesh"];
@@ -412,14 +423,7 @@ TEST(Levelgen, TerrainRaisesTheRoadAlongItsRiseAndEverythingOntoTheGround) {
     EXPECT_EQ(road[20][1], 10.0);
     EXPECT_EQ(road.back()[1], 10.0);
     // The grid under the road and its verge is the road's height; beside the drop it falls away.
-    const json& recipe = ground["components"][0]["mesh"];
-    const int columns = recipe["columns"];
-    const double cell = recipe["cellSize"], x0 = ground["position"][0].get<double>() - columns * cell / 2;
-    const double z0 = ground["position"][2].get<double>() - recipe["rows"].get<int>() * cell / 2;
-    auto heightAt = [&](double x, double z) {
-        int i = int(std::lround((x - x0) / cell)), j = int(std::lround((z - z0) / cell));
-        return recipe["heights"][size_t(j * (columns + 1) + i)].get<double>();
-    };
+    auto heightAt = [&](double x, double z) { return groundHeight(scene, x, z); };
     EXPECT_NEAR(heightAt(0, 50), 5.0, 1e-3);
     EXPECT_NEAR(heightAt(-6, 50), 5.0, 1e-3) << "the verge is flat";
     EXPECT_LT(heightAt(-20, 50), -5.0) << "no drop beside the road";
@@ -438,15 +442,44 @@ TEST(Levelgen, AValleyKeepsItsFloorFlatAndRaisesItsWallsBesideTheRoad) {
     const json& recipe = ground["components"][0]["mesh"];
     const int columns = recipe["columns"];
     const double cell = recipe["cellSize"], x0 = ground["position"][0].get<double>() - columns * cell / 2;
-    const double z0 = ground["position"][2].get<double>() - recipe["rows"].get<int>() * cell / 2;
     // Along the first straight (x = 0, z from 0 to 100), at grid points.
-    auto heightAt = [&](double x) {
-        int i = int(std::lround((x - x0) / cell)), j = int(std::lround((40 - z0) / cell));
-        return recipe["heights"][size_t(j * (columns + 1) + i)].get<double>();
-    };
     const double gridX = x0 + std::round((-28 - x0) / cell) * cell;
-    EXPECT_NEAR(heightAt(gridX), 0.0, 1e-3) << "the floor at " << gridX;
-    EXPECT_NEAR(heightAt(gridX - 24), 25.0, 1e-3) << "the wall's top";
+    EXPECT_NEAR(groundHeight(scene, gridX, 40), 0.0, 1e-3) << "the floor at " << gridX;
+    EXPECT_NEAR(groundHeight(scene, gridX - 24, 40), 25.0, 1e-3) << "the wall's top";
+}
+
+// A bridge without a river where the ground drops beside the road spans a
+// gorge: the ground falls away under the deck, which carries the wheels, the
+// road keeps its height, and nothing beside the road is placed in the gorge.
+TEST(Levelgen, ABridgeOverADropSpansAGorgeThatOnlyTheDeckCrosses) {
+    json level = fixture();
+    level["terrain"] = {
+        {"cell", 2}, {"margin", 30}, {"shoulder", 4}, {"drops", {{{"from", 20}, {"until", 90}, {"depth", 15}}}}};
+    level["bridges"] = {{{"at", 55}, {"length", 30}, {"color", {0.4, 0.3, 0.2, 1}}, {"railColor", {0.3, 0.3, 0.3, 1}}}};
+    level["along"][0]["every"] = 4;
+    level.erase("routes"); // its lane would run into the rails
+    json scene = expand(level);
+    EXPECT_LT(groundHeight(scene, 0, 55), -14.0) << "no gorge under the middle of the deck";
+    EXPECT_LT(groundHeight(scene, 8, 55), -14.0) << "no gorge beside the deck";
+    EXPECT_NEAR(groundHeight(scene, 0, 40.5), 0.0, 1e-3) << "the deck's end does not rest on the ground";
+    EXPECT_NEAR(groundHeight(scene, 0, 30), 0.0, 1e-3) << "the road before the bridge sank";
+    const json& deck = object(scene, "Bridge")["children"][0];
+    ASSERT_EQ(deck["name"], "Deck");
+    const json& box = deck["components"].back();
+    ASSERT_EQ(box["type"], "BoxCollider");
+    EXPECT_NEAR(deck["position"][1].get<double>() + box["center"][1].get<double>() + box["size"][1].get<double>() / 2,
+                0.0, 1e-3)
+        << "the deck's top is not level with the road";
+    for (const auto& p : object(scene, "Road")["components"][0]["mesh"]["points"])
+        EXPECT_NEAR(p[1].get<double>(), 0.0, 1e-3) << "the road dips at z " << p[2];
+    int inGorge = 0, beside = 0;
+    for (const auto& tree : object(scene, "Trees")["children"]) {
+        const double z = tree["position"][2].get<double>();
+        inGorge += z > 40 && z < 70;
+        beside += z < 40 || z > 70;
+    }
+    EXPECT_EQ(inGorge, 0) << "trees in the gorge under the bridge";
+    EXPECT_GT(beside, 0);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(Truck, EngineTorqueComesFromEachTrucksPrefabWhicheverTruckIsChosen) {
-    const std::pair<int, float> cases[] = {{1, 30.f}, {2, 33.f}, {3, 42.f}, {4, 42.f}};
+    const std::pair<int, float> cases[] = {{1, 30.f}, {2, 33.f}, {3, 42.f}, {4, 55.f}};
     for (auto [model, torque] : cases) {
         rt = makeTestRuntime();
         rt->service<eng::Store>().set(key::Truck, 5 - model); // another truck's number is saved

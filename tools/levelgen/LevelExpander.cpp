@@ -25,6 +25,8 @@ constexpr double kRoadY = 0.02, kPaintY = 0.03;
 constexpr double kRiverY = 0.05, kDeckY = 0.03;
 // A bridge rail and a river's walled bank: higher than a truck's wheel can climb.
 constexpr double kRailHeight = 1.0, kBankHeight = 1.2;
+// How far beside the road nothing is placed over a gorge, metres.
+constexpr double kGorgeReach = 60.0;
 
 json parse(const std::string& text, const std::string& fileName) {
     json doc;
@@ -70,7 +72,15 @@ LevelExpander::LevelExpander(const std::string& text, const std::string& fileNam
     props_ = std::make_unique<PropLibrary>(level_, *path_);
     width_ = road_.number("width");
     if (width_ <= 0) road_.fail("width", "a positive width in metres");
-    if (level_.has("terrain")) terrain_ = std::make_unique<Terrain>(level_.child("terrain"), *path_, width_);
+    if (level_.has("terrain")) {
+        terrain_ = std::make_unique<Terrain>(level_.child("terrain"), *path_, width_);
+        // The ground is laid before the bridges: it learns first where they span a gorge.
+        for (const auto& b : level_.list("bridges"))
+            if (!b.has("river")) {
+                const double at = path_->distance(b, "at"), half = b.number("length") / 2;
+                terrain_->spanGorge(at - half, at + half);
+            }
+    }
 }
 
 json LevelExpander::scene() {
@@ -287,6 +297,13 @@ void LevelExpander::addBridge(const FieldReader& bridge) {
     if (bridge.has("river")) addRiver(bridge.child("river"), p, railX + rail[0] / 2, length, children);
     children.push_back(scene::meshObject("Deck", meshRecipe("box", "size", {width + 1, 0.1, length}),
                                          json(bridge.numbers("color", 4)), scene::position(0, kDeckY, 0), 0, false));
+    if (terrain_ && !bridge.has("river") && terrain_->gorgeDepth(path_->distance(bridge, "at")) > 0) {
+        // Over a gorge the wheels roll on the deck, its top level with the road,
+        // and nothing placed beside the road stands in the gorge.
+        children.back()["components"].push_back(
+            scene::boxCollider({width + 1, 1.0, length}, json::array({0, -kDeckY - 0.5, 0})));
+        keepOut_.push_back({p.x, p.z, p.heading, kGorgeReach, length / 2});
+    }
     json railColor = bridge.numbers("railColor", 4);
     for (double side : {-1.0, 1.0}) {
         json o = scene::meshObject("Rail", meshRecipe("box", "size", rail), railColor,

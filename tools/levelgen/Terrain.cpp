@@ -93,9 +93,28 @@ double Terrain::hills(double x, double z) const {
                           0.3 * std::sin(k * 1.7 * (x + z) + 2.1) + 0.2 * std::cos(k * 2.9 * (x - 0.6 * z)));
 }
 
+double Terrain::gorgeDepth(double along) const {
+    double deepest = 0;
+    for (const Span& g : gorges_) {
+        // The deck's ends rest on the rock; the walls fall steeply within two cells.
+        const double in = std::min(along - g.from, g.until - along) - kAbutment;
+        if (in <= 0) continue;
+        for (const Drop& d : drops_)
+            if (along >= d.from && along <= d.until) deepest = std::max(deepest, d.depth * smooth(in / (2 * cell_)));
+    }
+    return deepest;
+}
+
 double Terrain::height(double x, double z) const {
     const Nearest n = nearest(x, z);
     const double road = roadHeight(n.along), out = std::abs(n.across);
+    const double gorge = gorgeDepth(n.along);
+    if (gorge > 0) return std::min(road - gorge, beside(x, z, n, road, out));
+    if (out <= verge_) return road;
+    return beside(x, z, n, road, out);
+}
+
+double Terrain::beside(double x, double z, const Nearest& n, double road, double out) const {
     if (out <= verge_) return road;
     double beyond = road + hills(x, z) * smooth((out - verge_) / (4 * shoulder_));
     if (valleyHeight_ != 0) {
@@ -133,19 +152,24 @@ json Terrain::ground(const json& color) const {
     return o;
 }
 
+double Terrain::standing(double x, double z) const {
+    const Nearest n = nearest(x, z);
+    return std::abs(n.across) <= verge_ ? roadHeight(n.along) : height(x, z);
+}
+
 void Terrain::lift(json& o) const {
     if (o.contains("components") && !o["components"].empty()) {
         const json& first = o["components"][0];
         if (first.value("type", "") == "MeshHolder" && first["mesh"].value("shape", "") == "road") {
             // A strip at the origin: its points are where it lies.
             for (auto& p : o["components"][0]["mesh"]["points"])
-                p[1] = scene::rounded(height(p[0].get<double>(), p[2].get<double>()));
+                p[1] = scene::rounded(standing(p[0].get<double>(), p[2].get<double>()));
             return;
         }
     }
     if (o.contains("position")) {
         json& p = o["position"];
-        p[1] = scene::rounded(p[1].get<double>() + height(p[0].get<double>(), p[2].get<double>()));
+        p[1] = scene::rounded(p[1].get<double>() + standing(p[0].get<double>(), p[2].get<double>()));
         return;
     }
     if (o.contains("children"))
