@@ -435,8 +435,8 @@ TEST(FreeCashFlow, WithoutVideoTheOfferComesBackPlainlyAtEverySize) {
 
         // The offer's lines, at the size they are drawn, inside the panel's face.
         const auto* offer = rt->findAny("Free Cash Dialog/Offer Text")->getComponent<eng::UiText>();
-        const float scale = offer->scaleOn(screen);
-        const glm::vec4 r = offer->placement.pixels(screen, scale);
+        const float scale = offer->placement.scaleOn(screen);
+        const glm::vec4 r = offer->placement.pixels(screen);
         eng::FontAtlas font;
         const eng::TextLayout laid = font.layoutWithin(offer->text, int(std::lround(float(offer->fontSize) * scale)),
                                                        eng::TextAlignment::Center, r.z);

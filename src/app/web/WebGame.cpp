@@ -54,6 +54,8 @@ bool WebGame::start() {
         options_.height = css.y;
     }
     runtime_ = makeRuntime(options_);
+    // Touch targets are sized in the page's CSS pixels, which phones make dp.
+    runtime_->service<eng::Device>().setPixelsPerDp(float(emscripten_get_device_pixel_ratio()));
     // A damaged save was just moved aside (and old ones removed): the
     // browser's copy follows at once, so that it is not found damaged again.
     if (!runtime_->service<eng::Store>().setAside().empty()) eng::browser::syncStorage();

@@ -39,6 +39,13 @@ public:
     void setWindowPixels(glm::vec2 drawable) { letterbox_ = Letterbox::fit(drawable); }
     const Letterbox& letterbox() const { return letterbox_; }
 
+    // Pixels per density-independent pixel (dp: 1/160 inch), what touch
+    // targets are measured in. A page gives its device pixel ratio; else it
+    // follows from the window's size as most phones have it, a short side
+    // of 360 dp (1280 x 720 is 2, 2400 x 1080 is 3), and never below 1.
+    float pixelsPerDp() const;
+    void setPixelsPerDp(float ratio) { pixelsPerDp_ = ratio; } // 0: from the window's size
+
     // The resolution of the whole display (the screen size when the window layer does not say).
     glm::vec2 displayResolution() const { return display_.x > 0.f ? display_ : letterbox_.size; }
     void setDisplayResolution(glm::vec2 r) { display_ = r; }
@@ -77,6 +84,7 @@ private:
     int platformCode_ = platform::DesktopHost;
     Letterbox letterbox_ = Letterbox::whole({1280.f, 720.f});
     glm::vec2 display_{0.f};
+    float pixelsPerDp_ = 0.f;
     Orientation orientation_ = Orientation::LandscapeLeft;
     int vibrations_ = 0;
     bool vibrationOn_ = true;

@@ -41,17 +41,17 @@ void ScreenPass::add(const ScreenTexture& s, glm::vec2 size) {
 }
 
 void ScreenPass::add(const UiText& s, glm::vec2 size) {
-    const float scale = s.scaleOn(size);
-    const int px = std::max(1, int(std::lround(float(s.fontSize) * scale)));
-    quads_.addTextInRect(s.text, s.placement.pixels(size, scale), px, s.alignment, s.color, {s.shrinkToFit, s.outline});
+    const int px = std::max(1, int(std::lround(float(s.fontSize) * s.placement.scaleOn(size))));
+    quads_.addTextInRect(s.text, s.placement.pixels(size), px, s.alignment, s.color, {s.shrinkToFit, s.outline});
 }
 
 void ScreenPass::add(const UiButton& b, glm::vec2 size) {
     glm::vec4 r = b.placement.pixels(size);
+    const int px = std::max(1, int(std::lround(float(b.fontSize) * b.placement.scaleOn(size))));
     glm::vec4 tint = b.pressed() ? b.color * b.pressedColor : b.color;
     const GpuTexture& t = textures_.picture(b.image);
     quads_.addRect(t.id, r, tint, t.uv);
-    if (!b.text.empty()) quads_.addTextInRect(b.text, r, b.fontSize, TextAnchor::MiddleCenter, b.textColor);
+    if (!b.text.empty()) quads_.addTextInRect(b.text, r, px, TextAnchor::MiddleCenter, b.textColor);
 }
 
 // Commands place rectangles from the top left, y down.

@@ -12,7 +12,6 @@ void UiText::describe(TypeBuilder<UiText>& t) {
         .field("alignment", &UiText::alignment)
         .field("depth", &UiText::depth)
         .field("enabled", &UiText::enabled)
-        .field("referenceHeight", &UiText::referenceHeight)
         .field("shrinkToFit", &UiText::shrinkToFit)
         .field("outline", &UiText::outline);
     describePlacement(t);

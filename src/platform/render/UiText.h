@@ -13,8 +13,7 @@ template <class T> class TypeBuilder;
 // Scene fields: "text", "anchor", "rect" (as ScreenTexture), "fontSize" (pixels),
 // "color", "alignment" (anchor names of Text.h: where the block sits in the
 // rectangle, and how its lines line up), "depth", "enabled";
-// "referenceHeight": the screen height the rect and fontSize are written
-// for, scaled to the actual screen's (0: pixels as written);
+// "referenceHeight" (as ScreenTexture's, and it scales fontSize too);
 // "shrinkToFit": a smaller size where a line would overrun the rectangle;
 // "outline": the colour of a rim around the glyphs (none where its alpha is 0).
 class UiText : public Component, public Drawable {
@@ -26,12 +25,8 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     int depth = 0;
     bool enabled = true;
-    float referenceHeight = 0.f;
     bool shrinkToFit = false;
     glm::vec4 outline{0.f};
-
-    // The scale of rect and fontSize on a screen of this size.
-    float scaleOn(glm::vec2 screen) const { return referenceHeight > 0.f ? screen.y / referenceHeight : 1.f; }
 
     void enlist(DrawList& list) override;
     Drawable* drawable() override { return this; }
