@@ -30,7 +30,7 @@ double BenchReport::cpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void BenchReport::frameDone(int drawCalls, bool viewMoved) {
+void BenchReport::frameDone(int drawCalls, bool viewMoved, float renderScale) {
     ++frames_;
     auto now = Clock::now();
     if (frames_ == 1) firstFrameMs_ = std::chrono::duration<double, std::milli>(now - processStart).count();
@@ -43,6 +43,7 @@ void BenchReport::frameDone(int drawCalls, bool viewMoved) {
     lastWall_ = std::chrono::duration<double>(now - measuredStart_).count();
     lastCpu_ = cpuSeconds() - cpuStart_;
     drawCalls_ += drawCalls;
+    scaleSum_ += renderScale;
     if (!viewMoved) ++stillFrames_;
 }
 
@@ -58,6 +59,7 @@ bool BenchReport::write() const {
     std::fprintf(f, "first_frame_ms %.1f\n", firstFrameMs_);
     std::fprintf(f, "peak_rss_mib %.1f\n", peakRssMiB());
     std::fprintf(f, "still_frames %lld\n", stillFrames_);
+    std::fprintf(f, "render_scale %.3f\n", measured > 0 ? scaleSum_ / n : 1.0);
     return std::fclose(f) == 0;
 }
 

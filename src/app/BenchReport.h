@@ -8,8 +8,9 @@ namespace app {
 // frames, fps, cpu_ms_per_frame (every thread of the process), draw_calls (per
 // frame), first_frame_ms (from the start of main to the first finished frame)
 // peak_rss_mib and still_frames (drawn frames whose first camera's view did not
-// move since the frame before, which a steady drive should never show). The first frames are left out of the rates:
-// they upload meshes and textures and merge the still geometry.
+// move since the frame before, which a steady drive should never show) and
+// render_scale (the 3D view's mean scale, below 1 where it followed the frame). The first frames are left out of the
+// rates: they upload meshes and textures and merge the still geometry.
 class BenchReport {
 public:
     using Clock = std::chrono::steady_clock;
@@ -20,8 +21,8 @@ public:
     // When main began; the first frame's time is counted from here.
     static void markProcessStart();
     // After each frame; drawCalls is what the renderer counted (0 headless), viewMoved
-    // whether its first camera's view changed since the frame before.
-    void frameDone(int drawCalls, bool viewMoved = true);
+    // whether its first camera's view changed since the frame before, renderScale the 3D view's.
+    void frameDone(int drawCalls, bool viewMoved = true, float renderScale = 1.f);
     // Writes the report; false when the file cannot be written.
     bool write() const;
 
@@ -36,6 +37,7 @@ private:
     double lastWall_ = 0.0, lastCpu_ = 0.0;
     long long drawCalls_ = 0;
     long long stillFrames_ = 0;
+    double scaleSum_ = 0.0;
 };
 
 } // namespace app

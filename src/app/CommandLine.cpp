@@ -12,7 +12,7 @@ const char* usage() {
     return "usage: trundlo [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
            "               [--fullscreen] [--size WxH] [--screenshot FILE.png] [--profile touch|desktop]\n"
            "               [--script FILE] [--asset-dir DIR] [--fps-cap N] [--bench-report FILE]\n"
-           "               [--render-scale 0.25..1] [--monkey SEED] [--fixed-time]\n";
+           "               [--render-scale 0.25..1|auto] [--monkey SEED] [--fixed-time]\n";
 }
 
 namespace {
@@ -100,8 +100,10 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
         } else if (a == "--render-scale") {
             const char* v = value("--render-scale");
             if (!v) return std::nullopt;
-            if (!parseNumber(v, o.renderScale) || !(o.renderScale >= 0.25f && o.renderScale <= 1.f)) {
-                error = "--render-scale takes a share of the view's size from 0.25 to 1";
+            o.adaptiveScale = std::strcmp(v, "auto") == 0;
+            if (o.adaptiveScale) o.renderScale = 0.f;
+            else if (!parseNumber(v, o.renderScale) || !(o.renderScale >= 0.25f && o.renderScale <= 1.f)) {
+                error = "--render-scale takes a share of the view's size from 0.25 to 1, or auto";
                 return std::nullopt;
             }
         } else if (a == "--profile") {

@@ -19,7 +19,8 @@ struct Options {
     std::vector<std::string> assetDirs;       // searched before the game's own assets
     std::string benchReport;                  // measure the run and write the figures here
     int fpsCap = 60;                          // frames a second where vsync is missing; 0: no cap
-    float renderScale = 0.f;                  // of the 3D view's size; 0: chosen for the machine
+    float renderScale = 0.f;                  // of the 3D view's size, fixed; 0: not given
+    bool adaptiveScale = false;               // --render-scale auto: the scale follows the frame time
     std::optional<unsigned long long> monkey; // random play with this seed (headless)
     bool fixedTime = false;                   // every frame 1/60 s of game time, whatever the clock
     bool help = false;

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/AdaptiveRenderScale.h"
 #include "app/BenchReport.h"
 #include "app/EventPump.h"
 #include "app/FramePacer.h"
@@ -125,10 +126,11 @@ int finishReport(const std::optional<BenchReport>& report, int status) {
 
 bool applyGraphicsSettings(eng::Runtime& runtime, eng::Renderer& renderer, const Options& options) {
     constexpr int kSmallMachineCores = 4;
-    float saved = runtime.service<eng::Store>().get(key::RenderScale);
-    renderer.setRenderScale(options.renderScale > 0.f ? options.renderScale : saved > 0.f ? saved : 1.f);
+    const float saved = runtime.service<eng::Store>().get(key::RenderScale);
+    const float fixed = options.renderScale > 0.f ? options.renderScale : options.adaptiveScale ? 0.f : saved;
+    renderer.setRenderScale(fixed > 0.f ? fixed : 1.f);
     if (usableCores() <= kSmallMachineCores) renderer.setShadowMapSize(512);
-    return options.renderScale > 0.f || saved > 0.f;
+    return !(fixed > 0.f);
 }
 
 int runHeadless(eng::Runtime& runtime, const Options& options) {
@@ -249,21 +251,31 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
         // A screenshot run makes no sound: it opens no audio device.
         if (!shot && !runtime.service<eng::Audio>().openDevice())
             runtime.log().warning("no sound device: playing silently");
-        auto& renderer = runtime.addService(std::make_unique<eng::Renderer>(runtime, [&] { window->swap(); }));
-        applyGraphicsSettings(runtime, renderer, options);
+        using Clock = std::chrono::steady_clock;
+        // Time blocked in the swap waits for the display: it is not the frame's work.
+        Clock::duration swapping{};
+        auto& renderer = runtime.addService(std::make_unique<eng::Renderer>(runtime, [&] {
+            const auto t0 = Clock::now();
+            window->swap();
+            swapping += Clock::now() - t0;
+        }));
+        // Screenshots and benchmarks keep the size they were asked for, unless told auto.
+        std::optional<AdaptiveRenderScale> adaptive;
+        if (applyGraphicsSettings(runtime, renderer, options) && (options.adaptiveScale || !fixedTime))
+            adaptive.emplace(runtime, renderer);
         EventPump events(runtime, *window, renderer, dataDirectory(options));
         if (!loadFirstScene(runtime, options)) status = 1;
         // Without vsync a frame cap keeps the game from running every core flat out.
         FramePacer pacer(fixedTime || window->vsync() ? 0 : options.fpsCap);
-        using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         // A screenshot without a frame count is of the first frame.
         const long long frames = shot && options.frames < 0 ? 1 : options.frames;
         for (long long i = 0; status == 0 && (frames < 0 || i < frames) && !runtime.quitRequested(); ++i) {
             if (!events.pump()) break;
-            auto now = Clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
+            const auto now = Clock::now();
+            const float interval = std::chrono::duration<float>(now - last).count();
             last = now;
+            float dt = interval;
             // A screenshot shows the same moment on every machine: fixed frame time.
             if (fixedTime || options.fixedTime) dt = 1.f / 60.f;
             // A replay runs its frames at the times they took.
@@ -271,8 +283,12 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             // Only the last second is drawn: the frames before it need no pictures.
             if (shot) renderer.setDrawing(i + 60 >= frames);
             if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
+            swapping = {};
             runtime.frame(dt);
-            if (report) report->frameDone(renderer.stats().drawCalls, renderer.stats().viewMoved);
+            if (report)
+                report->frameDone(renderer.stats().drawCalls, renderer.stats().viewMoved, renderer.renderScale());
+            if (adaptive)
+                adaptive->frameDone(interval, std::chrono::duration<float>(Clock::now() - now - swapping).count());
             pacer.wait();
         }
         runtime.shutdown();

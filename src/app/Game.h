@@ -20,9 +20,10 @@ std::string dataDirectory(const Options& options);
 // A runtime with the game's services set up as the options say.
 std::unique_ptr<eng::Runtime> makeRuntime(const Options& options);
 
-// The command line's render scale, else the saved setting, else full size; a
-// machine of few cores, whose rasteriser has few threads, gets a smaller
-// shadow map. True when the scale was chosen (command line or setting).
+// The command line's render scale, else the saved setting, else full size to
+// start with; a machine of few cores, whose rasteriser has few threads, gets a
+// smaller shadow map. True when the scale is to follow the frame time: neither
+// the command line nor the setting fixed it (or the command line said auto).
 bool applyGraphicsSettings(eng::Runtime& runtime, eng::Renderer& renderer, const Options& options);
 
 // Runs the game: in a window, or with --headless without one; returns the process exit code.

@@ -5,26 +5,63 @@
 
 namespace app {
 
-bool RenderScaleChooser::frame(float seconds) {
-    times_.push_back(seconds);
-    if (int(times_.size()) < kWindow) return false;
-    // The median: a stall (a load, a hidden page) does not count as slow drawing.
-    std::nth_element(times_.begin(), times_.begin() + kWindow / 2, times_.end());
-    const float median = times_[kWindow / 2];
-    times_.clear();
+namespace {
+// The median: a stall (a load, a hidden page) does not count as slow drawing.
+float median(std::vector<float>& v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+} // namespace
+
+bool RenderScaleChooser::frame(float interval, float busy) {
+    intervals_.push_back(interval);
+    busy_.push_back(busy);
+    if (int(intervals_.size()) < kWindow) return false;
     const float before = scale_;
-    if (median > kSlow) {
+    judge(median(intervals_), median(busy_));
+    restart();
+    return scale_ != before;
+}
+
+void RenderScaleChooser::judge(float interval, float busy) {
+    const bool onProbation = probation_ > 0;
+    if (onProbation) --probation_;
+    if (interval > kSlow) {
         fastWindows_ = 0;
+        if (onProbation) {
+            failedAt_ = scale_;
+            windowsUp_ = std::min(kMostWindowsUp, 2 * windowsUp_);
+            probation_ = 0;
+        }
         // The 3D view's cost goes with its area: a step that would bring the
         // frame to kSlow if drawing were all of it, and at least 15 %.
-        scale_ = std::max(kLowest, scale_ * std::min(0.85f, std::sqrt(kSlow / median)));
-    } else if (median < kFast && ++fastWindows_ >= kFastWindowsUp) {
-        fastWindows_ = 0;
-        scale_ = std::min(kHighest, scale_ * 1.1f);
-    } else if (median >= kFast) {
-        fastWindows_ = 0;
+        scale_ = std::max(kLowest, scale_ * std::min(kLargestStepDown, std::sqrt(kSlow / interval)));
+        return;
     }
-    return scale_ != before;
+    if (onProbation && probation_ == 0 && scale_ >= failedAt_) { // a scale that failed before held
+        failedAt_ = 2.f;
+        windowsUp_ = kFastWindowsUp;
+    }
+    float up = std::min(kHighest, scale_ * kStepUp);
+    int wait = kFastWindowsUp;
+    if (up >= failedAt_) {
+        const float shortOf = failedAt_ * kShortOfFailure;
+        if (shortOf > scale_) up = shortOf;
+        else {
+            up = failedAt_;
+            wait = windowsUp_;
+        }
+    }
+    const float busyAfter = busy * (up / scale_) * (up / scale_);
+    const bool room = interval < kOnTime && busyAfter < kHeadroom * kTarget && up > scale_;
+    if (!room) {
+        fastWindows_ = 0;
+        return;
+    }
+    if (++fastWindows_ < wait) return;
+    fastWindows_ = 0;
+    probation_ = kProbationWindows;
+    scale_ = up;
 }
 
 } // namespace app

@@ -1,10 +1,13 @@
 #include "cameras/SmoothFollowLevel.h"
 
 #include "cameras/FollowStep.h"
+#include "cameras/HighFollowCamera.h"
+#include "cameras/TrailingCamera.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
+#include "replay/RunRecorder.h"
 #include "run/LevelRun.h"
 #include "state/GameKeys.h"
 
@@ -23,6 +26,7 @@ constexpr View kViews[] = {{0.f, 15.f, 6.f}, {-70.f, 15.f, 6.f}, {70.f, 15.f, 6.
 } // namespace
 
 void SmoothFollowLevel::start() {
+    handOver(-1);
     eng::Store& s = store();
     s.set(key::selectionOn, 1);
     s.set(key::selection, 0);
@@ -54,6 +58,7 @@ void SmoothFollowLevel::applyView(int cam) {
 void SmoothFollowLevel::lateUpdate() {
     eng::Store& s = store();
     if (s.get(key::selectionOn) == 1) {
+        handOver(-1);
         tempObj.reset(runtime().findWithTag("Luggage"));
         target = tempObj;
         s.set(key::targetfirst, 1);
@@ -77,9 +82,23 @@ void SmoothFollowLevel::lateUpdate() {
     if (h2) h2->setActive(true);
     target = tempObj;
     if (!target) return;
+    if (handOver(s.get(key::cam))) return;
     if (s.get(key::cam) == key::kCabView && sitInCab()) return;
     followStep();
     applyView(s.get(key::cam));
+}
+
+bool SmoothFollowLevel::handOver(int cam) {
+    auto* high = object().getComponent<HighFollowCamera>();
+    auto* trailing = object().getComponent<TrailingCamera>();
+    const auto* runs = runtime().findService<RunRecorder>();
+    const bool replay = cam >= 0 && runs && runs->replaying();
+    if (high) high->enabled = !replay && cam == key::kHighView;
+    if (trailing) {
+        if (replay && trailing->target.get() != target.get()) trailing->SetCameraTarget(target.get());
+        trailing->enabled = replay;
+    }
+    return (high && high->enabled) || (trailing && trailing->enabled);
 }
 
 bool SmoothFollowLevel::sitInCab() {
@@ -91,11 +110,14 @@ bool SmoothFollowLevel::sitInCab() {
 }
 
 void SmoothFollowLevel::launchIntro() {
+    if (introRunning_) return;
+    introRunning_ = true;
     startRoutine("fireView", fireView());
 }
 
 eng::Routine SmoothFollowLevel::fireView() {
-    co_await eng::NextFrame{};
+    co_await eng::WaitSeconds{introSeconds};
+    introRunning_ = false;
     eng::Store& s = store();
     s.set(key::selectionOn, 0);
     s.set(key::cam, 0);
@@ -113,7 +135,8 @@ void SmoothFollowLevel::describe(eng::TypeBuilder<SmoothFollowLevel>& t) {
         .field("rotationDamping", &SmoothFollowLevel::rotationDamping)
         .field("tempObj", &SmoothFollowLevel::tempObj)
         .field("side", &SmoothFollowLevel::side)
-        .field("h2", &SmoothFollowLevel::h2);
+        .field("h2", &SmoothFollowLevel::h2)
+        .field("introSeconds", &SmoothFollowLevel::introSeconds);
     t.op("fireView", &SmoothFollowLevel::launchIntro);
 }
 

@@ -25,6 +25,7 @@
 void GameOverScript::describe(eng::TypeBuilder<GameOverScript>& t) {
     t.field("crash", &GameOverScript::crash)
         .field("timeUp", &GameOverScript::timeUp)
+        .field("driveOver", &GameOverScript::driveOver)
         .field("levelComplete", &GameOverScript::levelComplete)
         .field("buttons", &GameOverScript::buttons)
         .field("restartButton", &GameOverScript::restartButton)
@@ -59,7 +60,8 @@ void GameOverScript::start() {
     store().set(key::crashCause, "");
     if (how == "TimeUp") {
         log().info("TimeUp");
-        showLoss(timeUp, store().get(key::Level) == 0 ? "Your free drive is over" : "You ran out of time");
+        if (store().get(key::Level) == 0 && driveOver) showPanel(driveOver, "Your free drive is over");
+        else showLoss(timeUp, "You ran out of time");
     }
     if (how == "Crash") {
         log().info("Crash");
@@ -101,6 +103,10 @@ void GameOverScript::requestAds() {
 
 void GameOverScript::showLoss(eng::ObjectRef& panel, const std::string& reason) {
     mAudioSource1 = playClip(gameOverClip);
+    showPanel(panel, reason);
+}
+
+void GameOverScript::showPanel(eng::ObjectRef& panel, const std::string& reason) {
     if (!panel) return;
     panel->setActive(true);
     if (auto* text = panel->getComponentInChildren<eng::TextMesh>()) text->text = reason;

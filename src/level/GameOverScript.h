@@ -26,6 +26,7 @@ template <class T> class TypeBuilder;
 class GameOverScript : public eng::Behaviour {
 public:
     eng::ObjectRef crash, timeUp, levelComplete;
+    eng::ObjectRef driveOver; // the end of a free drive, which has no finish to miss
     eng::ObjectRef buttons;
     eng::ObjectRef restartButton, mainMenuButton, nextButton;
     eng::ObjectRef replayButton; // plays the run again; shown when there is one, and a replay pays nothing
@@ -63,6 +64,7 @@ private:
     void requestAds();
     // Shows a loss panel with the reason on its text.
     void showLoss(eng::ObjectRef& panel, const std::string& reason);
+    void showPanel(eng::ObjectRef& panel, const std::string& reason);
     void completeLevel(bool pay);
     void centreButtons();
     void buttonHandler();

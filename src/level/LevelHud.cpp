@@ -158,7 +158,9 @@ void LevelHud::selectTruck() {
 void LevelHud::update() {
     // The driving controls show while the truck is in the player's hands.
     if (driveScript) setActive(hudControls, !run().halted(Halt::OutOfHands));
-    levelOneHints();
+    // The look at the load at the finish is the outside camera's.
+    if (outsideCameraNo == 1 && store().get(key::selectionOn) == 1) switchOutsideCameraFunction();
+    raiseHints();
     handleTouches();
     updateHorn();
     showRun();
@@ -192,14 +194,14 @@ void LevelHud::pulseLives() {
                          {.time = 0.3f, .delay = 0.3f * float(i), .ease = eng::Ease::InBack});
 }
 
-void LevelHud::levelOneHints() {
+void LevelHud::raiseHints() {
     eng::Store& s = store();
-    if (s.get(key::Level) == 1) {
-        if (s.get(key::selection) == 1) raiseHint(key::selection, RedPoint, 7.f, 13.f, 2);
-        if (s.get(key::grab) == 1) raiseHint(key::grab, GrabPoint, 1.f, 6.f, 0);
-        if (s.get(key::GreenSign) == 1) raiseHint(key::GreenSign, GreenSign, 3.f, 6.f, 0);
-        if (s.get(key::Drop) == 1) raiseHint(key::Drop, DropSign, 1.f, 6.f, 0);
-    }
+    // The first level's driving hint; the flight hints where a helicopter
+    // flies, whose markers and hook raise their keys.
+    if (s.get(key::Level) == 1 && s.get(key::selection) == 1) raiseHint(key::selection, RedPoint, 7.f, 13.f, 2);
+    if (s.get(key::grab) == 1) raiseHint(key::grab, GrabPoint, 1.f, 6.f, 0);
+    if (s.get(key::GreenSign) == 1) raiseHint(key::GreenSign, GreenSign, 3.f, 6.f, 0);
+    if (s.get(key::Drop) == 1) raiseHint(key::Drop, DropSign, 1.f, 6.f, 0);
     setActive(Attached, s.get(key::attached) == 1);
 }
 
@@ -357,16 +359,25 @@ void LevelHud::cycleCamera() {
 
 void LevelHud::switchCameraFunction() {
     if (!insideCamera) return;
+    // From the orbiting camera back to the outside camera's first view.
+    if (outsideCameraNo == 1) return switchOutsideCameraFunction();
     eng::Store& s = store();
     int cam = s.get(key::cam);
-    // The four follow views, then the cab; the event view (4) is left alone:
-    // no switching inside a trigger volume or after the finish.
+    // The four follow views, the cab, the high view, then the orbiting
+    // camera where the level has one; the event view (4) is left alone: no
+    // switching inside a trigger volume or after the finish.
     if (cam >= 0 && cam <= 2) s.set(key::cam, cam + 1);
     else if (cam == 3) s.set(key::cam, key::kCabView);
-    else if (cam == key::kCabView) s.set(key::cam, 0);
+    else if (cam == key::kCabView) s.set(key::cam, key::kHighView);
+    else if (cam == key::kHighView) {
+        s.set(key::cam, 0);
+        switchOutsideCameraFunction();
+    }
 }
 
 void LevelHud::switchOutsideCameraFunction() {
+    // Without a second camera the outside one stays on.
+    if (!OutSideCamera1) return;
     if (outsideCameraNo == 1) {
         setActive(OutSideCamera, true);
         setActive(OutSideCamera1, false);

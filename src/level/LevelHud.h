@@ -101,7 +101,7 @@ private:
     void selectTruck();
     void showRun();
     void pulseLives();
-    void levelOneHints();
+    void raiseHints();
     void raiseHint(key::Int flag, eng::ObjectRef& sign, float delay, float lifetime, int after);
     void handleTouches();
     void touchBegan(const ButtonHit& h, int finger);

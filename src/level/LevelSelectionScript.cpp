@@ -14,6 +14,7 @@
 #include "state/GameKeys.h"
 #include "state/LevelRecords.h"
 #include "state/Utils.h"
+#include "ui/BtnScript.h"
 
 #include <string>
 
@@ -42,6 +43,8 @@ void LevelSelectionScript::describe(eng::TypeBuilder<LevelSelectionScript>& t) {
         .field("lockDialog", &LevelSelectionScript::lockDialog)
         .field("lockDialogOkButton", &LevelSelectionScript::lockDialogOkButton)
         .field("loadingImage", &LevelSelectionScript::loadingImage)
+        .field("freeDriveBtn", &LevelSelectionScript::freeDriveBtn)
+        .field("chosenFreeDriveSprite", &LevelSelectionScript::chosenFreeDriveSprite)
         .field("aTexture", &LevelSelectionScript::aTexture)
         .field("stripRightLimit", &LevelSelectionScript::stripRightLimit)
         .field("stripRightRest", &LevelSelectionScript::stripRightRest)
@@ -61,6 +64,7 @@ void LevelSelectionScript::start() {
     resetSelection();
     levelNum = freeDrive ? 0 : 1;
     store().set(key::Level, levelNum);
+    markFreeDrive(freeDrive);
     level_locks::hideLocks(LevelImages, unlockLevelNum);
     level_locks::dimLockedButtons(Buttons, unlockLevelNum);
     showRecords();
@@ -166,7 +170,20 @@ void LevelSelectionScript::resetSelection() {
     }
 }
 
+// The free drive button stands out, in its chosen colour and larger, while
+// it is what DRIVE starts; its look after a press follows.
+void LevelSelectionScript::markFreeDrive(bool chosen) {
+    auto* button = freeDriveBtn ? freeDriveBtn->getComponent<BtnScript>() : nullptr;
+    if (!button) return;
+    if (freeDriveLook_.empty()) freeDriveLook_ = button->normalBtnSprite;
+    button->normalBtnSprite = chosen ? chosenFreeDriveSprite : freeDriveLook_;
+    if (auto* sprite = freeDriveBtn->getComponent<eng::SpriteRenderer>()) sprite->setSprite(button->normalBtnSprite);
+    const float scale = chosen ? kChosenScale : 1.f;
+    freeDriveBtn->transform().setLocalScale({scale, scale, 1.f});
+}
+
 void LevelSelectionScript::select(int level) {
+    markFreeDrive(false);
     resetSelection();
     levelNum = level;
     log().info("Level Number " + std::to_string(level) + " is Clicked ");

@@ -16,8 +16,8 @@ template <class T> class TypeBuilder;
 // The level selection with a strip of level images that the finger drags
 // and a row of numbered buttons: a touch selects a level ("Level"), drive
 // starts it when it is open and shows the lock dialog otherwise. Free
-// driving chosen on the way here (the mode, then the truck) stays chosen
-// until a level is touched.
+// driving chosen on the way here (the mode, then the truck) stays chosen,
+// its button marked, until a level is touched.
 // Back, or the back key, closes the lock dialog or returns to the screen
 // the player came from (the main menu or the truck selection).
 //
@@ -35,11 +35,14 @@ public:
     eng::ObjectRef backBtn, driveBtn;
     eng::ObjectRef lockDialog, lockDialogOkButton;
     eng::ObjectRef loadingImage;
+    eng::ObjectRef freeDriveBtn; // shown by chosenFreeDriveSprite while free driving is the choice
+    std::string chosenFreeDriveSprite = "2D/Buttons/FreeDriveChosen";
     std::string aTexture;
     float stripRightLimit = 8.f, stripRightRest = 0.f;
     float stripLeftLimit = -63.f, stripLeftRest = -57.f;
 
     static constexpr float kSpacing = 4.f;
+    static constexpr float kChosenScale = 1.15f;
 
     void start() override;
     void update() override;
@@ -56,7 +59,9 @@ private:
     eng::Ray myRay;
     bool isMove = false;
     bool lockDialogOpen_ = false;
+    std::string freeDriveLook_; // the free drive button's own sprite
 
+    void markFreeDrive(bool chosen);
     void drag();
     void showRecords();
     void back();

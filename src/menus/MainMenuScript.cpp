@@ -58,8 +58,9 @@ void MainMenuScript::askToQuit() {
 void MainMenuScript::slideExitDialog(bool open) {
     if (!exitDialog) return;
     exitDialogOpen_ = open;
+    // In front of the menu's own camera, wherever the menu stands in the world.
     tweens().moveTo(*exitDialog, {.y = open ? 0.f : -6.f},
-                    {.time = 1.f, .ease = open ? eng::Ease::OutBack : eng::Ease::InBack});
+                    {.time = 1.f, .ease = open ? eng::Ease::OutBack : eng::Ease::InBack, .local = true});
 }
 
 void MainMenuScript::ShowPri(int type) {

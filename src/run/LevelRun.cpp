@@ -44,15 +44,16 @@ void LevelRun::afterRoutines(eng::Runtime&, float dt) {
         // run timer falls and a quicker finish lands in a better band.
         s_.timeShare = s_.rules.timeLimit > 0.f ? (s_.runTimer - dt) / s_.rules.timeLimit : 0.f;
     }
-    payBands(s_.timeShare, s_.lives, s_.earning, s_.star);
     // Checked in this order, the last that holds wins.
     RunResult result = RunResult::Running;
     if (s_.clockStarted && s_.finishReached) result = RunResult::Complete;
     if (s_.countdown <= 0.f) result = RunResult::TimeUp;
     if (s_.lives <= 0) result = RunResult::Crash;
     s_.countdown -= dt;
+    // A finish pays the band it was in before this frame's share moved it on.
     if (result == RunResult::Complete) end(result, s_.earning, int(s_.runTimer));
     else if (result != RunResult::Running) end(result, 0, 0);
+    else payBands(s_.timeShare, s_.lives, s_.earning, s_.star);
 }
 
 void LevelRun::payBands(float v, int lives, int& earning, int& star) {

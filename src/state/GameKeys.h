@@ -31,7 +31,7 @@ inline constexpr Int ButtonEnabled{"ButtonEnabled"}; // 1 while the free-cash co
 inline constexpr Text TimeText{"Time"};              // free-cash timer start, encoded date-time in digits
 
 // Settings, kept for good.
-inline constexpr Float RenderScale{"RenderScale"}; // share of the 3D view's size, 0.25..1; 0: chosen for the machine
+inline constexpr Float RenderScale{"RenderScale"}; // fixed 3D view share, 0.25..1; 0: follows the frame
 
 // The result of the level just played, for the results screen.
 inline constexpr Int Earning{"Earning"};
@@ -49,8 +49,9 @@ inline constexpr Float right{"right"};
 // Signals between the objects of a scene, in memory only: the save holds
 // progress and settings. Old saves that carry them still load; their
 // values there are never read.
-inline constexpr Int cam{"cam", kSignal}; // follow camera view 0..3, 4 the event view, 5 the cab view
+inline constexpr Int cam{"cam", kSignal}; // follow camera view 0..3, 4 the event view, 5 the cab, 6 the high view
 inline constexpr int kCabView = 5;        // the value of cam for the driver's view
+inline constexpr int kHighView = 6;       // the value of cam for the view from far above
 inline constexpr Int selection{"selection",
                                kSignal}; // 0 out of the player's hands, 1 driving, 2 driving after the hint
 inline constexpr Int selectionOn{"selectionOn", kSignal}; // 1: the camera looks at the load

@@ -34,13 +34,6 @@ bool roadSurface(const eng::Collider* c) {
     return name.starts_with("Road") || name.starts_with("Bridge") || name.starts_with("Deck");
 }
 
-float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-    const glm::vec2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0.f ? glm::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
-    return glm::distance(p, a + t * ab);
-}
-
 } // namespace
 
 void RoadRecovery::start() {
@@ -48,29 +41,31 @@ void RoadRecovery::start() {
     safePosition_ = transform().position();
     safeRotation_ = transform().rotation();
     // The asphalt is drawn on the ground, not solid of its own: its centre line tells where it lies.
-    roadLine_.clear();
+    roadLine_ = {};
     if (const eng::SceneObject* road = runtime().find("Road"))
         if (const auto* mesh = road->getComponent<eng::MeshHolder>();
             mesh && mesh->recipe.value("shape", "") == "road") {
             const glm::vec3 at = road->transform().position();
+            std::vector<glm::vec2> line;
             for (const auto& p : mesh->recipe.value("points", nlohmann::json::array()))
-                if (p.is_array() && p.size() == 3)
-                    roadLine_.push_back({at.x + p[0].get<float>(), at.z + p[2].get<float>()});
-            roadHalfWidth_ = 0.5f * mesh->recipe.value("width", 0.f);
+                if (p.is_array() && p.size() == 3) line.push_back({at.x + p[0].get<float>(), at.z + p[2].get<float>()});
+            roadLine_ = RoadLine(std::move(line), 0.5f * mesh->recipe.value("width", 0.f));
         }
+    // The wheels are asked every frame; the truck's parts stay as loaded.
+    wheels_.clear();
+    for (eng::PhysicsWheel* w : object().getComponentsInChildren<eng::PhysicsWheel>(true)) wheels_.emplace_back(w);
 }
 
 bool RoadRecovery::overRoadLine() const {
     const glm::vec3 at = transform().position();
-    const glm::vec2 p{at.x, at.z};
-    for (size_t i = 1; i < roadLine_.size(); ++i)
-        if (distanceToSegment(p, roadLine_[i - 1], roadLine_[i]) <= roadHalfWidth_) return true;
-    return false;
+    return roadLine_.covers({at.x, at.z});
 }
 
 bool RoadRecovery::onRoad() const {
     int grounded = 0, onRoad = 0;
-    for (const eng::PhysicsWheel* w : object().getComponentsInChildren<eng::PhysicsWheel>()) {
+    for (const auto& ref : wheels_) {
+        const eng::PhysicsWheel* w = ref.get();
+        if (!w || !w->object().activeInHierarchy()) continue;
         eng::WheelHit hit;
         if (!w->getGroundHit(hit)) continue;
         ++grounded;

@@ -1,12 +1,14 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "vehicles/RoadLine.h"
 
 #include <glm/gtc/quaternion.hpp>
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
 namespace eng {
+class PhysicsWheel;
 template <class T> class TypeBuilder;
 } // namespace eng
 
@@ -42,8 +44,8 @@ private:
     glm::quat safeRotation_{1.f, 0.f, 0.f, 0.f};
     bool strayed(float dt);
 
-    std::vector<glm::vec2> roadLine_; // the road's centre line, seen from above
-    float roadHalfWidth_ = 0.f;
+    RoadLine roadLine_;
+    std::vector<eng::Ref<eng::PhysicsWheel>> wheels_; // the truck's, inactive ones too
     float overturned_ = 0.f;
     float strayed_ = 0.f;
     int resets_ = 0;

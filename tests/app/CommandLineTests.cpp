@@ -29,6 +29,11 @@ TEST(CommandLine, FrameCapRenderScaleAndBenchReport) {
     EXPECT_EQ(set->fpsCap, 0);
     EXPECT_EQ(set->renderScale, 0.75f);
     EXPECT_EQ(set->benchReport, "/tmp/r.txt");
+    EXPECT_FALSE(defaults->adaptiveScale);
+    auto adaptive = parse({"--render-scale", "auto"}, error);
+    ASSERT_TRUE(adaptive) << error;
+    EXPECT_TRUE(adaptive->adaptiveScale);
+    EXPECT_EQ(adaptive->renderScale, 0.f);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--fps-cap", "-1"},       {"--fps-cap", "fast"},     {"--fps-cap"},      {"--render-scale", "0.1"},

@@ -36,7 +36,7 @@ constexpr MonkeyRun kRuns[] = {
     {4, "touch", false},   {6, "touch", false},   {12, "touch", false},  {5, "desktop", true},   {8, "desktop", true},
     {13, "desktop", true}, {14, "desktop", true}, {7, "touch", true},    {15, "touch", true},    {16, "touch", true},
     {17, "touch", true},   {21, "desktop", true}, {21, "touch", true},   {25, "touch", true},    {36, "desktop", true},
-    {44, "desktop", true}, {37, "desktop", true}, {45, "touch", true},
+    {44, "desktop", true}, {53, "touch", true},   {54, "desktop", true},
 };
 constexpr int kFrames = 50000;
 

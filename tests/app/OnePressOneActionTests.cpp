@@ -136,6 +136,10 @@ TEST(OnePressOneAction, ThePauseMenuAnswersArrowsAndEnter) {
     ASSERT_TRUE(l.paused());
     auto* focus = l.rt->findAny("Hud/Pause Menu")->getComponent<eng::MenuFocus>();
     ASSERT_NE(focus, nullptr);
+    // The first arrow shows the focus on a button, never on the panel behind them.
+    l.press(eng::keys::Up, 1);
+    ASSERT_TRUE(focus->focused());
+    EXPECT_NE(focus->focused()->name(), "Panel");
     // Up until the resume button, at the top, holds the focus; then Enter.
     for (int i = 0; i < 6 && !(focus->focused() && focus->focused()->name() == "Resume Button"); ++i)
         l.press(eng::keys::Up, 1);

@@ -8,6 +8,7 @@
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
@@ -26,6 +27,11 @@ protected:
     }
     eng::Store& store() { return rt->service<eng::Store>(); }
     void frame() { rt->frame(1.f / 60.f); }
+    // Through the look at the load: the last frame run was the first of the follow view.
+    void skipIntro() {
+        for (int i = 0; i < 600 && store().get(key::selection) != 1; ++i) frame();
+        ASSERT_EQ(store().get(key::selection), 1) << "the intro never ended";
+    }
     // Camera pose relative to the truck: horizontal distance behind it along its
     // heading turned by side degrees, and height above it.
     glm::vec3 offsetFromTruck() const { return cam->transform().position() - truck->transform().position(); }
@@ -37,7 +43,7 @@ protected:
     LevelHud* hud = nullptr;
 };
 
-TEST_F(FollowCamera, IntroShowsTheLoadForOneFrameThenHandsOverControl) {
+TEST_F(FollowCamera, IntroShowsTheLoadForItsTimeThenHandsOverControl) {
     frame();
     // Intro frame: the camera looked at the load and halted the level.
     EXPECT_EQ(follow->target.get(), rt->find("Cargo"));
@@ -50,7 +56,14 @@ TEST_F(FollowCamera, IntroShowsTheLoadForOneFrameThenHandsOverControl) {
     EXPECT_FLOAT_EQ(follow->height, 10.f);
     EXPECT_FLOAT_EQ(follow->side, -0.5f);
 
-    frame();
+    // The look lasts its seconds, circling the load half a degree a frame, and only then hands over.
+    const int introFrames = int(std::lround(follow->introSeconds * 60.f));
+    for (int i = 1; i < introFrames - 1; ++i) frame();
+    EXPECT_EQ(store().get(key::selectionOn), 1);
+    EXPECT_EQ(store().get(key::selection), 0);
+    EXPECT_TRUE(levelRunOf(*hud).halted());
+    EXPECT_NEAR(follow->side, -0.5f * float(introFrames - 1), 1e-3f);
+    for (int i = 0; i < 2 && store().get(key::selectionOn) == 1; ++i) frame();
     EXPECT_EQ(store().get(key::selectionOn), 0);
     EXPECT_EQ(store().get(key::selection), 1);
     EXPECT_EQ(store().get(key::cam), 0);
@@ -65,8 +78,7 @@ TEST_F(FollowCamera, IntroShowsTheLoadForOneFrameThenHandsOverControl) {
 }
 
 TEST_F(FollowCamera, ViewsByCamKeyApplyFromTheNextFrameWithoutSmoothing) {
-    frame();
-    frame(); // follow view, view 0 set for the next frame
+    skipIntro(); // follow view, view 0 set for the next frame
     struct Case {
         int cam;
         float side, distance, height;
@@ -88,8 +100,7 @@ TEST_F(FollowCamera, ViewsByCamKeyApplyFromTheNextFrameWithoutSmoothing) {
 }
 
 TEST_F(FollowCamera, EventViewAndUnknownViewsKeepTheLastView) {
-    frame();
-    frame();
+    skipIntro();
     store().set(key::cam, 2);
     frame();
     frame();
@@ -105,8 +116,7 @@ TEST_F(FollowCamera, EventViewAndUnknownViewsKeepTheLastView) {
 }
 
 TEST_F(FollowCamera, WithoutATruckTheFollowViewMovesNothing) {
-    frame();
-    frame();
+    skipIntro();
     truck->setActive(false);
     glm::vec3 at = cam->transform().position();
     for (int i = 0; i < 5; ++i) frame();
@@ -114,20 +124,23 @@ TEST_F(FollowCamera, WithoutATruckTheFollowViewMovesNothing) {
     EXPECT_FALSE(levelRunOf(*hud).halted());
 }
 
-TEST_F(FollowCamera, TheFinishShowsTheLoadAgain) {
-    frame();
-    frame();
+TEST_F(FollowCamera, TheFinishShowsTheLoadAgainForTheIntrosTime) {
+    skipIntro();
     store().set(key::selectionOn, 1); // what the truck writes at the finish
+    store().set(key::selection, 0);
     frame();
     EXPECT_EQ(follow->target.get(), rt->find("Cargo"));
     EXPECT_TRUE(levelRunOf(*hud).halted());
-    frame();
-    EXPECT_EQ(store().get(key::selection), 1);
+    // Two seconds on, when the truck hands the finish to the run, the camera still looks at the load.
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_EQ(follow->target.get(), rt->find("Cargo"));
+    skipIntro();
     EXPECT_EQ(follow->target.get(), truck);
 }
 
 TEST_F(FollowCamera, ShakeAfterACrashStaysNearThePlacedCamera) {
-    for (int i = 0; i < 4; ++i) frame(); // intro, then the follow view settles
+    skipIntro();
+    for (int i = 0; i < 3; ++i) frame(); // the follow view settles
     auto* shake = cam->getComponent<CameraShake>();
     glm::vec3 placed = cam->transform().position();
     store().set(key::shake, 1);

@@ -1,3 +1,4 @@
+#include "support/ChosenTruck.h"
 #include "support/HudTestSupport.h"
 
 #include "level/LevelHud.h"
@@ -19,7 +20,7 @@ struct Pedals {
     explicit Pedals(int truck) {
         rt = testing_support::makeTestRuntime();
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
-        rt->service<eng::Store>().set(key::Truck, truck);
+        testing_support::chooseTruck(rt->service<eng::Store>(), truck);
         rt->loadNow("ControlsPedals");
         rt->frame(1.f / 60.f);
         hud = rt->find("Hud Camera")->getComponent<LevelHud>();

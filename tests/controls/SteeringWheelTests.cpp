@@ -1,3 +1,4 @@
+#include "support/ChosenTruck.h"
 #include "support/HudTestSupport.h"
 
 #include "controls/SteeringWheel.h"
@@ -22,7 +23,7 @@ struct Wheel {
         rt->service<eng::Input>().setProfile(eng::InputProfile::Touch);
         rt->service<eng::Device>().setPlatformCode(platform);
         rt->service<eng::Device>().setScreenSize(screen);
-        rt->service<eng::Store>().set(key::Truck, truck);
+        testing_support::chooseTruck(rt->service<eng::Store>(), truck);
         rt->loadNow("ControlsWheel");
         rt->frame(1.f / 60.f);
         wheel = rt->find("Wheel")->getComponent<SteeringWheel>();

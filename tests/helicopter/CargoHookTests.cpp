@@ -139,12 +139,16 @@ TEST(CargoHook, OtherObjectsEnteringTheLoadOrAMarkerChangeNothing) {
     EXPECT_EQ(h.store().get(key::grab), 0);
 }
 
-TEST(WayMarkers, TheHelicopterFlyingThroughHidesTheArrowAndRaisesTheKey) {
+// The marker raises its key; the HUD raises its hint sign for it (in every
+// helicopter level) and takes the key back.
+TEST(WayMarkers, TheHelicopterFlyingThroughHidesTheArrowAndRaisesTheHint) {
     struct MarkerCase {
         const char* marker;
         key::Int reached;
+        eng::ObjectRef LevelHud::*sign;
     };
-    for (MarkerCase c : {MarkerCase{"Pick-up Marker", key::grab}, MarkerCase{"Drop Marker", key::Drop}}) {
+    for (MarkerCase c : {MarkerCase{"Pick-up Marker", key::grab, &LevelHud::GrabPoint},
+                         MarkerCase{"Drop Marker", key::Drop, &LevelHud::DropSign}}) {
         Hook h;
         eng::SceneObject* marker = h.rt->find(c.marker);
         float lowest = 1e9f, highest = -1e9f;
@@ -157,12 +161,17 @@ TEST(WayMarkers, TheHelicopterFlyingThroughHidesTheArrowAndRaisesTheKey) {
         EXPECT_NEAR(highest - lowest, 1.2f, 0.05f) << c.marker << " bobs";
         EXPECT_NEAR(lowest, 13.f, 0.05f) << c.marker;
         EXPECT_EQ(h.store().get(c.reached), 0);
+        eng::SceneObject* sign = (h.hud->*c.sign).get();
+        ASSERT_TRUE(sign);
+        const float signFrom = sign->transform().localPosition().y;
         h.heli->transform().setPosition(marker->transform().position());
         h.run(2);
         EXPECT_FALSE(h.shown((std::string(c.marker) + "/Arrow").c_str())) << c.marker;
-        EXPECT_EQ(h.store().get(c.reached), 1) << c.marker;
+        EXPECT_EQ(h.store().get(c.reached), 0) << c.marker << ": the HUD took its key for the hint";
         h.heli->transform().setPosition({0.f, 30.f, -60.f});
-        h.run(40);
+        h.run(130);
+        EXPECT_NE(signFrom, 0.8f);
+        EXPECT_NEAR(sign->transform().localPosition().y, 0.8f, 1e-3f) << c.marker << ": its hint rose";
         EXPECT_FALSE(h.shown((std::string(c.marker) + "/Arrow").c_str())) << c.marker << " stays hidden";
     }
 }

@@ -1,3 +1,4 @@
+#include "support/ChosenTruck.h"
 #include "support/HudTestSupport.h"
 #include "support/LevelRunOf.h"
 
@@ -27,7 +28,7 @@ std::unique_ptr<eng::Runtime> prefabLevel(int truck, glm::vec2 screen = {1280.f,
     rt->service<eng::Device>().setPlatformCode(eng::platform::Android);
     rt->service<eng::Device>().setScreenSize(screen);
     rt->service<eng::Store>().set(key::Level, 1);
-    rt->service<eng::Store>().set(key::Truck, truck);
+    testing_support::chooseTruck(rt->service<eng::Store>(), truck);
     EXPECT_TRUE(rt->loadNow("HudPrefab")) << rt->lastError();
     rt->frame(1.f / 60.f);
     return rt;

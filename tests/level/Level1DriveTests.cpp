@@ -1,3 +1,4 @@
+#include "cameras/SmoothFollowLevel.h"
 #include "level/ArrowCollider.h"
 #include "state/GameKeys.h"
 #include "support/LevelDriver.h"
@@ -23,7 +24,7 @@ using levelbot::kFrame;
 bool driveToFinish(Driver& d, int budget) {
     d.startDriving();
     for (int i = 0; i < budget && d.inLevel(); ++i) {
-        if (d.store().get(key::selectionOn) == 1 && d.frames > 10) return true; // at the finish
+        if (d.atFinish()) return true;
         if (d.store().get(key::selection) != 0) d.steerToward(d.autopilotSteer());
         d.frame();
     }
@@ -222,7 +223,9 @@ TEST(Level1, RestartAndMainMenuFromThePauseMenu) {
             EXPECT_TRUE(d.rt->log().contains("scene loaded: Level1"));
             EXPECT_EQ(d.rt->sceneName(), "Level1");
             d.bind();
-            EXPECT_NEAR(levelRunOf(*d.hud).countdown(), 221.f, 0.1f); // a fresh level
+            // A fresh level: its clock, less the look at the load that bind waited through.
+            const float intro = d.rt->find("Main Camera")->getComponent<SmoothFollowLevel>()->introSeconds;
+            EXPECT_NEAR(levelRunOf(*d.hud).countdown(), 221.f - intro, 0.1f);
         } else {
             // The main menu comes with the menus; until then its load is asked for and reported.
             EXPECT_TRUE(d.rt->log().contains("scene loaded: Main Menu") ||
@@ -242,7 +245,8 @@ TEST(Level1, CameraButtonCyclesViewsButNotInTheTriggerVolume) {
     }
     // The cab view: from inside the truck's body, looking ahead.
     d.run(2);
-    const eng::Transform& eye = d.rt->find("Main Camera")->transform();
+    eng::SceneObject* main = d.rt->find("Main Camera");
+    const eng::Transform& eye = main->transform();
     const glm::vec3 inTruck = glm::vec3(d.truck->transform().worldToLocal() * glm::vec4(eye.position(), 1.f));
     EXPECT_LT(std::abs(inTruck.x), 1.15f);
     EXPECT_GT(inTruck.y, 0.f);
@@ -250,7 +254,23 @@ TEST(Level1, CameraButtonCyclesViewsButNotInTheTriggerVolume) {
     EXPECT_GT(inTruck.z, 1.f) << "at the front, where the cab is";
     EXPECT_LT(inTruck.z, 3.f);
     EXPECT_GT(glm::dot(eye.forward(), d.truck->transform().forward()), 0.99f);
+    // Then the high view: 14 behind the truck and 50 above it, looking down at it.
     d.tap(d.hud->cameraButton);
+    EXPECT_EQ(d.store().get(key::cam), key::kHighView);
+    d.run(240); // it rises at its height damping
+    const glm::vec3 fromTruck = eye.position() - d.truck->transform().position();
+    EXPECT_NEAR(fromTruck.y, 50.f, 1.f);
+    EXPECT_NEAR(glm::length(glm::vec2(fromTruck.x, fromTruck.z)), 14.f, 1.f);
+    EXPECT_GT(glm::dot(eye.forward(), glm::normalize(-fromTruck)), 0.999f);
+    // Then the camera a drag orbits, in place of the outside camera; then back to the first view.
+    eng::SceneObject* orbit = d.rt->findAny("Outside Camera 2");
+    ASSERT_TRUE(orbit);
+    d.tap(d.hud->cameraButton);
+    EXPECT_TRUE(orbit->activeSelf());
+    EXPECT_FALSE(main->activeSelf());
+    d.tap(d.hud->cameraButton);
+    EXPECT_FALSE(orbit->activeSelf());
+    EXPECT_TRUE(main->activeSelf());
     EXPECT_EQ(d.store().get(key::cam), 0);
     // Drive onto the bridge and try there.
     d.startDriving();
@@ -323,7 +343,7 @@ uint64_t scriptedRun(uint64_t seed) {
 // The end state of the seeded run below, pinned so that a build whose
 // simulation drifts is caught. After a change that moves the run on purpose,
 // run this test with TRUNDLO_PRINT_RUN_HASH=1: it prints the new value to put here.
-constexpr uint64_t kPinnedRunHash = 0x91d517016de42f2eull;
+constexpr uint64_t kPinnedRunHash = 0xd103fee719bc309eull;
 
 TEST(Level1, SeededRunsWithTheSameInputGiveTheSameState) {
     uint64_t first = scriptedRun(7);

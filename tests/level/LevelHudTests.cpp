@@ -118,6 +118,21 @@ TEST(LevelRun, OnlyAFinishWithMoreThanNinetyPercentOfTheTimeLeftPaysTheLevelsOwn
     }
 }
 
+TEST(LevelRun, AFinishInTheFrameTheShareCrossesIntoABandPaysTheBandBefore) {
+    Hud h(1);
+    h.run().begin({.timeLimit = 228.f, .lives = 1, .earning = 400}, true);
+    h.store().set(key::selection, 0);
+    const float dt = 0.1f;
+    // Stop one frame short of the share reaching 0.9.
+    while ((h.run().runTimer() - 2.f * dt) / 228.f > 0.9f) h.rt->frame(dt);
+    EXPECT_EQ(h.run().earning(), 400);
+    h.run().reachFinish();
+    h.rt->frame(dt);
+    EXPECT_LE(h.run().timeShare(), 0.9f);
+    EXPECT_EQ(h.store().get(key::GameOver), "LevelComplete");
+    EXPECT_EQ(h.store().get(key::Earning), 400);
+}
+
 TEST(LevelRun, LevelEndsAndTheLastResultOfAFrameWins) {
     struct Case {
         bool end;
@@ -398,10 +413,11 @@ TEST(HudButtons, LightTogglesOnReleaseAndPauseIsIgnoredWhilePaused) {
     EXPECT_FALSE(h.rt->findAny("Hud Camera/pauseMenu")->activeSelf());
 }
 
-TEST(HudButtons, CameraCyclesFourViewsAndTheCabAndLeavesTheEventViewAlone) {
+TEST(HudButtons, CameraCyclesFourViewsTheCabAndTheHighViewAndLeavesTheEventViewAlone) {
     Hud h(21);
     eng::Store& s = h.store();
-    for (int want : {1, 2, 3, key::kCabView, 0, 1}) {
+    // Without a second outside camera the high view leads back to the first.
+    for (int want : {1, 2, 3, key::kCabView, key::kHighView, 0, 1}) {
         h.hud->cycleCamera();
         EXPECT_EQ(s.get(key::cam), want);
     }

@@ -30,6 +30,10 @@ TEST(ChoicesKept, FreeDriveChosenInTheModesSurvivesTheLevelSelection) {
     runFrames(*rt, 2);
     ASSERT_EQ(rt->sceneName(), "Level Selection");
     EXPECT_EQ(rt->service<eng::Store>().get(key::Level), 0);
+    // The screen shows the free drive as the choice, not level 1.
+    auto freeDriveSprite = [&] { return rt->findAny("Free Drive")->getComponent<eng::SpriteRenderer>()->sprite; };
+    EXPECT_EQ(freeDriveSprite(), "2D/Buttons/FreeDriveChosen");
+    EXPECT_GT(rt->findAny("Free Drive")->transform().localScale().x, 1.f);
     click(*rt, "driveBtn");
     EXPECT_EQ(rt->sceneName(), "Level0");
 
@@ -37,6 +41,8 @@ TEST(ChoicesKept, FreeDriveChosenInTheModesSurvivesTheLevelSelection) {
     runFrames(*rt, 2);
     click(*rt, "Hud/playButton", "Hud/Hud Camera");
     runFrames(*rt, 2);
+    EXPECT_EQ(freeDriveSprite(), "2D/Buttons/FreeDrive");
+    EXPECT_FLOAT_EQ(rt->findAny("Free Drive")->transform().localScale().x, 1.f);
     click(*rt, "driveBtn");
     EXPECT_EQ(rt->sceneName(), "Level1");
 }

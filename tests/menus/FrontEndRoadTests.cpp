@@ -10,6 +10,8 @@
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
+#include "run/LevelRun.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -249,8 +251,10 @@ TEST(LevelSelectionScreen, FirstRunOpensOnlyLevelOne) {
     EXPECT_NEAR(yOf(*rt, "Lock Dialog"), -5.f, 1e-3f);
 }
 
-// Levels whose scene this build lacks are marked; free driving is one press away.
-TEST(LevelSelectionScreen, MarksMissingLevelsAndLeadsToFreeDriving) {
+// Levels whose scene this build lacks are marked; free driving is a press
+// away, in any truck the vehicle selection shows, bought or not; the career
+// then drives a bought one.
+TEST(LevelSelectionScreen, MarksMissingLevelsAndLeadsToFreeDrivingInAnyTruck) {
     auto rt = testing_support::makeTestRuntime();
     auto& s = rt->service<eng::Store>();
     s.set(key::UnlockedLevel, 10);
@@ -261,7 +265,47 @@ TEST(LevelSelectionScreen, MarksMissingLevelsAndLeadsToFreeDriving) {
     EXPECT_EQ(rt->findAny("Strip/Level 2/Soon") != nullptr, !level2Exists);
     click(*rt, "Free Drive");
     EXPECT_EQ(s.get(key::Level), 0);
-    EXPECT_TRUE(testing_support::wentTo(*rt, "Level0"));
+    runFrames(*rt, 2);
+    ASSERT_EQ(rt->sceneName(), "Vehicle Selection");
+    for (int i = 0; i < 3; ++i) click(*rt, "rightButton");
+    EXPECT_FALSE(rt->findAny("rightButton")->activeSelf()) << "the last model shows";
+    click(*rt, "selectButton");
+    EXPECT_EQ(s.get(key::Truck), 4);
+    ASSERT_EQ(rt->sceneName(), "Level0");
+    runFrames(*rt, 2);
+    EXPECT_EQ(s.get(key::Truck), 4) << "the free drive takes the model as chosen";
+    EXPECT_EQ(rt->service<LevelRun>().playerVehicle()->name(), "Truck4");
+    s.set(key::Level, 1);
+    ASSERT_TRUE(rt->loadNow("Level1"));
+    runFrames(*rt, 2);
+    EXPECT_EQ(s.get(key::Truck), 1) << "the career drives a bought truck";
+}
+
+// ALL LEVELS shows every level in a grid: an open one starts at a touch, a
+// locked one shows the lock dialog (and keeps its number); back is the main menu.
+TEST(LevelGridScreen, ReachedFromTheLevelSelectionStartsOpenLevelsAtATouch) {
+    auto rt = testing_support::makeTestRuntime();
+    auto& s = rt->service<eng::Store>();
+    s.set(key::UnlockedLevel, 1);
+    ASSERT_TRUE(rt->loadNow("Level Selection"));
+    runFrames(*rt, 2);
+    click(*rt, "All Levels");
+    runFrames(*rt, 2);
+    ASSERT_EQ(rt->sceneName(), "Level Grid");
+    EXPECT_FALSE(rt->findAny("Grid/Level 1/Lock")->activeSelf());
+    EXPECT_TRUE(rt->findAny("Grid/Level 2/Lock")->activeSelf());
+    click(*rt, "Grid/Level 2");
+    runFrames(*rt, 70);
+    EXPECT_EQ(s.get(key::Level), 2);
+    EXPECT_NEAR(rt->findAny("Lock Dialog")->transform().position().y, 0.f, 1e-3f);
+    click(*rt, "Lock Dialog/OK");
+    runFrames(*rt, 70);
+    click(*rt, "Grid/Level 1");
+    EXPECT_EQ(rt->sceneName(), "Level1");
+    ASSERT_TRUE(rt->loadNow("Level Grid"));
+    runFrames(*rt, 2);
+    click(*rt, "backButton");
+    EXPECT_TRUE(testing_support::wentTo(*rt, "Main Menu"));
 }
 
 // The strip follows a drag inside its band only, and springs back past its ends.
@@ -335,7 +379,7 @@ TEST(GameOver, TheLossPanelSaysWhatHappened) {
         {"Crash", 3, "", "Crash/Reason", "Watch out for obstacles and traffic"},
         {"Crash", 7, "Load", "Crash/Reason", "The load you carried touched the ground"},
         {"TimeUp", 3, "", "Time Up/Reason", "You ran out of time"},
-        {"TimeUp", 0, "", "Time Up/Reason", "Your free drive is over"},
+        {"TimeUp", 0, "", "Drive Over/Reason", "Your free drive is over"},
     };
     for (const Case& c : cases) {
         auto rt = endedLevel(c.ending, c.level, 3);
@@ -343,6 +387,8 @@ TEST(GameOver, TheLossPanelSaysWhatHappened) {
         ASSERT_TRUE(rt->loadNow("Game Over"));
         runFrames(*rt, 2);
         EXPECT_EQ(textOf(*rt, c.panel), c.reason) << c.ending << " " << c.level;
+        // The red banner of a missed finish is not what a free drive ends under.
+        EXPECT_EQ(rt->findAny("Time Up")->activeSelf(), c.level != 0 && std::string(c.ending) == "TimeUp");
         EXPECT_EQ(rt->service<eng::Store>().get(key::crashCause), "") << "read once";
     }
 }

@@ -185,6 +185,29 @@ TEST(VehicleBrowser, BackKeyActsOnANewPressNotTheHeldState) {
     }
 }
 
+// Without the SDK's bridge (the menu started without the splash) the back key
+// slides the menu's own exit dialog in front of the menu's camera, where its
+// No button closes it again.
+TEST(MainMenuScreen, BackWithoutTheBridgeShowsTheExitDialogOnScreen) {
+    auto rt = testing_support::makeTestRuntime();
+    ASSERT_TRUE(rt->loadNow("Main Menu"));
+    runFrames(*rt, 2);
+    auto& in = rt->service<eng::Input>();
+    in.feedKey(eng::keys::Escape, true);
+    rt->frame(1.f / 60.f);
+    in.feedKey(eng::keys::Escape, false);
+    runFrames(*rt, 70);
+    const glm::vec2 screen = rt->service<eng::Device>().screenSize();
+    for (const char* part : {"Hud/Exit Dialog", "Hud/Exit Dialog/Yes", "Hud/Exit Dialog/No"}) {
+        const glm::vec2 p = testing_support::screenPointOf(*rt, part, "Hud/Hud Camera");
+        EXPECT_TRUE(p.x > 0.f && p.x < screen.x && p.y > 0.f && p.y < screen.y) << part << " at " << p.x << ", " << p.y;
+    }
+    testing_support::click(*rt, "Hud/Exit Dialog/No", "Hud/Hud Camera");
+    runFrames(*rt, 70);
+    const glm::vec2 closed = testing_support::screenPointOf(*rt, "Hud/Exit Dialog", "Hud/Hud Camera");
+    EXPECT_LT(closed.y, 0.f);
+}
+
 // A dialog's buttons and texts draw over its panel, or they cannot be seen or pressed.
 TEST(MenuDialogs, ContentsDrawOverThePanel) {
     struct Case {
@@ -272,6 +295,20 @@ TEST(MenuFocusKeys, ArrowsMoveTheFocusAndEnterPresses) {
 
 // The aspect fit multiplies x scale and x position by (W / H) / (800 / 480); the
 // screen texture takes its size from a 480 x 320 reference.
+// The splash keeps the screen's shape and its tap hint takes its size from
+// the 480 x 320 reference: at 1280 x 720 the picture is 16/9 over 5/3 wider
+// and the hint 100 x 20 reference pixels times 1280 / 480.
+TEST(MultiResolution, TheSplashFitsTheScreenAndSizesItsTapHint) {
+    auto rt = testing_support::makeTestRuntime();
+    rt->service<eng::Device>().setScreenSize({1280, 720});
+    ASSERT_TRUE(rt->loadNow("Splash"));
+    rt->frame(1.f / 60.f);
+    EXPECT_NEAR(rt->findAny("Splash")->transform().localScale().x, 16.f / 9.f * 0.6f, 1e-3f);
+    glm::vec4 hint = rt->findAny("Tap To Skip")->getComponent<eng::ScreenTexture>()->pixelInset();
+    EXPECT_NEAR(hint.z, 100.f * 1280.f / 480.f, 0.01f);
+    EXPECT_NEAR(hint.w, 20.f * 1280.f / 480.f, 0.01f);
+}
+
 TEST(MultiResolution, FitsSpritesAndSizesScreenTextures) {
     struct Case {
         float w, h, factor;

@@ -13,6 +13,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "vehicles/DriveScript.h"
 
+#include "cameras/TrailingCamera.h"
+#include "run/LevelRun.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +47,7 @@ struct RecordedLevel {
         d.bind();
     }
     bool inResults() const { return d.rt->sceneName() == "Game Over"; }
+    TrailingCamera* trailing() const { return d.rt->find("Main Camera")->getComponent<TrailingCamera>(); }
     // Plays on until the results screen has started.
     bool reachResults(int budget) {
         if (!d.runUntil([&] { return inResults(); }, budget)) return false;
@@ -104,6 +108,7 @@ TEST(Replay, TheResultsScreenReplaysATouchRunToTheSameRunHashAndPaysNothing) {
     RecordedLevel r(Profile::Touch);
     ASSERT_TRUE(r.d.loaded) << r.d.rt->lastError();
     ASSERT_NE(r.runs->current(), nullptr) << "the level run is not recorded";
+    EXPECT_FALSE(r.trailing()->enabled) << "the player's own run is seen through the follow views";
     crashIntoABarrel(r.d);
     ASSERT_TRUE(r.reachResults(600));
     const RunTape* run = r.runs->lastRun();
@@ -117,6 +122,20 @@ TEST(Replay, TheResultsScreenReplaysATouchRunToTheSameRunHashAndPaysNothing) {
     r.press(r.results()->replayButton);
     ASSERT_TRUE(r.d.runUntil([&] { return r.d.inLevel(); }, 5));
     EXPECT_TRUE(r.runs->replaying());
+    // A replay is watched through the trailing camera, from behind and above the truck.
+    ASSERT_TRUE(r.d.runUntil([&] { return r.d.store().get(key::selection) != 0; }, 600));
+    r.d.run(30);
+    TrailingCamera* trailing = r.trailing();
+    EXPECT_TRUE(trailing->enabled);
+    eng::SceneObject* truck = r.d.rt->service<LevelRun>().playerVehicle();
+    ASSERT_TRUE(truck);
+    EXPECT_EQ(trailing->target.get(), truck);
+    ASSERT_TRUE(trailing->focusPoint());
+    EXPECT_EQ(&trailing->focusPoint()->transform().parent()->object(), truck);
+    const eng::Transform& eye = trailing->transform();
+    const glm::vec3 to = truck->transform().position() - eye.position();
+    EXPECT_GT(-to.y, 2.f);
+    EXPECT_GT(glm::dot(eye.forward(), glm::normalize(to)), 0.99f);
     ASSERT_TRUE(r.reachResults(90 * 60)) << "the replay did not end";
     ASSERT_NE(r.runs->lastReplay(), nullptr);
     EXPECT_EQ(r.runs->lastReplay()->result, "Crash");

@@ -81,7 +81,7 @@ public:
 
     // One frame: the bot's look at the road and its hands on the controls, then the game's frame.
     void step() {
-        if (!finished_ && d_.store().get(key::selectionOn) == 1 && d_.frames > 10) {
+        if (!finished_ && d_.atFinish()) {
             finished_ = true;
             r_.timeLeft = levelRunOf(*d_.hud).countdown();
             r_.runLeft = levelRunOf(*d_.hud).runTimer();

@@ -3,6 +3,7 @@
 // profile scripted touches on the HUD's sprite buttons and drags on the
 // steering wheel, in the desktop profile the keyboard; with an autopilot
 // that follows the road's centre line.
+#include "support/ChosenTruck.h"
 #include "support/TestRuntime.h"
 
 #include "controls/SteeringWheel.h"
@@ -44,7 +45,7 @@ public:
         : rt(testing_support::makeTestRuntime(seed)), scene("Level" + std::to_string(level)), profile(profile) {
         auto& store = rt->service<eng::Store>();
         store.set(key::Level, level);
-        store.set(key::Truck, truck);
+        testing_support::chooseTruck(store, truck);
         const bool keys = profile == Profile::Keyboard;
         rt->service<eng::Device>().setPlatformCode(keys ? eng::platform::DesktopHost : eng::platform::Android);
         rt->service<eng::Input>().setProfile(keys ? eng::InputProfile::DesktopHost : eng::InputProfile::Touch);
@@ -73,7 +74,11 @@ public:
         passOffsets.assign(line.size(), 0.f);
         findObstacles();
         loop = line.size() > 2 && glm::distance(line.front(), line.back()) < 1.f;
+        // The level first looks at the load; the controls are the player's after it.
+        handedOver = runUntil([&] { return store().get(key::selection) != 0; }, kIntroBudget);
     }
+    // The camera looks at the load again: the truck reached the finish.
+    bool atFinish() { return handedOver && store().get(key::selectionOn) == 1; }
 
     bool inLevel() const { return rt->sceneName() == scene; }
     eng::Store& store() { return rt->service<eng::Store>(); }
@@ -292,6 +297,8 @@ public:
     std::set<eng::Key> keysHeld;
     long long frames = 0;
     std::function<void()> beforeFrame;
+    bool handedOver = false; // the intro ended and the truck is the player's
+    static constexpr int kIntroBudget = 60 * 10;
 
 private:
     static constexpr float kThumbRadius = 90.f;

@@ -163,7 +163,7 @@ TEST(Levelgen, ObjectivesTrailerAndAutoTrucksArePlacedFromTheStart) {
     const json& sensor = truck["children"][0];
     EXPECT_EQ(sensor["layer"], "Objective");
     EXPECT_EQ(sensor["components"][2]["waypoints"], json({"/Objectives/Target 1", "/Objectives/Target 2"}));
-    EXPECT_EQ(truck["children"][1]["set"][""]["Arrow"]["arrowCollider"], "/Truck1/Objective Sensor");
+    EXPECT_EQ(truck["children"][1]["components"][0]["arrowCollider"], "/Truck1/Objective Sensor");
 
     // The start is 5 m in: the trailer stands 8 m behind it, its load on the bed.
     EXPECT_EQ(object(scene, "Trailer")["position"], json({0.0, 1.0, -3.0}));
@@ -373,6 +373,42 @@ TEST(Levelgen, ALaneRouteDrivesTheLaneAndComesBackBesideTheRoad) {
     for (const auto& t : object(scene, "Trees")["children"]) {
         double x = t["position"][0], z = t["position"][2];
         EXPECT_FALSE(x < -4 && x > -20 && z > 15 && z < 85) << "a tree on the route at " << x << ", " << z;
+    }
+}
+
+// A checkpoint run: the arrow itself holds the list of the ten gates, which
+// are tagged "Target" and stand on the road, their balls on bobbing mounts.
+TEST(Levelgen, ACheckpointRunPutsTheListOnTheArrowAndBobsTheBalls) {
+    json level = withVehicles();
+    json& goals = level["objectives"];
+    goals["pointer"] = "checkpoints";
+    goals["reach"] = 3;
+    goals["bob"] = 0.5;
+    json targets = json::array();
+    for (int i = 0; i < 10; ++i) targets.push_back({{"at", 10 + 5 * i}});
+    goals["targets"] = targets;
+    json scene = expand(level);
+    const json& gates = object(scene, "Objectives")["children"];
+    ASSERT_EQ(gates.size(), 10u);
+    EXPECT_EQ(gates[0]["tag"], "Target");
+    EXPECT_EQ(gates[0]["position"], json({0.0, 0.0, 10.0}));
+    EXPECT_EQ(gates[0]["components"][0]["center"], json({0, 3.0, 0}));
+    const json& mount = gates[0]["children"][0];
+    EXPECT_EQ(mount["position"], json({0.0, 1.5, 0.0})); // the ball at 4 m bobs down to 3.5 m
+    EXPECT_EQ(mount["children"][0]["position"], json({0.0, 2.5, 0.0}));
+    EXPECT_EQ(mount["children"][0]["components"].back()["type"], "ArrowMovey");
+    const json& arrow = object(scene, "Truck1")["children"][0];
+    EXPECT_EQ(arrow["prefab"], "ObjectiveArrow");
+    EXPECT_EQ(arrow["layer"], "Objective");
+    EXPECT_EQ(arrow["components"][1]["radius"], 3.0);
+    EXPECT_EQ(arrow["components"][2], json({{"type", "ArrowScript"}, {"targetObjects", "/Objectives"}}));
+
+    goals["targets"].erase(9);
+    try {
+        expand(level);
+        ADD_FAILURE() << "nine gates expanded";
+    } catch (const levelgen::LevelError& e) {
+        EXPECT_NE(std::string(e.what()).find("ten targets for a checkpoint run"), std::string::npos) << e.what();
     }
 }
 

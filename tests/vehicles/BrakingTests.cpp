@@ -1,3 +1,4 @@
+#include "support/ChosenTruck.h"
 #include "support/TestRuntime.h"
 
 #include "vehicles/DriveScript.h"
@@ -22,7 +23,7 @@ struct Stop {
 // Drives one truck model to its top speed on a flat road, then holds the brake until it stands.
 Stop brakeFromTopSpeed(int model) {
     auto rt = testing_support::makeTestRuntime();
-    rt->service<eng::Store>().set(key::Truck, model);
+    testing_support::chooseTruck(rt->service<eng::Store>(), model);
     rt->service<eng::Store>().set(key::selection, 1);
     rt->service<eng::Device>().setPlatformCode(eng::platform::Android);
     EXPECT_TRUE(rt->loadNow("BrakeFixture"));

@@ -1,3 +1,4 @@
+#include "support/ChosenTruck.h"
 #include "support/LevelRunOf.h"
 #include "support/TestRuntime.h"
 
@@ -21,7 +22,7 @@ namespace {
 class Truck : public ::testing::Test {
 protected:
     void load(int truckKey = 0, int platformCode = eng::platform::Android) {
-        rt->service<eng::Store>().set(key::Truck, truckKey);
+        testing_support::chooseTruck(rt->service<eng::Store>(), truckKey);
         rt->service<eng::Device>().setPlatformCode(platformCode);
         ASSERT_TRUE(rt->loadNow("TruckDriveFixture"));
         truck = rt->find("Truck");

@@ -4,6 +4,8 @@
 #include "level/LevelHud.h"
 #include "vehicles/DriveScript.h"
 #include "vehicles/SelfDrivingTruck.h"
+#include "vehicles/SidewaysSkid.h"
+#include "vehicles/SkidMarks.h"
 #include "vehicles/TrailerHitch.h"
 
 #include "platform/core/Runtime.h"
@@ -144,6 +146,22 @@ TEST(AutoTruck, DrivesToTheEndAndStopsEveryAutoTruck) {
     EXPECT_EQ(follower.getComponent<SelfDrivingTruck>()->GetCollider(2)->motorTorque, 0.f);
     EXPECT_LT(glm::length(followerBody->velocity()), rolling);
     EXPECT_LT(std::abs(lead.transform().position().x), 0.5f) << "it steered without being asked";
+}
+
+} // namespace
+
+namespace {
+
+// Level3's trailer has no drive, so its wheels skid only sideways (skidSound):
+// the burnout of a driven rear wheel is not theirs.
+TEST(Level3Trailer, ItsWheelsSkidSidewaysOnly) {
+    auto rt = testing_support::makeTestRuntime();
+    rt->service<eng::Store>().set(key::Level, 3);
+    ASSERT_TRUE(rt->loadNow("Level3"));
+    eng::SceneObject* trailer = rt->find("Trailer");
+    ASSERT_TRUE(trailer);
+    EXPECT_EQ(trailer->getComponentsInChildren<SidewaysSkid>(true).size(), 4u);
+    EXPECT_TRUE(trailer->getComponentsInChildren<SkidMarks>(true).empty());
 }
 
 } // namespace

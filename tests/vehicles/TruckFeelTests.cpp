@@ -24,7 +24,9 @@ struct Dusk {
     explicit Dusk(eng::InputProfile profile = eng::InputProfile::Touch) {
         rt = hud_test::touchRuntime("DuskDrive");
         rt->service<eng::Input>().setProfile(profile);
-        testing_support::runFrames(*rt, 3); // the intro frame, then driving
+        // The look at the load, then driving.
+        for (int i = 0; i < 600 && store().get(key::selection) == 0; ++i) rt->frame(1.f / 60.f);
+        testing_support::runFrames(*rt, 1);
     }
     eng::Store& store() { return rt->service<eng::Store>(); }
     DriveScript* truck() { return rt->find("Truck1")->getComponent<DriveScript>(); }

@@ -246,6 +246,8 @@ void buttons(Output& out, const Text& text) {
                   {"Ok", "OK", green},
                   {"Career", "CAREER", orange},
                   {"FreeDrive", "FREE DRIVE", blue},
+                  {"FreeDriveChosen", "FREE DRIVE", yellow},
+                  {"AllLevels", "ALL LEVELS", blue},
                   {"Exit", "EXIT", red},
                   {"Yes", "YES", green},
                   {"No", "NO", red},
@@ -345,6 +347,8 @@ void panels(Output& out, const Text& text) {
         // Why the level ended is the scene's own text over these two.
         {"TimeUp", 720, 520, "TIME UP", "", red},
         {"Crash", 720, 520, "CRASHED", "", red},
+        // A free drive has no finish to miss: its end is no loss.
+        {"DriveOver", 720, 520, "FREE DRIVE", "", blue},
         {"RateUs", 640, 380, "ENJOYING THE RIDE?", "Tell us how we are doing", orange},
         {"QuitDialog", 600, 340, "QUIT GAME?", "Do you really want to leave?", red},
         // The platform's own notices, in the game's look where the platform draws them.
@@ -399,6 +403,11 @@ void screens(Output& out, const Text& text) {
     text.draw(splash, "TRUNDLO", 640, 150, 170, yellow, 12, ink);
     text.draw(splash, "TRUCK DRIVING", 640, 268, 54, white, 6, ink);
     out.png("2D/Screens/Splash", splash);
+    // Over the splash's corner: a tap goes on to the menu.
+    Canvas skip(400, 80);
+    skip.fillOutlined(roundRect(4, 4, 392, 72, 34), Color{0.08f, 0.1f, 0.16f, 0.7f}, 4, ink);
+    text.draw(skip, "TAP TO SKIP", 200, 40, 36, white, 4, ink);
+    out.png("2D/Screens/TapToSkip", skip);
 
     Canvas menu(1280, 720);
     landscape(menu, 0, 7);

@@ -25,6 +25,10 @@ constexpr double kRoadY = 0.02, kPaintY = 0.03;
 constexpr double kRiverY = 0.05, kDeckY = 0.03;
 // A bridge rail and a river's walled bank: higher than a truck's wheel can climb.
 constexpr double kRailHeight = 1.0, kBankHeight = 1.2;
+// The targets of a checkpoint run (its arrow takes ten), and the height above
+// its mount that a bobbing marker bobs toward.
+constexpr size_t kCheckpoints = 10;
+constexpr double kBobFloor = 2.0;
 // How far beside the road nothing is placed over a gorge, metres.
 constexpr double kGorgeReach = 60.0;
 
@@ -140,8 +144,13 @@ void LevelExpander::addCameras() {
                                         {"far", lens.number("far")},
                                         {"backgroundColor", sky},
                                         {"cullingMask", lens.strings("cullingMask")}}});
-        for (const auto& s : cam.has("scripts") ? cam.strings("scripts") : std::vector<std::string>{})
-            components.push_back({{"type", s}});
+        // A script's scene values, where the camera gives them under "set".
+        const json values = cam.has("set") ? cam.raw("set") : json::object();
+        for (const auto& s : cam.has("scripts") ? cam.strings("scripts") : std::vector<std::string>{}) {
+            json script = {{"type", s}};
+            if (values.contains(s)) script.update(values.at(s));
+            components.push_back(std::move(script));
+        }
         json o = {{"name", cam.string("name")},
                   {"position", scene::position(at.x, cam.number("height"), at.z)},
                   {"components", components}};
@@ -515,10 +524,18 @@ void LevelExpander::addTrucks() {
                   {"rotation", scene::yaw(p.heading)}};
         // Per-level values for every truck, such as its brake force.
         if (trucks.has("set")) o["set"] = trucks.raw("set");
-        if (!targets.empty()) o["children"] = objectivePointer(name, targets);
+        if (level_.has("objectives")) o["children"] = objectivePointer(name, targets);
         add(std::move(o));
     }
     if (trucks.has("trailer")) addTrailer(trucks.child("trailer"), trucks.number("height"));
+}
+
+bool LevelExpander::checkpointRun() const {
+    if (!level_.has("objectives")) return false;
+    FieldReader goals = level_.child("objectives");
+    const std::string pointer = goals.string("pointer", "route");
+    if (pointer != "route" && pointer != "checkpoints") goals.fail("pointer", "\"route\" or \"checkpoints\"");
+    return pointer == "checkpoints";
 }
 
 json LevelExpander::objectiveTargets() const {
@@ -530,19 +547,27 @@ json LevelExpander::objectiveTargets() const {
 }
 
 json LevelExpander::objectivePointer(const std::string& truck, const json& targets) const {
-    // A volume on the objective layer that meets the targets, holding the
-    // list, and the arrow above the cab that points at the current one. The
-    // volume rides on a body of its own, so that the truck's scripts do not
-    // take the targets for the trigger volumes they react to.
+    // The volumes that meet the targets ride on a body of their own, so that
+    // the truck's scripts do not take the targets for the trigger volumes
+    // they react to.
     FieldReader goals = level_.child("objectives");
     json body = {{"type", "RigidBody"}, {"isKinematic", true}, {"useGravity", false}};
+    json arrow = {{"prefab", "ObjectiveArrow"}, {"position", scene::position(0, goals.number("arrowHeight"), 0)}};
+    if (checkpointRun()) {
+        // The arrow above the cab is list and pointer in one: a ball of
+        // `reach` around it meets the targets, whichever comes first.
+        json ball = {{"type", "SphereCollider"}, {"radius", goals.number("reach")}, {"isTrigger", true}};
+        arrow["layer"] = "Objective";
+        arrow["components"] = json::array({body, ball, {{"type", "ArrowScript"}, {"targetObjects", "/Objectives"}}});
+        return json::array({arrow});
+    }
+    // A volume on the objective layer that holds the list, and the arrow
+    // above the cab that points at its current target.
     json volume = scene::boxCollider(json(goals.numbers("reach", 3)), json::array({0, 0.8, 0}), true);
     json sensor = {{"name", "Objective Sensor"},
                    {"layer", "Objective"},
                    {"components", json::array({body, volume, {{"type", "ArrowCollider"}, {"waypoints", targets}}})}};
-    json arrow = {{"prefab", "ObjectiveArrow"},
-                  {"position", scene::position(0, goals.number("arrowHeight"), 0)},
-                  {"set", {{"", {{"Arrow", {{"arrowCollider", "/" + truck + "/Objective Sensor"}}}}}}}};
+    arrow["components"] = json::array({{{"type", "Arrow"}, {"arrowCollider", "/" + truck + "/Objective Sensor"}}});
     return json::array({sensor, arrow});
 }
 
@@ -555,18 +580,43 @@ void LevelExpander::addObjectives() {
     auto size = goals.numbers("size", 3);
     FieldReader look = goals.child("marker");
     double height = look.number("height");
+    const bool checkpoints = checkpointRun();
     json targets = json::array();
     for (const auto& t : goals.list("targets")) {
         RoadPose p = path_->at(path_->distance(t, "at"), t.number("offset", 0));
-        json o = marker(look, scene::position(p.x, height, p.z));
+        const json at = scene::position(p.x, checkpoints ? 0 : height, p.z);
+        json o = checkpoints ? checkpoint(look, goals.number("bob", 0)) : marker(look, at);
         o["name"] = "Target " + std::to_string(targets.size() + 1);
         o["layer"] = "Objective";
+        o["position"] = at;
         o["rotation"] = scene::yaw(p.heading);
-        o["components"].push_back(scene::boxCollider(size, json::array({0, size[1] / 2 - height, 0}), true));
+        const double centre = size[1] / 2 - (checkpoints ? 0 : height);
+        o["components"].push_back(scene::boxCollider(size, json::array({0, centre, 0}), true));
         targets.push_back(std::move(o));
     }
     if (targets.empty()) goals.fail("targets", "an array of at least one {\"at\": metres, \"offset\": metres}");
+    // The arrow of a checkpoint run takes the first ten children of the list.
+    if (checkpoints && targets.size() != kCheckpoints) goals.fail("targets", "ten targets for a checkpoint run");
     add({{"name", "Objectives"}, {"children", targets}});
+}
+
+json LevelExpander::checkpoint(const FieldReader& look, double bob) const {
+    // A gate on the road tagged "Target", its ball high above it; with a
+    // `bob`, the ball bobs that far down and back (ArrowMovey bobs toward 2 m
+    // above what it stands on, so it stands on a mount that far below).
+    json o = {{"tag", "Target"}, {"components", json::array()}};
+    json ball = marker(look, scene::position(0, kBobFloor + bob, 0));
+    if (bob <= 0) {
+        ball["position"] = scene::position(0, look.number("height"), 0);
+        o["children"] = json::array({ball});
+        return o;
+    }
+    ball["components"].push_back({{"type", "ArrowMovey"}});
+    json mount = {{"name", "Marker Mount"},
+                  {"position", scene::position(0, look.number("height") - kBobFloor - bob, 0)},
+                  {"children", json::array({ball})}};
+    o["children"] = json::array({mount});
+    return o;
 }
 
 void LevelExpander::addTrailer(const FieldReader& trailer, double height) {

@@ -58,6 +58,8 @@ private:
     void addTrucks();
     void addObjectives();
     // Paths of the objective targets, in visiting order (none without objectives).
+    bool checkpointRun() const;
+    nlohmann::json checkpoint(const FieldReader& look, double bob) const;
     nlohmann::json objectiveTargets() const;
     nlohmann::json objectivePointer(const std::string& truck, const nlohmann::json& targets) const;
     void addTrailer(const FieldReader& trailer, double height);

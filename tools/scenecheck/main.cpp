@@ -2,9 +2,10 @@
 // prefab (prefabs/**/*.json) of the asset folders in a headless runtime and
 // fails when any of them does not load, names an object that is not there,
 // logs an error while loading, or binds an operation by name (a button's
-// {"target", "operation"}) that no component of its target offers. It then
-// lists the registered types that no scene or prefab names. Without
-// arguments it checks the game's assets and the generated art.
+// {"target", "operation"}) that no component of its target offers. It also
+// fails when a registered game type is placed by no scene (itself or through
+// the prefabs it places), and lists the engine's types that none uses.
+// Without arguments it checks the game's assets and the generated art.
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -67,18 +69,48 @@ nlohmann::json readAsset(const std::vector<std::string>& dirs, const std::string
     return nullptr;
 }
 
-// Every {"target", "operation"} pair and every component "type" in a file.
-void walk(const nlohmann::json& j, std::vector<std::pair<std::string, std::string>>& ops,
-          std::set<std::string>& types) {
+// What a file names: every {"target", "operation"} pair, every component
+// "type" and every prefab it places.
+struct Names {
+    std::vector<std::pair<std::string, std::string>> ops;
+    std::set<std::string> types, prefabs;
+};
+
+void walk(const nlohmann::json& j, Names& names) {
     if (j.is_object()) {
         auto target = j.find("target"), operation = j.find("operation");
         if (target != j.end() && operation != j.end() && target->is_string() && operation->is_string())
-            ops.emplace_back(target->get<std::string>(), operation->get<std::string>());
-        if (auto type = j.find("type"); type != j.end() && type->is_string()) types.insert(type->get<std::string>());
-        for (const auto& [key, value] : j.items()) walk(value, ops, types);
+            names.ops.emplace_back(target->get<std::string>(), operation->get<std::string>());
+        if (auto type = j.find("type"); type != j.end() && type->is_string())
+            names.types.insert(type->get<std::string>());
+        if (auto prefab = j.find("prefab"); prefab != j.end() && prefab->is_string())
+            names.prefabs.insert(prefab->get<std::string>());
+        for (const auto& [key, value] : j.items()) walk(value, names);
     } else if (j.is_array()) {
-        for (const auto& value : j) walk(value, ops, types);
+        for (const auto& value : j) walk(value, names);
     }
+}
+
+// Types that no file places: code adds them to the objects it makes.
+const std::set<std::string> kMadeByCode = {
+    "GhostTruck", // the ghost of the best run, made beside the truck
+    "SkidVoice",  // one per vehicle, added by its first skidding wheel
+};
+// Registered game types that no shipped scene places yet, each with the reason.
+const std::set<std::string> kNotYetPlaced = {
+    // The self-driving truck (prefab AutoTruck) waits for the level that
+    // drives it along its route as the escort.
+    "driveAuto",
+    // The second flight script: it moves the body without making it
+    // kinematic and reaches its full speed within a second, so the flights
+    // that set the helicopter levels' limits lose their pace with it.
+    "heli",
+};
+
+// The engine's own types (namespace eng) serve scenes that need them; the
+// game's types are what the scenes are made of.
+bool gameType(const eng::TypeInfo& info) {
+    return std::string(info.type.name()).rfind("N3eng", 0) != 0;
 }
 
 bool offers(const eng::SceneObject& o, const std::string& operation) {
@@ -121,40 +153,71 @@ int main(int argc, char** argv) {
     const auto& dirs = rt.assetDirs();
 
     int failed = 0, scenes = 0, prefabs = 0;
-    std::set<std::string> usedTypes;
+    // What the scenes place, and the prefabs they place (through others too).
+    std::set<std::string> placedTypes, placedPrefabs;
+    std::vector<std::string> toVisit;
+    auto place = [&](const Names& n) {
+        placedTypes.insert(n.types.begin(), n.types.end());
+        for (const auto& p : n.prefabs)
+            if (placedPrefabs.insert(p).second) toVisit.push_back(p);
+    };
     for (const auto& name : namesIn(dirs, "scenes", false)) {
         ++scenes;
         rt.log().clearRecent();
         bool ok = rt.loadNow(name);
-        std::vector<std::pair<std::string, std::string>> ops;
-        walk(readAsset(dirs, "scenes", name), ops, usedTypes);
+        Names names;
+        walk(readAsset(dirs, "scenes", name), names);
+        place(names);
         std::vector<std::string> errors = errorsLogged(rt.log());
         if (ok)
-            for (auto& e : unboundOperations(ops, [&](const std::string& t) { return rt.findAny(t); }))
+            for (auto& e : unboundOperations(names.ops, [&](const std::string& t) { return rt.findAny(t); }))
                 errors.push_back(e);
         failed += report("scenes/" + name + ".json", ok, errors);
     }
+    std::map<std::string, Names> prefabNames;
     for (const auto& name : namesIn(dirs, "prefabs", true)) {
         ++prefabs;
         rt.loadFromText("empty", R"({"objects":[]})", "scenecheck");
         rt.log().clearRecent();
         eng::SceneObject* root = rt.instantiatePrefab(name);
-        std::vector<std::pair<std::string, std::string>> ops;
-        walk(readAsset(dirs, "prefabs", name), ops, usedTypes);
+        Names& names = prefabNames[name];
+        walk(readAsset(dirs, "prefabs", name), names);
         std::vector<std::string> errors = errorsLogged(rt.log());
         // Targets are found as the buttons find them, by name in the scene;
         // an empty one is the object itself.
         auto find = [&](const std::string& t) -> eng::SceneObject* { return t.empty() ? root : rt.findAny(t); };
         if (root)
-            for (auto& e : unboundOperations(ops, find)) errors.push_back(e);
+            for (auto& e : unboundOperations(names.ops, find)) errors.push_back(e);
         failed += report("prefabs/" + name + ".json", root != nullptr, errors);
     }
+    while (!toVisit.empty()) {
+        const std::string p = toVisit.back();
+        toVisit.pop_back();
+        if (auto it = prefabNames.find(p); it != prefabNames.end()) place(it->second);
+    }
     // A file may name a type by its class name: it counts as its data name.
-    std::set<std::string> usedDataNames;
-    for (const auto& type : usedTypes)
-        if (const eng::TypeInfo* info = eng::TypeRegistry::instance().find(type)) usedDataNames.insert(info->name);
-    for (const auto& type : eng::TypeRegistry::instance().names())
-        if (!usedDataNames.count(type)) std::printf("unused type  %s\n", type.c_str());
-    std::printf("scenecheck: %d scenes, %d prefabs, %d failed\n", scenes, prefabs, failed);
-    return failed ? 1 : 0;
+    const eng::TypeRegistry& registry = eng::TypeRegistry::instance();
+    std::set<std::string> placedDataNames;
+    for (const auto& type : placedTypes)
+        if (const eng::TypeInfo* info = registry.find(type)) placedDataNames.insert(info->name);
+    // A game type that no scene places is a behaviour no player meets.
+    int unplaced = 0;
+    for (const auto& type : registry.names()) {
+        if (placedDataNames.count(type)) continue;
+        const bool game = gameType(*registry.find(type)) && !kMadeByCode.count(type);
+        if (game && !kNotYetPlaced.count(type)) {
+            std::printf("FAIL  no scene places the game type %s\n", type.c_str());
+            ++unplaced;
+        } else {
+            std::printf("unused type  %s\n", type.c_str());
+        }
+    }
+    for (const auto& type : kNotYetPlaced)
+        if (placedDataNames.count(type)) {
+            std::printf("FAIL  %s is placed now: take it off the list of types not yet placed\n", type.c_str());
+            ++unplaced;
+        }
+    std::printf("scenecheck: %d scenes, %d prefabs, %d failed, %d game types unplaced\n", scenes, prefabs, failed,
+                unplaced);
+    return failed || unplaced ? 1 : 0;
 }

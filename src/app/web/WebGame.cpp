@@ -95,9 +95,8 @@ bool WebGame::start() {
         return eng::rumbleGamepads() || phone;
     };
     auto& renderer = runtime_->addService(std::make_unique<eng::Renderer>(*runtime_, [this] { window_->swap(); }));
-    renderer_ = &renderer;
-    chooseScale_ = !applyGraphicsSettings(*runtime_, renderer, options_);
-    if (chooseScale_) scaleChooser_ = RenderScaleChooser(renderer.renderScale());
+    if (applyGraphicsSettings(*runtime_, renderer, options_))
+        adaptiveScale_ = std::make_unique<AdaptiveRenderScale>(*runtime_, renderer);
     // F12 screenshots stay out of the persistent save folder.
     events_ = std::make_unique<EventPump>(*runtime_, *window_, renderer, "/tmp");
     emscripten_set_visibilitychange_callback(this, false,
@@ -130,17 +129,8 @@ void WebGame::pageShown(bool shown) {
     if (store.writes() != writes) eng::browser::syncStorage();
 }
 
-void WebGame::chooseRenderScale(float seconds) {
-    if (!chooseScale_) return;
-    if (runtime_->sceneName() != scaleScene_) {
-        scaleScene_ = runtime_->sceneName();
-        scaleChooser_.restart();
-        return;
-    }
-    if (scaleChooser_.frame(seconds)) renderer_->setRenderScale(scaleChooser_.scale());
-}
-
 void WebGame::runFrame() {
+    const double begun = emscripten_get_now();
     auto& store = runtime_->service<eng::Store>();
     // Every write of the file this frame, even one of a change made in this
     // same frame, is copied to the browser's storage.
@@ -156,7 +146,8 @@ void WebGame::runFrame() {
     // A replay runs its frames at the times they took.
     runtime_->frame(runtime_->service<RunRecorder>().frameTime(options_.fixedTime ? 1.f / 60.f : seconds));
     lastMs_ = now;
-    chooseRenderScale(seconds);
+    // The page waits for its animation frames between these: the busy part is this call's.
+    if (adaptiveScale_) adaptiveScale_->frameDone(seconds, float((emscripten_get_now() - begun) / 1000.0));
     if (store.writes() != writes) eng::browser::syncStorage();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "app/AdaptiveRenderScale.h"
 #include "app/CommandLine.h"
-#include "app/RenderScaleChooser.h"
 
 #include <memory>
 #include <string>
@@ -8,7 +8,6 @@
 namespace eng {
 class Runtime;
 class Window;
-class Renderer;
 } // namespace eng
 
 namespace app {
@@ -36,17 +35,13 @@ private:
     bool start();
     void runFrame();
     void pageShown(bool shown);
-    void chooseRenderScale(float seconds);
 
     Options options_;
     std::unique_ptr<eng::Runtime> runtime_;
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<EventPump> events_;
-    eng::Renderer* renderer_ = nullptr;
     // The 3D view's scale follows the frame time unless the player set one.
-    bool chooseScale_ = false;
-    RenderScaleChooser scaleChooser_;
-    std::string scaleScene_;
+    std::unique_ptr<AdaptiveRenderScale> adaptiveScale_;
     bool started_ = false, failed_ = false;
     bool touched_ = false, soundOpened_ = false;
     double lastMs_ = 0.0;

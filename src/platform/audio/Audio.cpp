@@ -170,6 +170,11 @@ bool Audio::loadSamples(Clip& c, const std::string& name) {
         runtime_.log().warning("audio clip '" + name + "' could not be loaded: " + Mix_GetError());
         return false;
     }
+    // The mixer converts into a buffer sized for the largest step of the conversion
+    // (sixteen times a 22 kHz mono file's size for 44 kHz stereo) and keeps all of it;
+    // the samples take a quarter of that.
+    if (chunk->allocated && chunk->alen > 0)
+        if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
     c.chunk = chunk;
     if (device_->canPitch) {
         int peak = 0;

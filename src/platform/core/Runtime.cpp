@@ -27,6 +27,7 @@ Runtime::~Runtime() {
         for (auto& c : o->components()) c->onDestroy();
     }
     objects_.clear();
+    objectsChanged();
     for (auto* list : {&behaviours_, &unstarted_, &fixedUpdates_, &updates_, &lateUpdates_, &screenDraws_})
         list->clear();
     services_.clear();
@@ -47,6 +48,7 @@ Service& Runtime::service(std::type_index type, ServiceFactory make) {
 
 SceneObject& Runtime::createObject(const std::string& name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, name));
+    objectsChanged();
     SceneObject& o = *objects_.back();
     o.setAdopted();
     if (parent) o.transform().setParent(&parent->transform(), false);
@@ -96,9 +98,16 @@ SceneObject* Runtime::findAny(const std::string& nameOrPath) const {
 }
 
 SceneObject* Runtime::findWithTag(const std::string& tag) const {
+    for (const auto& [known, object] : tagLookups_)
+        if (known == tag) return object;
+    SceneObject* found = nullptr;
     for (auto& o : objects_)
-        if (!o->destroyed() && o->activeInHierarchy() && o->tag() == tag) return o.get();
-    return nullptr;
+        if (!o->destroyed() && o->activeInHierarchy() && o->tag() == tag) {
+            found = o.get();
+            break;
+        }
+    tagLookups_.emplace_back(tag, found);
+    return found;
 }
 
 std::vector<SceneObject*> Runtime::findAllWithTag(const std::string& tag) const {
@@ -155,6 +164,7 @@ void Runtime::collectGarbage() {
     auto it = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyed(); });
     std::move(it, objects_.end(), std::back_inserter(dead));
     objects_.erase(it, objects_.end());
+    objectsChanged();
     // Free children before parents so that no transform points at a freed one.
     for (auto d = dead.rbegin(); d != dead.rend(); ++d) d->reset();
 }
@@ -175,6 +185,7 @@ void Runtime::adopt(std::vector<std::unique_ptr<SceneObject>>& objects) {
         o->setAdopted();
         objects_.push_back(std::move(o));
     }
+    objectsChanged();
     for (SceneObject* o : added)
         for (auto& c : o->components())
             if (c->isBehaviour()) registerBehaviour(static_cast<Behaviour*>(c.get()));

@@ -125,6 +125,9 @@ public:
     // Used by SceneObject and the loader.
     void componentAttached(Component& c);
     uint64_t nextObjectId() { return ++lastId_; }
+    // An object came or went, or changed its tag or whether it is active:
+    // what findWithTag remembered is forgotten.
+    void objectsChanged() { tagLookups_.clear(); }
 
 private:
     struct Message {
@@ -153,6 +156,9 @@ private:
     ServiceRegistry services_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    // findWithTag's answers since the objects last changed: scripts ask for
+    // the same few tags every frame, and the scene holds thousands of objects.
+    mutable std::vector<std::pair<std::string, SceneObject*>> tagLookups_;
     // Every behaviour in scene order; those not started yet; and, for each
     // frame callback, the behaviours whose class overrides it (scene order).
     std::vector<Behaviour*> behaviours_, unstarted_;

@@ -18,6 +18,11 @@ SceneObject::~SceneObject() {
     for (Transform* c : transform_.children_) c->parent_ = nullptr;
 }
 
+void SceneObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    runtime_->objectsChanged();
+}
+
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -29,6 +34,7 @@ void SceneObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     bool changed = now != activeInHierarchy_;
     activeInHierarchy_ = now;
+    if (changed) runtime_->objectsChanged();
     if (changed) {
         for (auto& c : components_) {
             if (now) c->onEnable();
@@ -98,6 +104,7 @@ bool SceneObject::sendMessage(const std::string& operation, const std::string& a
 
 void SceneObject::markDestroyed() {
     life_->alive = false;
+    runtime_->objectsChanged();
 }
 
 } // namespace eng

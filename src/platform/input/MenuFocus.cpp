@@ -86,7 +86,22 @@ std::vector<MenuFocus::Target> MenuFocus::targets() const {
     std::vector<Target> all;
     addSprites(all);
     addUiButtons(all);
-    return all;
+    // A panel behind buttons takes clicks only so that they go nowhere: it is
+    // no button to focus.
+    auto holdsAnother = [&](const Target& t) {
+        for (const Target& other : all) {
+            if (&other == &t) continue;
+            const glm::vec2 c = other.centre();
+            if (c.x > t.rect.x && c.x < t.rect.x + t.rect.z && c.y > t.rect.y && c.y < t.rect.y + t.rect.w &&
+                other.rect.z * other.rect.w < t.rect.z * t.rect.w)
+                return true;
+        }
+        return false;
+    };
+    std::vector<Target> buttons;
+    for (const Target& t : all)
+        if (!holdsAnother(t)) buttons.push_back(t);
+    return buttons;
 }
 
 const MenuFocus::Target* MenuFocus::find(const std::vector<Target>& all, const SceneObject* o) const {

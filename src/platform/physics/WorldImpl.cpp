@@ -517,6 +517,32 @@ void PhysicsWorld::Impl::refreshJointFrames(Entity& e) {
 
 // ---------------------------------------------------------------- per step
 
+namespace {
+
+bool samePose(const LocalPose& a, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    return a.position == position && a.rotation == rotation && a.scale == scale;
+}
+
+// Whether a child entity's transform, its parents and its synced pose are exactly as remembered.
+bool chainUnchanged(const Entity& e, const Transform& t) {
+    if (e.seenChain.empty() || !samePose(e.seenPose, e.pos, e.rot, e.scale)) return false;
+    size_t i = 0;
+    for (const Transform* c = &t; c; c = c->parent(), ++i)
+        if (i == e.seenChain.size() ||
+            !samePose(e.seenChain[i], c->localPosition(), c->localRotation(), c->localScale()))
+            return false;
+    return i == e.seenChain.size();
+}
+
+void rememberChain(Entity& e, const Transform& t) {
+    e.seenPose = {e.pos, e.rot, e.scale};
+    e.seenChain.clear();
+    for (const Transform* c = &t; c; c = c->parent())
+        e.seenChain.push_back({c->localPosition(), c->localRotation(), c->localScale()});
+}
+
+} // namespace
+
 bool PhysicsWorld::Impl::poseChanged(Entity& e, const glm::vec3& p, const glm::quat& q) const {
     return !near(p, e.pos) || !near(q, e.rot);
 }
@@ -542,6 +568,9 @@ void PhysicsWorld::Impl::pushMoved(Entity& e) {
     if (!relayer && !t.parent() && !e.hasChildObjects && t.localPosition() == e.pos && t.localRotation() == e.rot &&
         t.localScale() == e.scale)
         return;
+    // A child whose parents and own values did not change gives the pose it gave.
+    const bool chained = !relayer && t.parent() && !e.hasChildObjects;
+    if (chained && chainUnchanged(e, t)) return;
     glm::vec3 s = t.parent() ? t.lossyScale() : t.localScale();
     if (!near(s, e.scale) || relayer) {
         rebuild(e.object);
@@ -575,9 +604,13 @@ void PhysicsWorld::Impl::pushMoved(Entity& e) {
             childMoved = true;
         }
     }
-    if (!moved && !childMoved) return;
+    if (!moved && !childMoved) {
+        if (chained) rememberChain(e, t);
+        return;
+    }
     e.pos = pos;
     e.rot = rot;
+    if (chained) rememberChain(e, t);
     if (childMoved) updateChildTransforms(e);
     btRigidBody& rb = *e.rb;
     btTransform w = bt::pose(pos, rot) * e.comShift();

@@ -78,7 +78,14 @@ struct PhysicsWorld::Impl {
     std::array<uint32_t, 32> meet{};
     glm::vec3 gravity{0.f, -9.81f, 0.f};
 
-    btDefaultCollisionConfiguration config;
+    // Pools sized for a level's contacts; Bullet allocates beyond them when they run out.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

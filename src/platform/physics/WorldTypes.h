@@ -46,6 +46,13 @@ struct WheelMount {
     float shownSteer = 0.f;
 };
 
+// A transform's local values.
+struct LocalPose {
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 scale{1.f};
+};
+
 // A body (RigidBody with its colliders) or an object's static colliders.
 struct Entity {
     SceneObject* object = nullptr;
@@ -63,6 +70,11 @@ struct Entity {
     glm::vec3 lastPos{0.f}; // the pose before the last step, which pictures interpolate from
     glm::quat lastRot{1.f, 0.f, 0.f, 0.f};
     glm::vec3 scale{1.f};
+    // A child object's world pose is worked out through its parents: the local values of
+    // its transform and each parent's, and the synced pose they gave, tell a later sync
+    // that nothing moved without working it out again.
+    std::vector<LocalPose> seenChain;
+    LocalPose seenPose;
     bool hasChildObjects = false;
     bool hasMeshes = false;
     bool hasTriggers = false;

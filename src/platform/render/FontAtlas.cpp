@@ -79,7 +79,7 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
     return out;
 }
 
-FontAtlas::FontAtlas() : pixels_(size_t(kSize) * kSize, 0) {
+FontAtlas::FontAtlas() : pixels_(size_t(kWidth) * size_t(kFirstHeight), 0) {
     fonts_.push_back(std::make_unique<Font>(kFonts[0]));
     pending_.assign(std::begin(kFonts) + 1, std::end(kFonts));
 }
@@ -116,18 +116,35 @@ void FontAtlas::reset() {
     glyphs_.clear();
     shelfX_ = shelfY_ = 1;
     shelfH_ = 0;
-    dirtyMin_ = 0, dirtyMax_ = kSize;
+    dirtyMin_ = 0, dirtyMax_ = height_;
     ++generation_;
 }
 
+// Rows keep their place when the atlas grows; only the v coordinates, a share of
+// the height, halve (exactly: the heights are powers of two).
+bool FontAtlas::grow() {
+    if (height_ >= kWidth) return false;
+    const float shrink = float(height_) / float(2 * height_);
+    height_ *= 2;
+    pixels_.resize(size_t(kWidth) * size_t(height_), 0);
+    for (auto& [key, g] : glyphs_) {
+        g.uvMin.y *= shrink;
+        g.uvMax.y *= shrink;
+    }
+    dirtyMin_ = 0, dirtyMax_ = height_;
+    ++generation_;
+    return true;
+}
+
 bool FontAtlas::place(int w, int h, int& x, int& y) {
-    if (w + 2 > kSize || h + 2 > kSize) return false;
-    if (shelfX_ + w + 1 > kSize) {
+    if (w + 2 > kWidth || h + 2 > kWidth) return false;
+    if (shelfX_ + w + 1 > kWidth) {
         shelfY_ += shelfH_ + 1;
         shelfX_ = 1;
         shelfH_ = 0;
     }
-    if (shelfY_ + h + 1 > kSize) return false;
+    while (shelfY_ + h + 1 > height_)
+        if (!grow()) return false;
     x = shelfX_, y = shelfY_;
     shelfX_ += w + 1;
     shelfH_ = std::max(shelfH_, h);
@@ -156,14 +173,14 @@ const FontAtlas::Glyph& FontAtlas::glyph(uint32_t cp, int px) {
                 place(w, h, ax, ay);
                 key = (uint64_t(cp) << 16) | uint64_t(px & 0xFFFF);
             }
-            stbtt_MakeGlyphBitmap(&f->info, &pixels_[size_t(ay) * kSize + size_t(ax)], w, h, kSize, s, s, index);
+            stbtt_MakeGlyphBitmap(&f->info, &pixels_[size_t(ay) * kWidth + size_t(ax)], w, h, kWidth, s, s, index);
             dirtyMin_ = std::min(dirtyMin_, ay);
             dirtyMax_ = std::max(dirtyMax_, ay + h);
             g.offset = {float(x0), float(-y1)};
             g.size = {float(w), float(h)};
             // Atlas row r is at v = r / size; bitmap rows run top to bottom.
-            g.uvMin = {float(ax) / kSize, float(ay + h) / kSize};
-            g.uvMax = {float(ax + w) / kSize, float(ay) / kSize};
+            g.uvMin = {float(ax) / kWidth, float(ay + h) / float(height_)};
+            g.uvMax = {float(ax + w) / kWidth, float(ay) / float(height_)};
         }
     }
     return glyphs_[key] = g;

@@ -24,10 +24,12 @@ struct TextLayout {
 
 // Glyphs rasterised on demand into one single-channel atlas. Fonts are
 // chained per glyph: DejaVu Sans first, then WenQuanYi Zen Hei for the CJK
-// characters DejaVu lacks (loaded when first needed).
+// characters DejaVu lacks (loaded when first needed). The atlas is kWidth
+// wide and starts a few shelves high: a screen's text takes a sliver of it, and
+// it doubles its height when full (up to square) before it starts over.
 class FontAtlas {
 public:
-    static constexpr int kSize = 2048;
+    static constexpr int kWidth = 2048, kFirstHeight = 256;
     FontAtlas();
     ~FontAtlas();
 
@@ -41,13 +43,15 @@ public:
     // The same at a smaller height where its widest line would be wider than width.
     TextLayout layoutWithin(const std::string& utf8, int pixelHeight, TextAlignment alignment, float width);
 
-    // The atlas pixels, row 0 at v = 0; dirty() tells whether rows changed since markClean().
+    // The atlas pixels, kWidth by height(), row 0 at v = 0; dirty() tells whether rows
+    // changed since markClean().
     const uint8_t* pixels() const { return pixels_.data(); }
+    int height() const { return height_; }
     bool dirty() const { return dirtyMax_ > dirtyMin_; }
     int dirtyMin() const { return dirtyMin_; }
     int dirtyMax() const { return dirtyMax_; }
-    void markClean() { dirtyMin_ = kSize, dirtyMax_ = 0; }
-    // Increments whenever the atlas was emptied (the texture must be uploaded whole).
+    void markClean() { dirtyMin_ = height_, dirtyMax_ = 0; }
+    // Increments whenever the atlas was emptied or grew (the texture must be uploaded whole).
     uint32_t generation() const { return generation_; }
 
 private:
@@ -60,14 +64,16 @@ private:
     const Glyph& glyph(uint32_t codepoint, int px);
     Font* fontFor(uint32_t codepoint, int& glyphIndex);
     bool place(int w, int h, int& x, int& y);
+    bool grow();
     void reset();
 
     std::vector<std::unique_ptr<Font>> fonts_;
     std::vector<std::string> pending_; // fonts not loaded yet
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    int height_ = kFirstHeight;
     std::vector<uint8_t> pixels_;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
-    int dirtyMin_ = kSize, dirtyMax_ = 0;
+    int dirtyMin_ = kFirstHeight, dirtyMax_ = 0;
     uint32_t generation_ = 0;
     bool retrying_ = false;
 };

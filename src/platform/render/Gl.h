@@ -22,7 +22,7 @@ void allocateCoverage(int width, int height, const unsigned char* pixels);
 // Rows [y0, y0 + rows) of such a texture replaced from a whole-width image's rows.
 void updateCoverage(int width, int y0, int rows, const unsigned char* rowsPixels);
 
-// Waits until the GPU passed the fence, so that at most one frame is in flight.
+// Waits until the GPU passed the fence, which bounds the frames in flight.
 void waitFence(GLsync fence);
 
 } // namespace eng::gl

@@ -90,11 +90,11 @@ void QuadBatch::uploadFont() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (font_.generation() != fontGeneration_) {
         // The atlas holds coverage only: it reads as white with that alpha.
-        gl::allocateCoverage(FontAtlas::kSize, FontAtlas::kSize, font_.pixels());
+        gl::allocateCoverage(FontAtlas::kWidth, font_.height(), font_.pixels());
         fontGeneration_ = font_.generation();
     } else {
         int y0 = font_.dirtyMin(), rows = font_.dirtyMax() - y0;
-        gl::updateCoverage(FontAtlas::kSize, y0, rows, font_.pixels() + size_t(y0) * FontAtlas::kSize);
+        gl::updateCoverage(FontAtlas::kWidth, y0, rows, font_.pixels() + size_t(y0) * FontAtlas::kWidth);
     }
     font_.markClean();
 }

@@ -22,6 +22,7 @@
 #include "platform/render/TextureCache.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -35,8 +36,11 @@ using Clock = std::chrono::steady_clock;
 // the passes go before the buffers and caches they draw from.
 struct Renderer::Impl {
     Runtime& rt;
+    // Two frames in flight: the CPU builds one while the rasteriser's threads draw the one
+    // before. More would let the software rasteriser queue frames without limit.
+    static constexpr size_t kFramesInFlight = 2;
     RenderCounters counters;
-    StreamBuffers streams;
+    StreamBuffers streams{kFramesInFlight};
     TextureCache textures;
     MeshCache meshCache;
     DrawList list{meshCache};
@@ -51,13 +55,29 @@ struct Renderer::Impl {
     SceneTarget sceneTarget;
     float renderScale = 1.f;
     glm::mat4 lastViewProj{0.f};
-    GLsync fence = nullptr;
+    std::array<GLsync, kFramesInFlight> fences{};
+    size_t fenceSlot = 0;
     uint64_t frame = 0;
 
     explicit Impl(Runtime& r) : rt(r), textures(r) {}
 
     ~Impl() {
-        if (fence) glDeleteSync(fence);
+        for (GLsync f : fences)
+            if (f) glDeleteSync(f);
+    }
+
+    // Waits for the frame that last used this slot, kFramesInFlight frames ago.
+    void waitForSlot() {
+        GLsync& f = fences[fenceSlot];
+        if (!f) return;
+        gl::waitFence(f);
+        glDeleteSync(f);
+        f = nullptr;
+    }
+
+    void fenceFrame() {
+        fences[fenceSlot] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        fenceSlot = (fenceSlot + 1) % kFramesInFlight;
     }
 
     bool init(std::string& error) {
@@ -207,12 +227,7 @@ void Renderer::setRenderScale(float scale) {
 
 void Renderer::render(Runtime&) {
     if (!impl_ || !drawing_) return;
-    // One frame in flight at most: the software rasteriser would otherwise queue frames without limit.
-    if (impl_->fence) {
-        gl::waitFence(impl_->fence);
-        glDeleteSync(impl_->fence);
-        impl_->fence = nullptr;
-    }
+    impl_->waitForSlot();
     auto t0 = Clock::now();
     impl_->renderFrame();
     stats_ = impl_->counters.stats;
@@ -259,7 +274,7 @@ void Renderer::present(Runtime& rt) {
         if (keepFrames_) lastFrame_ = std::move(img);
     }
     if (swap_) swap_();
-    impl_->fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    impl_->fenceFrame();
 }
 
 void Renderer::sceneUnloading(Runtime&) {

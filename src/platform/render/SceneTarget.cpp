@@ -55,6 +55,7 @@ bool SceneTarget::allocate(glm::ivec2 size) {
 }
 
 bool SceneTarget::begin(glm::vec2 screen, float scale) {
+    if (scale >= 1.f && fbo_) release(); // back at full size: the smaller target is not kept
     if (scale >= 1.f || failed_ || !vao_) return false;
     screen_ = glm::ivec2(screen);
     glm::ivec2 size = glm::max(glm::ivec2(glm::round(screen * scale)), glm::ivec2(1));

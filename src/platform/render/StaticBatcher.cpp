@@ -24,9 +24,13 @@ void StaticBatcher::update(DrawList& list, uint64_t frame) {
     for (auto& [key, t] : tracks_)
         if (t.state == State::Joined && t.lastSeen != frame) leave(t);
     counters_.addOwn(started);
+    bool built = false;
     for (auto it = batches_.begin(); it != batches_.end();) {
         Batch& b = *it->second;
-        if (b.waiting && (b.builtFrame == 0 || frame - b.builtFrame >= kRebuildGap)) build(list, it->first, b, frame);
+        if (b.waiting && (b.builtFrame == 0 || frame - b.builtFrame >= kRebuildGap)) {
+            build(list, it->first, b, frame);
+            built = true;
+        }
         if (b.members == 0 && !b.waiting) {
             freeGpuMesh(b.gpu);
             it = batches_.erase(it);
@@ -34,6 +38,8 @@ void StaticBatcher::update(DrawList& list, uint64_t frame) {
             ++it;
         }
     }
+    // The merged arrays are on the GPU now, and rebuilds are rare: the scratch goes.
+    if (built) vertices_ = {}, indices_ = {};
     live_.clear();
     for (auto& [key, b] : batches_)
         if (b->members > 0) live_.push_back(b.get());

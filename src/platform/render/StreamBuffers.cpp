@@ -3,16 +3,17 @@
 namespace eng {
 
 StreamBuffers::~StreamBuffers() {
-    glDeleteBuffers(GLsizei(buffers_.size()), buffers_.data());
+    for (auto& buffers : sets_) glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
 }
 
 GLuint StreamBuffers::stream(const void* data, size_t bytes) {
-    if (used_ == buffers_.size()) {
+    auto& buffers = sets_[set_];
+    if (used_ == buffers.size()) {
         GLuint b = 0;
         glGenBuffers(1, &b);
-        buffers_.push_back(b);
+        buffers.push_back(b);
     }
-    GLuint b = buffers_[used_++];
+    GLuint b = buffers[used_++];
     glBindBuffer(GL_ARRAY_BUFFER, b);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
     return b;

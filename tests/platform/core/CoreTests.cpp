@@ -246,3 +246,31 @@ TEST(Transform, WorldLocalRoundTripsAndDirections) {
 }
 
 } // namespace
+
+// findWithTag remembers its answers: every change that could alter one must be seen.
+TEST_F(Core, FindWithTagFollowsTagsActivityDestructionAndNewObjects) {
+    ASSERT_TRUE(load(R"({"objects":[{"name":"first","tag":"Truck"},{"name":"second","tag":"Truck"},
+                                     {"name":"holder","children":[{"name":"inner","tag":"Pickup"}]}]})"));
+    auto name = [&](const std::string& tag) {
+        eng::SceneObject* o = rt->findWithTag(tag);
+        return o ? o->name() : std::string("none");
+    };
+    EXPECT_EQ(name("Truck"), "first");
+    EXPECT_EQ(name("Pickup"), "inner");
+    EXPECT_EQ(name("Crate"), "none");
+    rt->find("first")->setActive(false);
+    EXPECT_EQ(name("Truck"), "second");
+    rt->findAny("first")->setActive(true);
+    EXPECT_EQ(name("Truck"), "first") << "the earlier object again";
+    rt->find("first")->setTag("Untagged");
+    EXPECT_EQ(name("Truck"), "second");
+    rt->find("holder")->setActive(false);
+    EXPECT_EQ(name("Pickup"), "none") << "a parent that goes inactive hides its children";
+    rt->createObject("crate").setTag("Crate");
+    EXPECT_EQ(name("Crate"), "crate");
+    rt->destroy(rt->find("second"));
+    EXPECT_EQ(name("Truck"), "second") << "there until the frame ends";
+    rt->frame(0.02f);
+    EXPECT_EQ(name("Truck"), "none");
+    EXPECT_EQ(name("Crate"), "crate");
+}

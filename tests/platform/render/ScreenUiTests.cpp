@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct RenderTestCounter : eng::Behaviour {
@@ -108,6 +110,30 @@ TEST(FontChain, LatinAndChineseGlyphsResolve) {
     EXPECT_NEAR(two.quads[1].max.x, two.quads[4].max.x, 1.5f);
     EXPECT_LT(two.quads[4].min.y, two.quads[1].min.y);
     EXPECT_EQ(eng::decodeUtf8("a\xE7\xA7\x92\xFF"), (std::vector<uint32_t>{'a', 0x79D2, 0xFFFD}));
+}
+
+TEST(Text, TheGlyphAtlasGrowsWithoutMovingWhatItHolds) {
+    eng::FontAtlas font;
+    if (!font.ready()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    constexpr size_t kWidth = eng::FontAtlas::kWidth;
+    const eng::GlyphQuad before = font.layout("A", 64, eng::TextAlignment::Left).quads.at(0);
+    const int firstHeight = font.height();
+    const size_t x0 = size_t(before.uvMin.x * float(kWidth)), x1 = size_t(before.uvMax.x * float(kWidth));
+    const size_t y0 = size_t(before.uvMax.y * float(firstHeight)), y1 = size_t(before.uvMin.y * float(firstHeight));
+    auto glyphPixels = [&] {
+        std::vector<uint8_t> out;
+        for (size_t y = y0; y < y1; ++y)
+            out.insert(out.end(), font.pixels() + y * kWidth + x0, font.pixels() + y * kWidth + x1);
+        return out;
+    };
+    const std::vector<uint8_t> held = glyphPixels();
+    for (int px = 96; px <= 256 && font.height() == firstHeight; px += 8)
+        font.layout("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", px, eng::TextAlignment::Left);
+    ASSERT_GT(font.height(), firstHeight) << "the text should have filled the first shelves";
+    const eng::GlyphQuad after = font.layout("A", 64, eng::TextAlignment::Left).quads.at(0);
+    EXPECT_EQ(after.uvMin.x, before.uvMin.x);
+    EXPECT_EQ(size_t(after.uvMax.y * float(font.height())), y0) << "the glyph stays on its rows";
+    EXPECT_EQ(glyphPixels(), held) << "and its pixels with it";
 }
 
 } // namespace
