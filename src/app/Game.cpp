@@ -10,6 +10,7 @@
 #include "app/StopSignal.h"
 #include "replay/RunRecorder.h"
 #include "state/SoundSetting.h"
+#include "state/VibrationSetting.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
@@ -68,7 +69,14 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     runtime->service<eng::Store>().setFile(data + "/save.json");
     runtime->service<RunRecorder>();
     SoundSetting::apply(*runtime);
-    eng::DesktopNative::install(*runtime, data + "/sdk.json");
+    VibrationSetting::apply(*runtime);
+    eng::DesktopNative::install(*runtime, data + "/sdk.json")
+        .setDialogLook({.quitPanel = "2D/Panels/QuitDialog",
+                        .privacyPanel = "2D/Panels/Privacy",
+                        .ageRatingPanel = "2D/Panels/AgeRating",
+                        .yesButton = "2D/Buttons/Yes",
+                        .noButton = "2D/Buttons/No",
+                        .okButton = "2D/Buttons/Ok"});
     return runtime;
 }
 

@@ -73,7 +73,8 @@ inline constexpr Int GreenSign{"GreenSign", kSignal}; // load hooked, hint pendi
 inline constexpr Int attached{"attached", kSignal};   // 1 for 2 s after hooking
 
 // Settings of the player's own, beyond the game's original keys.
-inline constexpr Int Sound{"Sound"}; // 0 (the default) plays music and sounds, 1 silences both
+inline constexpr Int Sound{"Sound"};         // 0 (the default) plays music and sounds, 1 silences both
+inline constexpr Int Vibration{"Vibration"}; // 0 (the default) gives jolts on crashes and hard landings, 1 none
 inline constexpr Int TiltSteering{
     "TiltSteering"}; // 1: a phone's browser steers by tilting the phone; 0 (default): the wheel
 

@@ -206,14 +206,14 @@ void buttons(Output& out, const Text& text) {
         const char* name;
         const char* glyph;
         Color col;
-    } icons[] = {{"Pause", "pause", orange},  {"Camera", "camera", blue},     {"Light", "light", yellow},
-                 {"Horn", "horn", orange},    {"Play", "play", green},        {"Back", "back", blue},
-                 {"Next", "next", green},     {"Restart", "restart", orange}, {"Menu", "home", blue},
-                 {"Resume", "play", green},   {"Close", "close", red},        {"FreeCash", "gift", orange},
-                 {"Left", "left", blue},      {"Right", "right", blue},       {"Climb", "up", green},
-                 {"Descend", "down", orange}, {"Rate", "star", orange},       {"More", "gift", green},
-                 {"Mail", "mail", blue},      {"Privacy", "lock", blue},      {"SoundOn", "sound", green},
-                 {"SoundOff", "mute", red}};
+    } icons[] = {{"Pause", "pause", orange},  {"Camera", "camera", blue},        {"Light", "light", yellow},
+                 {"Horn", "horn", orange},    {"Play", "play", green},           {"Back", "back", blue},
+                 {"Next", "next", green},     {"Restart", "restart", orange},    {"Menu", "home", blue},
+                 {"Resume", "play", green},   {"Close", "close", red},           {"FreeCash", "gift", orange},
+                 {"Left", "left", blue},      {"Right", "right", blue},          {"Climb", "up", green},
+                 {"Descend", "down", orange}, {"Rate", "star", orange},          {"More", "gift", green},
+                 {"Mail", "mail", blue},      {"Privacy", "lock", blue},         {"SoundOn", "sound", green},
+                 {"SoundOff", "mute", red},   {"VibrationOn", "vibrate", green}, {"VibrationOff", "still", red}};
     for (const Icon& i : icons)
         for (bool pressed : {false, true}) {
             Canvas c(128, 128);
@@ -351,6 +351,9 @@ void panels(Output& out, const Text& text) {
         {"DriveOver", 720, 520, "FREE DRIVE", "", blue},
         {"RateUs", 640, 380, "ENJOYING THE RIDE?", "Tell us how we are doing", orange},
         {"QuitDialog", 600, 340, "QUIT GAME?", "Do you really want to leave?", red},
+        // The platform's own notices, in the game's look where the platform draws them.
+        {"Privacy", 600, 340, "PRIVACY", "Your progress is kept on this device only", blue},
+        {"AgeRating", 600, 340, "AGE RATING", "Suitable for players aged 8 and over", blue},
         {"NotEnoughCash", 640, 360, "NOT ENOUGH CASH", "Finish levels to earn more", red},
         // The offer line, with its amount, is the scene's own text over the panel.
         {"FreeCash", 640, 380, "FREE CASH", "", green},

@@ -5,6 +5,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenDraw.h"
 #include "platform/render/Window.h"
@@ -65,6 +66,8 @@ bool WebGame::start() {
         options_.height = css.y;
     }
     runtime_ = makeRuntime(options_);
+    // Touch targets are sized in the page's CSS pixels, which phones make dp.
+    runtime_->service<eng::Device>().setPixelsPerDp(float(emscripten_get_device_pixel_ratio()));
     // A damaged save was just moved aside (and old ones removed): the
     // browser's copy follows at once, so that it is not found damaged again.
     if (!runtime_->service<eng::Store>().setAside().empty()) eng::browser::syncStorage();
@@ -98,6 +101,11 @@ bool WebGame::start() {
         },
         this);
     runtime_->service<eng::ScreenDraw>();
+    // A jolt shakes the phone, and a pad held to the computer.
+    runtime_->service<eng::Device>().rumble = [] {
+        const bool phone = eng::browser::vibrate(kJoltMilliseconds);
+        return eng::rumbleGamepads() || phone;
+    };
     auto& renderer = runtime_->addService(std::make_unique<eng::Renderer>(*runtime_, [this] { window_->swap(); }));
     if (applyGraphicsSettings(*runtime_, renderer, options_))
         adaptiveScale_ = std::make_unique<AdaptiveRenderScale>(*runtime_, renderer);

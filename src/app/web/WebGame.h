@@ -23,6 +23,8 @@ class WebGame {
 public:
     // Where the save folder lives in the page's file system.
     static constexpr const char* kSaveDir = "/save";
+    // How long a crash or a hard landing shakes the phone.
+    static constexpr int kJoltMilliseconds = 200;
 
     explicit WebGame(Options options);
     ~WebGame();

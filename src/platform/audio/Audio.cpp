@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace eng {
 
@@ -354,6 +355,19 @@ void Audio::stopAll() {
     for (auto& [id, v] : voices_) release(v);
     voices_.clear();
     order_.clear();
+}
+
+void Audio::playMusic(const std::string& clip, float volume) {
+    if (!clip.empty() && musicClip() == clip) {
+        setVolume(music_, volume);
+        return;
+    }
+    stop(std::exchange(music_, 0));
+    if (!clip.empty()) music_ = play(clip, volume, true);
+}
+
+std::string Audio::musicClip() const {
+    return isPlaying(music_) ? voices_.at(music_).clip : std::string();
 }
 
 int Audio::playCount(const std::string& clip) const {

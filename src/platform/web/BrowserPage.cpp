@@ -12,6 +12,10 @@ void openLink(const std::string& url) {
     EM_ASM({ window.location.href = UTF8ToString($0); }, url.c_str());
 }
 
+bool vibrate(int milliseconds) {
+    return EM_ASM_INT({ return navigator.vibrate && navigator.vibrate($0) ? 1 : 0; }, milliseconds) != 0;
+}
+
 glm::ivec2 canvasCssSize() {
     double w = 0, h = 0;
     emscripten_get_element_css_size("#canvas", &w, &h);

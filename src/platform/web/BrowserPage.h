@@ -22,6 +22,9 @@ void showLevelsWait();
 // Marks the canvas's cancelled touches (a call, a system gesture) as such,
 // where SDL would report them as lifted. Call once SDL watches the canvas.
 void watchTouchCancels();
+// Shakes the phone for that long where the browser can (the Vibration API);
+// false where it cannot.
+bool vibrate(int milliseconds);
 // Stops the page's sound output while it is hidden, and starts it again.
 // The output exists from the first touch on; before, there is nothing to stop.
 void suspendSound(bool suspended);
