@@ -104,7 +104,8 @@ void StaticBatcher::build(DrawList& list, uint64_t key, Batch& b, uint64_t frame
     pieceVertices_.clear();
     pieceIndices_.clear();
     std::vector<Track*> members;
-    for (auto& [r, t] : tracks_) {
+    for (auto& entry : tracks_) {
+        Track& t = entry.second; // a named reference: clang 14 cannot capture a structured binding
         if (t.look != key || t.lastSeen != frame || (t.state != State::Joined && t.state != State::Ready)) continue;
         members.push_back(&t);
         t.placed.clear();
