@@ -21,7 +21,7 @@ std::string FinishDistance::line(float metres) {
 }
 
 void FinishDistance::start() {
-    if (const eng::SceneObject* road = runtime().find("Road")) road_ = RoadLine::of(*road);
+    if (const eng::SceneObject* road = runtime().find("Road")) road_ = RoadDistance::of(*road);
 }
 
 void FinishDistance::update() {

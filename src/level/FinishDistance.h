@@ -1,5 +1,5 @@
 #pragma once
-#include "level/RoadLine.h"
+#include "level/RoadDistance.h"
 #include "platform/core/Behaviour.h"
 
 #include <optional>
@@ -24,5 +24,5 @@ public:
     static std::string line(float metres);
 
 private:
-    std::optional<RoadLine> road_;
+    std::optional<RoadDistance> road_;
 };

@@ -35,7 +35,7 @@ TEST(FinishDistance, ReadsInTensOfMetresThenTenthsOfAKilometre) {
 const std::vector<glm::vec3> kHairpin = {{0.f, 0.f, 0.f}, {0.f, 0.f, 1000.f}, {300.f, 0.f, 1000.f}, {300.f, 0.f, 0.f}};
 
 TEST(FinishDistance, TheRoadIsMeasuredAlongItsBends) {
-    const RoadLine road(kHairpin);
+    const RoadDistance road(kHairpin);
     EXPECT_FLOAT_EQ(road.length(), 2300.f);
     struct Case {
         glm::vec3 at;

@@ -1,4 +1,4 @@
-#include "level/RoadLine.h"
+#include "level/RoadDistance.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshHolder.h"
@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 #include <limits>
 
-RoadLine::RoadLine(std::vector<glm::vec3> points) : points_(std::move(points)) {
+RoadDistance::RoadDistance(std::vector<glm::vec3> points) : points_(std::move(points)) {
     float total = 0.f;
     for (size_t i = 0; i < points_.size(); ++i) {
         if (i > 0) total += glm::distance(points_[i - 1], points_[i]);
@@ -16,7 +16,7 @@ RoadLine::RoadLine(std::vector<glm::vec3> points) : points_(std::move(points)) {
     }
 }
 
-std::optional<RoadLine> RoadLine::of(const eng::SceneObject& road) {
+std::optional<RoadDistance> RoadDistance::of(const eng::SceneObject& road) {
     const auto* holder = road.getComponent<eng::MeshHolder>();
     if (!holder || holder->recipe.value("shape", "") != "road") return std::nullopt;
     const auto points = holder->recipe.find("points");
@@ -27,10 +27,10 @@ std::optional<RoadLine> RoadLine::of(const eng::SceneObject& road) {
             return std::nullopt;
         world.push_back(road.transform().transformPoint({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()}));
     }
-    return RoadLine(std::move(world));
+    return RoadDistance(std::move(world));
 }
 
-float RoadLine::along(const glm::vec3& p) const {
+float RoadDistance::along(const glm::vec3& p) const {
     const glm::vec2 at(p.x, p.z);
     float best = std::numeric_limits<float>::max(), result = 0.f;
     for (size_t i = 0; i + 1 < points_.size(); ++i) {

@@ -10,12 +10,12 @@ class SceneObject;
 // A level's road as its centre line, measured along its length: how far
 // along the road a point is, and so how far one point is from another by
 // road. Points off the road count from the nearest place on it.
-class RoadLine {
+class RoadDistance {
 public:
-    explicit RoadLine(std::vector<glm::vec3> points);
+    explicit RoadDistance(std::vector<glm::vec3> points);
     // The centre line of a road mesh (its recipe's points, in the world); none
     // for an object without one.
-    static std::optional<RoadLine> of(const eng::SceneObject& road);
+    static std::optional<RoadDistance> of(const eng::SceneObject& road);
 
     // Metres along the road from its first point to the place nearest p
     // (nearest on the ground plane, so a bridge and the river under it do not
