@@ -5,6 +5,8 @@
 #include "support/LevelRunOf.h"
 
 #include "driving/Driving.h"
+#include "helicopter/PatrolPilot.h"
+#include "helicopter/TiltingHeliFlight.h"
 #include "state/GameKeys.h"
 #include "traffic/WaypointCar.h"
 #include "vehicles/SelfDrivingTruck.h"
@@ -111,6 +113,33 @@ TEST(LevelTraffic, Level5sEscortDrivesAheadOfThePlayerUntilOvertaken) {
     EXPECT_GT(lead, 10.f) << "the escort is not ahead at the start";
     EXPECT_TRUE(passed) << "the truck never got past the escort";
     EXPECT_TRUE(d.inLevel() || d.store().get(key::GameOver) == "LevelComplete") << d.store().get(key::GameOver);
+}
+
+// Level5's helicopter flies its circle over the first straight by itself,
+// whatever the player's keys do, at the height it starts at.
+TEST(LevelTraffic, Level5sHelicopterCirclesOverTheRoadOnItsOwn) {
+    Driver d(1, 1, 5);
+    ASSERT_TRUE(d.loaded) << d.rt->lastError();
+    eng::SceneObject* heli = d.rt->find("Patrol Helicopter");
+    ASSERT_NE(heli, nullptr);
+    auto* pilot = heli->getComponent<PatrolPilot>();
+    ASSERT_NE(pilot, nullptr);
+    ASSERT_NE(heli->getComponent<TiltingHeliFlight>(), nullptr);
+    d.key(eng::keys::Up, true);
+    d.key(eng::keys::Left, true);
+    const glm::vec3 start = heli->transform().position();
+    glm::vec3 lo = start, hi = start;
+    for (int i = 0; i < 90 * 60 && d.inLevel(); ++i) {
+        d.frame();
+        EXPECT_EQ(d.rt->service<Driving>().live(*heli), static_cast<const FlightController*>(pilot));
+        lo = glm::min(lo, heli->transform().position());
+        hi = glm::max(hi, heli->transform().position());
+    }
+    const glm::vec3 size = hi - lo, centre = (hi + lo) / 2.f;
+    EXPECT_GT(size.x, 60.f) << "it does not fly round";
+    EXPECT_LT(std::max(size.x, size.z), 140.f) << "it wanders off";
+    EXPECT_NEAR(size.y, 0.f, 0.01f) << "it changed height";
+    EXPECT_LT(offRoad(d, {centre.x, centre.z}), d.roadWidth) << "it circles away from the road";
 }
 
 // Over a minute of every truck level, and over every loop of the city's
