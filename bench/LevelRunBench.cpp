@@ -10,6 +10,8 @@
 //   process start to first frame goal <= 300 ms (warm caches)
 //   headless CPU per frame:      goal <= 50 us
 //   frames without motion:       goal 0 (the first camera's view the same as the frame before's)
+//   fragments shaded per pixel:  goal <= 1.2 in the 3D view (where the GL context counts them)
+//   a frame in trivial passes:   its time over one full-screen pass of a trivial shader, same run
 // The frame rates count every thread's neighbours too: note the machine's load.
 // Run: SDL_VIDEODRIVER=offscreen build/bench/LevelRunBench [--runs N] [--frames N] [--level NAME]
 #include <algorithm>
@@ -107,6 +109,11 @@ bool measure(const std::string& level, const Setup& s, int runs, int frames, con
     line(name + " draw calls", m("draw_calls"), "per frame", "fewer is better");
     line(name + " peak RSS", m("peak_rss_mib"), "MiB", "<= 150 MiB");
     line(name + " frames without motion", m("still_frames"), "frames", "0");
+    if (values.count("fragments_per_pixel"))
+        std::printf("%s fragments shaded per pixel: median %.3f (goal <= 1.2)\n", name.c_str(),
+                    m("fragments_per_pixel"));
+    line(name + " trivial full-screen pass", m("trivial_pass_ms"), "ms", "the yardstick, same run");
+    line(name + " frame", m("frame_trivial_passes"), "trivial passes", "fewer is better");
     if (small && !s.twoCores) line(name + " start to first frame", m("first_frame_ms"), "ms", "<= 300 ms warm");
     return true;
 }

@@ -1,7 +1,8 @@
 // The browser build's figures, measured in headless Chromium with software
 // GL: page load to the first drawn frame and to the main menu over a
-// throttled 9 Mbit/s link (goal: first frame < 3 s), the bytes of the first
-// screen and of the whole site as served (compressed), and Level1's frames
+// throttled 9 Mbit/s link with 80 ms round trips, cold (goals: first frame
+// and main menu < 3 s), the bytes of the first screen and of the whole site
+// as served (compressed, goal <= 3 MB), and Level1's frames
 // per second at 1280 x 720 (device pixel ratio 1, goal >= 60) and at
 // 2400 x 1080 (800 x 360 CSS pixels at a ratio of 3, goal >= 30), with the
 // 3D scale the game chose from its frame time. Medians of several runs.
@@ -90,12 +91,12 @@ async function main() {
     const s = (xs) => median(xs).toFixed(2) + ' s';
     console.log(`web bench: WebGL 2 through ${renderer}`);
     console.log(`web bench: 9 Mbit/s first frame ${s(loads.map((l) => l.first))} (goal < 3 s), ` +
-      `main menu ${s(loads.map((l) => l.menu))}, first screen ${mb(median(loads.map((l) => l.bytes)))} on the wire`);
+      `main menu ${s(loads.map((l) => l.menu))} (goal < 3 s), first screen ${mb(median(loads.map((l) => l.bytes)))} on the wire`);
     const level = (name, r, goal) => console.log(`web bench: Level1 at ${name}: ${r.fps.toFixed(1)} fps (goal >= ${goal}), ` +
       `drawable ${r.drawable.join('x')}, 3D scale ${r.scale.toFixed(2)}`);
     level('1280x720', small, 60);
     level('2400x1080 (800x360 CSS, DPR 3)', phoneSized, 30);
-    console.log(`web bench: site as served ${mb(servedSize())}`);
+    console.log(`web bench: site as served ${mb(servedSize())} (goal <= 3 MB)`);
   } finally {
     await phone.close(browser);
     server.close();

@@ -47,19 +47,33 @@ void BenchReport::frameDone(int drawCalls, bool viewMoved, float renderScale) {
     if (!viewMoved) ++stillFrames_;
 }
 
+void BenchReport::fragmentsCounted(unsigned long long fragments, unsigned long long pixels) {
+    if (frames_ <= kWarmupFrames) fragmentsStart_ = fragments, pixelsStart_ = pixels;
+    fragments_ = fragments;
+    pixels_ = pixels;
+}
+
 bool BenchReport::write() const {
     std::FILE* f = std::fopen(path_.c_str(), "w");
     if (!f) return false;
     const long long measured = frames_ - kWarmupFrames;
     const double n = measured > 0 ? double(measured) : 1.0;
     std::fprintf(f, "frames %lld\n", frames_);
-    std::fprintf(f, "fps %.2f\n", measured > 0 && lastWall_ > 0.0 ? n / lastWall_ : 0.0);
+    const double fps = measured > 0 && lastWall_ > 0.0 ? n / lastWall_ : 0.0;
+    std::fprintf(f, "fps %.2f\n", fps);
     std::fprintf(f, "cpu_ms_per_frame %.4f\n", lastCpu_ * 1e3 / n);
     std::fprintf(f, "draw_calls %.1f\n", double(drawCalls_) / n);
     std::fprintf(f, "first_frame_ms %.1f\n", firstFrameMs_);
     std::fprintf(f, "peak_rss_mib %.1f\n", peakRssMiB());
     std::fprintf(f, "still_frames %lld\n", stillFrames_);
     std::fprintf(f, "render_scale %.3f\n", measured > 0 ? scaleSum_ / n : 1.0);
+    if (trivialPassMs_ > 0.0) {
+        std::fprintf(f, "trivial_pass_ms %.4f\n", trivialPassMs_);
+        std::fprintf(f, "frame_trivial_passes %.1f\n", fps > 0.0 ? 1e3 / fps / trivialPassMs_ : 0.0);
+    }
+    if (pixels_ > pixelsStart_)
+        std::fprintf(f, "fragments_per_pixel %.3f\n",
+                     double(fragments_ - fragmentsStart_) / double(pixels_ - pixelsStart_));
     return std::fclose(f) == 0;
 }
 

@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/AdaptiveRenderScale.h"
+#include "app/AssetFolders.h"
 #include "app/BenchReport.h"
 #include "app/EventPump.h"
 #include "app/FramePacer.h"
@@ -9,6 +10,7 @@
 #include "app/StopSignal.h"
 #include "replay/RunRecorder.h"
 #include "state/SoundSetting.h"
+#include "state/VibrationSetting.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
@@ -54,7 +56,7 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     eng::RuntimeConfig config;
     config.seed = options.seed;
     config.assetDirs = options.assetDirs;
-    config.assetDirs.insert(config.assetDirs.end(), {TRUNDLO_ASSET_DIR, TRUNDLO_GENERATED_DIR});
+    for (auto& folder : gameAssetFolders()) config.assetDirs.push_back(std::move(folder));
     auto runtime = std::make_unique<eng::Runtime>(config);
     std::string data = dataDirectory(options);
     runtime->log().openFile(data + "/trundlo.log");
@@ -67,7 +69,14 @@ std::unique_ptr<eng::Runtime> makeRuntime(const Options& options) {
     runtime->service<eng::Store>().setFile(data + "/save.json");
     runtime->service<RunRecorder>();
     SoundSetting::apply(*runtime);
-    eng::DesktopNative::install(*runtime, data + "/sdk.json");
+    VibrationSetting::apply(*runtime);
+    eng::DesktopNative::install(*runtime, data + "/sdk.json")
+        .setDialogLook({.quitPanel = "2D/Panels/QuitDialog",
+                        .privacyPanel = "2D/Panels/Privacy",
+                        .ageRatingPanel = "2D/Panels/AgeRating",
+                        .yesButton = "2D/Buttons/Yes",
+                        .noButton = "2D/Buttons/No",
+                        .okButton = "2D/Buttons/Ok"});
     return runtime;
 }
 
@@ -258,6 +267,7 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
         std::optional<AdaptiveRenderScale> adaptive;
         if (applyGraphicsSettings(runtime, renderer, options) && (options.adaptiveScale || !fixedTime))
             adaptive.emplace(runtime, renderer);
+        if (report) renderer.countFragments(true);
         EventPump events(runtime, *window, renderer, dataDirectory(options));
         if (!loadFirstScene(runtime, options)) status = 1;
         // Without vsync a frame cap keeps the game from running every core flat out.
@@ -280,12 +290,16 @@ int runWindowed(eng::Runtime& runtime, const Options& options) {
             if (shot && i + 1 == frames) renderer.requestScreenshot(options.screenshot);
             swapping = {};
             runtime.frame(dt);
-            if (report)
+            if (report) {
                 report->frameDone(renderer.stats().drawCalls, renderer.stats().viewMoved, renderer.renderScale());
+                const eng::FragmentCount counted = renderer.fragmentCount();
+                report->fragmentsCounted(counted.fragments, counted.pixels);
+            }
             if (adaptive)
                 adaptive->frameDone(interval, std::chrono::duration<float>(Clock::now() - now - swapping).count());
             pacer.wait();
         }
+        if (report && status == 0) report->setTrivialPassMs(renderer.measureTrivialPass());
         runtime.shutdown();
         if (shot && !std::filesystem::exists(options.screenshot)) {
             std::fprintf(stderr, "trundlo: no screenshot written to %s\n", options.screenshot.c_str());

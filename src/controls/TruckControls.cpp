@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
 
+#include <algorithm>
 #include <cmath>
 
 void TruckControls::describe(eng::TypeBuilder<TruckControls>& t) {
@@ -104,7 +105,14 @@ void TruckControls::followPedals(float dt) {
 }
 
 float TruckControls::steering(const eng::Input& in, float dt) {
-    if (!wheel || !truck_) return 0.f;
-    wheel->turn(in, dt, truck_->maxSteer * truck_->divider);
-    return wheel->total / truck_->divider;
+    if (!truck_) return 0.f;
+    float byWheel = 0.f;
+    if (wheel) {
+        wheel->turn(in, dt, truck_->maxSteer * truck_->divider);
+        byWheel = wheel->total / truck_->divider;
+    }
+    if (store().get(key::TiltSteering) != 1) return byWheel;
+    // A tilted phone steers; a thumb on the wheel still wins where it turns further.
+    const float byTilt = std::clamp(store().get(key::tiltSteer), -1.f, 1.f) * truck_->maxSteer;
+    return std::abs(byTilt) > std::abs(byWheel) ? byTilt : byWheel;
 }

@@ -5,6 +5,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/UiText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +20,10 @@ std::string FinishDistance::line(float metres) {
     return text;
 }
 
+void FinishDistance::start() {
+    if (const eng::SceneObject* road = runtime().find("Road")) road_ = RoadLine::of(*road);
+}
+
 void FinishDistance::update() {
     auto* out = object().getComponent<eng::UiText>();
     if (!out) return;
@@ -28,6 +33,11 @@ void FinishDistance::update() {
         out->text.clear();
         return;
     }
-    glm::vec3 d = finish->transform().position() - truck->transform().position();
+    const glm::vec3 from = truck->transform().position(), to = finish->transform().position();
+    if (road_) {
+        out->text = line(std::max(0.f, road_->along(to) - road_->along(from)));
+        return;
+    }
+    const glm::vec3 d = to - from;
     out->text = line(std::sqrt(d.x * d.x + d.z * d.z));
 }

@@ -53,6 +53,7 @@ ENG_REGISTER_COMPONENT(GameOverScript, "GameOverScript");
 void GameOverScript::showAd() {}
 
 void GameOverScript::start() {
+    shownSince_ = time().time;
     requestAds();
     const std::string how = store().get(key::GameOver);
     const bool loadDropped = store().get(key::crashCause) == "Load";
@@ -138,17 +139,22 @@ void GameOverScript::completeLevel(bool pay) {
 }
 
 void GameOverScript::update() {
+    if (askRating_ && time().time - shownSince_ >= double(kRatingDelay)) {
+        askRating_ = false;
+        ratingOpen_ = true;
+        slideDialog(true);
+    }
     if (spriteButtonReleased(eng::Camera::main(runtime()), input(), myRay, hit)) buttonHandler();
     // Back leaves the results for the main menu, or answers an open rating dialog with No.
     if (Utils::isBackKeyPressed(input())) {
-        if (pendingScene_.empty()) leave("Main Menu");
-        else answerRating(false);
+        if (ratingOpen_) answerRating(false);
+        else leave("Main Menu");
     }
 }
 
 void GameOverScript::buttonHandler() {
     eng::Store& s = store();
-    if (!pendingScene_.empty()) {
+    if (ratingOpen_) {
         // The rating dialog is up: only its buttons answer.
         if (hit.is(dialogYesButton)) answerRating(true);
         if (hit.is(dialogNoButton) || hit.is(closebutton)) answerRating(false);
@@ -157,6 +163,7 @@ void GameOverScript::buttonHandler() {
     if (hit.is(restartButton)) leave(levels::sceneName(s.get(key::Level)));
     if (hit.is(mainMenuButton)) leave("Main Menu");
     if (auto* runs = runtime().findService<RunRecorder>(); runs && hit.is(replayButton)) {
+        askRating_ = false;
         if (loading) loading->setActive(true);
         runs->replayLastRun();
     }
@@ -173,20 +180,15 @@ void GameOverScript::answerRating(bool yes) {
     eng::Store& s = store();
     if (yes) s.set(key::RateUs, 1);
     else s.set(key::RateUs, s.get(key::RateUs) == kNeverAsked ? kDeclinedOnce : kDeclinedTwice);
+    ratingOpen_ = false;
     slideDialog(false);
-    if (yes && AdsMgr::ins) AdsMgr::ins->ShowToast("Thank you!");
-    leave(std::exchange(pendingScene_, std::string()));
+    if (yes && AdsMgr::ins && !AdsMgr::ins->OpenStorePage()) AdsMgr::ins->ShowToast(kWhereToRate);
 }
 
-// The rating is asked for after the results were seen, as the player
-// leaves them, never over them; then the player goes on where they chose.
+// A choice goes where the player chose at once: a rating not yet asked waits
+// for another won level.
 void GameOverScript::leave(const std::string& scene) {
-    if (askRating_) {
-        askRating_ = false;
-        pendingScene_ = scene;
-        slideDialog(true);
-        return;
-    }
+    askRating_ = false;
     ads::at(runtime(), AdMoment::ResultsLeft);
     eng::Store& s = store();
     const int level = s.get(key::Level);

@@ -17,10 +17,12 @@ template <class T> class TypeBuilder;
 // shows its panel and sound and, for a completed level, opens the next level
 // when it was the highest open one, adds "Earning" to the cash and fills in
 // the texts. Restart, main menu and next level act on release; back goes to
-// the main menu. After a new level was opened the rating dialog may come as
-// the player leaves (never over the results): once, and once more after a
-// No; Yes writes "RateUs" 1, No or close 2 and then 3, and the player goes
-// on where they chose.
+// the main menu. After a won level that opened a new one the rating dialog
+// may come while the player looks at the results, never over a choice: a
+// press before it came goes on without it. It comes once, and once more
+// after a No; Yes writes "RateUs" 1 and opens the platform's store page (or
+// says where to rate), No, close or back write 2 and then 3; either way the
+// results stay.
 class GameOverScript : public eng::Behaviour {
 public:
     eng::ObjectRef crash, timeUp, levelComplete;
@@ -39,6 +41,10 @@ public:
     static constexpr float kDialogOpenY = 0.f, kDialogClosedY = -6.f;
     // "RateUs": 0 never asked, 1 rated, then the Nos.
     static constexpr int kNeverAsked = 0, kDeclinedOnce = 2, kDeclinedTwice = 3;
+    // Seconds of game time the results are shown before the rating is asked.
+    static constexpr float kRatingDelay = 3.f;
+    // What the player is told where the platform has no store page to open.
+    static constexpr const char* kWhereToRate = "Thank you! Rate Trundlo on its page in your app store.";
 
     void start() override;
     void update() override;
@@ -51,8 +57,9 @@ private:
     eng::AudioSource* mAudioSource2 = nullptr;
     ButtonHit hit;
     eng::Ray myRay;
-    bool askRating_ = false;
-    std::string pendingScene_; // where the player goes once the rating dialog is answered
+    bool askRating_ = false;  // a rating may be asked on this visit
+    bool ratingOpen_ = false; // the rating dialog is up
+    double shownSince_ = 0.0; // game time at which the results appeared
 
     void requestAds();
     // Shows a loss panel with the reason on its text.

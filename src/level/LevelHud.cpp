@@ -180,7 +180,7 @@ void LevelHud::showRun() {
     if (livesShown_ >= 0 && r.lives() < livesShown_) pulseLives();
     livesShown_ = r.lives();
     setText(livesCounter, " x " + std::to_string(r.lives()));
-    if (timeText) timeText->text = " " + std::to_string(int(r.countdown()));
+    if (timeText) timeText->text = " " + std::to_string(int(r.countdown())) + " s";
     if (r.obstacleHits() > 0) setActive(Mirror, true);
     if (Altitude && Altitude->object().activeInHierarchy()) {
         // The height under the sensor in whole metres, as the world measures them.

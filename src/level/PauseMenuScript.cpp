@@ -4,6 +4,7 @@
 #include "level/LevelHud.h"
 #include "monetisation/AdPlacements.h"
 #include "state/SoundSetting.h"
+#include "state/VibrationSetting.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
@@ -20,19 +21,23 @@ void PauseMenuScript::describe(eng::TypeBuilder<PauseMenuScript>& t) {
         .field("mainMenuButton", &PauseMenuScript::mainMenuButton)
         .field("restartButton", &PauseMenuScript::restartButton)
         .field("resumeButton", &PauseMenuScript::resumeButton)
-        .field("soundButton", &PauseMenuScript::soundButton);
+        .field("soundButton", &PauseMenuScript::soundButton)
+        .field("vibrationButton", &PauseMenuScript::vibrationButton);
 }
 ENG_REGISTER_COMPONENT(PauseMenuScript, "PauseMenuScript");
 
 void PauseMenuScript::start() {
     hudScript.reset(HudCamera ? HudCamera->object().getComponent<LevelHud>() : nullptr);
-    showSoundSetting();
+    showSettings();
 }
 
-void PauseMenuScript::showSoundSetting() {
-    if (!soundButton) return;
-    if (auto* sprite = soundButton->getComponent<eng::SpriteRenderer>())
-        sprite->setSprite(SoundSetting::on(store()) ? "2D/Icons/SoundOn" : "2D/Icons/SoundOff");
+void PauseMenuScript::showSettings() {
+    auto show = [](eng::ObjectRef& button, bool on, const char* onSprite, const char* offSprite) {
+        if (!button) return;
+        if (auto* sprite = button->getComponent<eng::SpriteRenderer>()) sprite->setSprite(on ? onSprite : offSprite);
+    };
+    show(soundButton, SoundSetting::on(store()), "2D/Icons/SoundOn", "2D/Icons/SoundOff");
+    show(vibrationButton, VibrationSetting::on(store()), "2D/Icons/VibrationOn", "2D/Icons/VibrationOff");
 }
 
 void PauseMenuScript::update() {
@@ -79,7 +84,7 @@ void PauseMenuScript::menuHandler(const ButtonHit& h) {
     }
     if (h.is(soundButton)) {
         SoundSetting::toggle(rt);
-        showSoundSetting();
+        showSettings();
     }
     if (h.is(resumeButton)) {
         if (hudScript) hudScript->resumeFunction();

@@ -130,6 +130,11 @@ void AdsMgr::RealName() {
         activity->call("verified");
 }
 
+bool AdsMgr::OpenStorePage() {
+    if (!isLive() || !ao) return false;
+    return ao->call("openStorePage") == kStorePageOpened;
+}
+
 void AdsMgr::Jump(int type) {
     if (!isDemoAPK) call("jump", {type});
 }

@@ -56,6 +56,8 @@ public:
     static constexpr int m_PatchAdParam1 = 10001;
     // Told to the player when the rewarded video cannot be had.
     static constexpr const char* kNoVideoText = "No video is available right now. Try again later.";
+    // What the native side answers to "openStorePage" when it opened the page.
+    static constexpr const char* kStorePageOpened = "opened";
     int m_PatchAdParam2 = 10002;
     int m_PatchAdParam3 = 10003;
     int m_PatchAdParam4 = 10004;
@@ -88,6 +90,9 @@ public:
     void ShowPrivacyDialog(int type);
     void ShowPay(const std::string& productName, const std::string& productDesc, int amount, int param);
     void RealName();
+    // The game's page in the store the native side belongs to (its channel
+    // knows which); false where the platform has none, as on the desktop.
+    bool OpenStorePage();
     void Jump(int type);
     void ReportTalkingDataEvent(TDDataType type, const std::string& desc);
     void ReportTalkingDataEvent(TDDataType type);

@@ -16,7 +16,7 @@ void FreeCashReward::describe(eng::TypeBuilder<FreeCashReward>& t) {
 ENG_REGISTER_COMPONENT(FreeCashReward, "FreeCashReward");
 
 std::string FreeCashReward::offerLine() const {
-    return "Watch a short video and get " + std::to_string(amount) + " cash for free!";
+    return "Watch a short video\nand get " + std::to_string(amount) + " cash for free!";
 }
 
 void FreeCashReward::start() {

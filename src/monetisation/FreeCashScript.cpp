@@ -3,6 +3,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
@@ -57,8 +58,17 @@ void FreeCashScript::start() {
 }
 
 void FreeCashScript::update() {
+    // The back key closes the open dialog, and only that.
+    if (FreeCashDialog && FreeCashDialog->activeSelf() && input().backKeyDown()) {
+        input().claimKey(eng::keys::Escape);
+        crossButton();
+    }
     if (store().get(key::ButtonEnabled) == 1) calculateTime();
-    if (store().get(key::ButtonEnabled) == 0) setActive(FreeCashButton, true);
+    if (store().get(key::ButtonEnabled) == 0) {
+        setActive(FreeCashButton, true);
+        // An offer given back without a countdown (no video to be had) shows no time left.
+        setRemaining("");
+    }
 }
 
 void FreeCashScript::showDialogButton() {

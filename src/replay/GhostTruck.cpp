@@ -6,13 +6,17 @@
 #include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+
 namespace {
 
 bool acts(const eng::SceneObject& o) {
     return o.getComponent<eng::Behaviour>() != nullptr;
 }
 
-void copyMeshes(eng::Runtime& rt, const eng::SceneObject& from, eng::SceneObject& to) {
+using Parts = std::vector<const eng::SceneObject*>;
+
+void copyMeshes(eng::Runtime& rt, const eng::SceneObject& from, eng::SceneObject& to, const Parts& leaveOut) {
     to.setLayer(from.layer());
     auto* holder = from.getComponent<eng::MeshHolder>();
     const auto* renderer = from.getComponent<eng::MeshRenderer>();
@@ -30,11 +34,12 @@ void copyMeshes(eng::Runtime& rt, const eng::SceneObject& from, eng::SceneObject
     for (eng::Transform* child : from.transform().children()) {
         const eng::SceneObject& part = child->object();
         if (!part.activeSelf() || acts(part)) continue;
+        if (std::find(leaveOut.begin(), leaveOut.end(), &part) != leaveOut.end()) continue;
         eng::SceneObject& copy = rt.createObject(part.name(), &to);
         copy.transform().setLocalPosition(child->localPosition());
         copy.transform().setLocalRotation(child->localRotation());
         copy.transform().setLocalScale(child->localScale());
-        copyMeshes(rt, part, copy);
+        copyMeshes(rt, part, copy, leaveOut);
     }
 }
 
@@ -49,10 +54,11 @@ void GhostTruck::lateUpdate() {
     transform().setRotation(pose.rotation);
 }
 
-eng::SceneObject& GhostTruck::place(eng::Runtime& rt, const eng::SceneObject& model, GhostPath path, double startTime) {
+eng::SceneObject& GhostTruck::place(eng::Runtime& rt, const eng::SceneObject& model, GhostPath path, double startTime,
+                                    const Parts& leaveOut) {
     eng::SceneObject& ghost = rt.createObject("Ghost");
     ghost.transform().setLocalScale(model.transform().localScale());
-    copyMeshes(rt, model, ghost);
+    copyMeshes(rt, model, ghost, leaveOut);
     auto* follow = ghost.addComponent<GhostTruck>();
     follow->path = std::move(path);
     follow->startTime = startTime;

@@ -3,6 +3,8 @@
 
 #include "platform/core/Behaviour.h"
 
+#include <vector>
+
 namespace eng {
 class Runtime;
 class SceneObject;
@@ -21,9 +23,10 @@ public:
 
     void lateUpdate() override;
     // A ghost shaped like model (its active meshes; parts that carry a
-    // behaviour, such as the objective arrow, are left out).
+    // behaviour, such as the objective arrow, and the parts in leaveOut,
+    // with all beneath them, are left out).
     static eng::SceneObject& place(eng::Runtime& runtime, const eng::SceneObject& model, GhostPath path,
-                                   double startTime);
+                                   double startTime, const std::vector<const eng::SceneObject*>& leaveOut = {});
 
     static void describe(eng::TypeBuilder<GhostTruck>& t);
 };

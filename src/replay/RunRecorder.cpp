@@ -2,6 +2,7 @@
 
 #include "replay/GhostTruck.h"
 #include "state/GameKeys.h"
+#include "vehicles/DriveScript.h"
 
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Runtime.h"
@@ -160,7 +161,11 @@ void RunRecorder::present(eng::Runtime& rt) {
         eng::SceneObject* model = nullptr;
         if (ghost && ghost->truck > 0) model = rt.findAny("Truck" + std::to_string(ghost->truck));
         else if (ghost) model = vehicle_.get();
-        if (model) GhostTruck::place(rt, *model, *ghost, current_->startTime);
+        if (model) {
+            const auto* drive = model->getComponent<DriveScript>();
+            GhostTruck::place(rt, *model, *ghost, current_->startTime,
+                              drive ? drive->momentaryParts() : std::vector<const eng::SceneObject*>{});
+        }
     }
     if (rt.pendingLoad() == "Game Over" && current_->result.empty())
         current_->result = rt.service<eng::Store>().get(key::GameOver);

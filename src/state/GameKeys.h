@@ -55,6 +55,10 @@ inline constexpr int kHighView = 6;       // the value of cam for the view from 
 inline constexpr Int selection{"selection",
                                kSignal}; // 0 out of the player's hands, 1 driving, 2 driving after the hint
 inline constexpr Int selectionOn{"selectionOn", kSignal}; // 1: the camera looks at the load
+// The phone's tilt as steering, -1 (left) to 1 (right), written by the
+// browser page before each frame while TiltSteering is on and the sensor
+// has spoken; the steering input reads it in place of the wheel's turn.
+inline constexpr Float tiltSteer{"tiltSteer", kSignal};
 inline constexpr Int hornStart{"hornStart", kSignal};
 inline constexpr Int shake{"shake", kSignal};               // 1: the camera shakes after an obstacle crash
 inline constexpr Int pausetouch{"pausetouch", kSignal};     // 1: idle traffic and the menu truck stand still
@@ -69,7 +73,10 @@ inline constexpr Int GreenSign{"GreenSign", kSignal}; // load hooked, hint pendi
 inline constexpr Int attached{"attached", kSignal};   // 1 for 2 s after hooking
 
 // Settings of the player's own, beyond the game's original keys.
-inline constexpr Int Sound{"Sound"}; // 0 (the default) plays music and sounds, 1 silences both
+inline constexpr Int Sound{"Sound"};         // 0 (the default) plays music and sounds, 1 silences both
+inline constexpr Int Vibration{"Vibration"}; // 0 (the default) gives jolts on crashes and hard landings, 1 none
+inline constexpr Int TiltSteering{
+    "TiltSteering"}; // 1: a phone's browser steers by tilting the phone; 0 (default): the wheel
 
 // Free cash.
 inline constexpr Int freeCash{"freeCash"};

@@ -35,13 +35,18 @@ bool WaypointCar::mayMove() {
     // Route markers and other volumes neither block the car nor hide what stands behind them.
     const glm::vec3 from = t.position() + glm::vec3(0.f, kLookHeight, 0.f);
     if (!runtime().service<eng::PhysicsWorld>().raycast(from, t.forward(), hit, kLookAhead,
-                                                        eng::PhysicsWorld::kAllLayers, eng::TriggerHits::Ignore))
+                                                        eng::PhysicsWorld::kAllLayers, eng::TriggerHits::Ignore)) {
+        blocker_ = {};
         return store().get(key::pausetouch) == 0;
+    }
     if (!hit.object) return true;
     if (hit.object->compareTag("Collider") || hit.object->compareTag("traffic")) {
-        log().info(hit.object->name());
+        // Said when the car stops for it, not on every frame it waits.
+        if (hit.object != blocker_) log().info(hit.object->name());
+        blocker_ = hit.object;
         return false;
     }
+    blocker_ = {};
     return true;
 }
 

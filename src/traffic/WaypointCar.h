@@ -61,5 +61,6 @@ private:
     bool moved_ = false;
     bool crashed_ = false;
     bool arrived_ = false;
-    float pace_ = -1.f; // m/s now; below zero until the first frame
+    eng::Ref<eng::SceneObject> blocker_; // what the car last stopped for, logged once
+    float pace_ = -1.f;                  // m/s now; below zero until the first frame
 };

@@ -53,6 +53,13 @@ void DriveScript::soundHorn(bool on) {
     else audio->stop();
 }
 
+std::vector<const eng::SceneObject*> DriveScript::momentaryParts() const {
+    std::vector<const eng::SceneObject*> parts;
+    for (const eng::ObjectRef* o : {&parachute, &tailLights, &reverseLights, &headLights})
+        if (*o) parts.push_back(o->get());
+    return parts;
+}
+
 void DriveScript::start() {
     store().set(key::shake, 0);
     if (eng::RigidBody* rb = body()) rb->setCenterOfMass({0.f, -0.3f, -0.5f});

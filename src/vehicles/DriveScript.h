@@ -62,6 +62,9 @@ public:
     // Sounds the horn while on; false stops it.
     void soundHorn(bool on);
     WheelSet wheelSet() const { return WheelSet(wheels); }
+    // The parts shown only at moments (the intro's parachute, the lamps):
+    // what a copy of the truck's shape leaves out.
+    std::vector<const eng::SceneObject*> momentaryParts() const;
 
     void start() override;
     void fixedUpdate() override;

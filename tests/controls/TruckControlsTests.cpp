@@ -86,6 +86,36 @@ TEST(TruckControls, AKeyReachesTheTyresInTheFrameItIsPressed) {
     EXPECT_FLOAT_EQ(d.truck().getComponent<DriveScript>()->brake, 1000.f * 0.1f) << "mass x brakeFactor, this frame";
 }
 
+// The phone's tilt steers only when the player chose it; the wheel still steers beside it.
+TEST(TruckControls, TiltSteersWhenChosen) {
+    struct Case {
+        const char* what;
+        int chosen;
+        float tilt;
+        float steerSign;
+    };
+    const Case cases[] = {
+        {"not chosen: tilt ignored", 0, 0.8f, 0.f},
+        {"chosen: tilted right steers right", 1, 0.8f, 1.f},
+        {"chosen: tilted left steers left", 1, -0.8f, -1.f},
+        {"chosen, held level: straight on", 1, 0.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        Desk d;
+        auto& store = d.rt->service<eng::Store>();
+        store.set(key::TiltSteering, c.chosen);
+        store.set(key::tiltSteer, c.tilt);
+        testing_support::runFrames(*d.rt, 5);
+        const float steer = d.input().steer;
+        EXPECT_EQ(float((steer > 0.f) - (steer < 0.f)), c.steerSign) << c.what << ": steer " << steer;
+    }
+    Desk d;
+    d.rt->service<eng::Store>().set(key::TiltSteering, 1);
+    d.rt->service<eng::Store>().set(key::tiltSteer, 5.f);
+    testing_support::runFrames(*d.rt, 5);
+    EXPECT_LE(d.input().steer, d.truck().getComponent<DriveScript>()->maxSteer) << "a wild reading stays at full lock";
+}
+
 TEST(Driving, TheStrongestOfferDrivesAndAWithdrawnVehicleStandsAtRest) {
     Desk d;
     const void* player = d.rt->service<Driving>().live(d.truck());

@@ -78,7 +78,7 @@ TEST(HudLevel, CountdownTextTruncatesTowardZero) {
         float before;
         const char* text;
     };
-    for (Case c : {Case{1.5f, " 1"}, Case{0.99f, " 0"}, Case{-0.9f, " 0"}, Case{-1.5f, " -1"}}) {
+    for (Case c : {Case{1.5f, " 1 s"}, Case{0.99f, " 0 s"}, Case{-0.9f, " 0 s"}, Case{-1.5f, " -1 s"}}) {
         Hud h(21);
         h.run().begin({.timeLimit = c.before, .lives = 3}, false);
         h.hud->update();

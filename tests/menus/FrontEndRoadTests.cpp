@@ -3,6 +3,9 @@
 
 #include "level/GameOverScript.h"
 #include "level/LevelSelectionScript.h"
+#include "monetisation/AdsMgr.h"
+#include "platform/bridge/DesktopNative.h"
+#include "platform/input/Input.h"
 #include "platform/render/TextMesh.h"
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
@@ -82,13 +85,9 @@ TEST_P(GameOverResult, OpensAndPaysAsTheEndingSays) {
         EXPECT_EQ(textOf(*rt, "Level Complete/timeTxt"), " 37 s left (best 37)");
         EXPECT_EQ(textOf(*rt, "Level Complete/levelTxt"), std::to_string(c.level));
     }
-    // Leaving asks for a rating when a new level opened; the player stays to answer.
-    click(*rt, "Buttons/mainMenuButton");
-    runFrames(*rt, 75);
-    ASSERT_EQ(rt->sceneName(), c.rateDialog ? "Game Over" : "Main Menu");
-    if (c.rateDialog) {
-        EXPECT_GT(yOf(*rt, "Rate Dialog"), -1.f);
-    }
+    // Looking on at the results of a level that opened a new one brings the rating dialog.
+    runFrames(*rt, int(GameOverScript::kRatingDelay * 60.f) + 60);
+    EXPECT_EQ(yOf(*rt, "Rate Dialog") > -1.f, c.rateDialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, GameOverResult,
@@ -136,10 +135,10 @@ TEST(GameOver, RestartOfALevelWithoutASceneGoesToTheMainMenu) {
     }
 }
 
-// The rating dialog comes as the player leaves; its answer is remembered
-// and the player goes on where they chose. After a No it is asked once
-// more, at the next new level, and then never.
-TEST(GameOver, RatingIsAskedOnLeavingAndAtMostOnceMoreAfterANo) {
+// The rating dialog comes while the player looks at the results of a won
+// level that opened a new one; its answer is remembered (a No asks once
+// more) and the results stay. A choice made before it came goes on at once.
+TEST(GameOver, RatingIsAskedOverIdleResultsAndNeverOverAChoice) {
     struct Case {
         const char* button;
         int rateBefore, rateAfter;
@@ -150,25 +149,53 @@ TEST(GameOver, RatingIsAskedOnLeavingAndAtMostOnceMoreAfterANo) {
         auto& s = rt->service<eng::Store>();
         s.set(key::RateUs, c.rateBefore);
         ASSERT_TRUE(rt->loadNow("Game Over"));
-        runFrames(*rt, 75);
-        click(*rt, "Buttons/nextButton");
-        runFrames(*rt, 75);
+        runFrames(*rt, int(GameOverScript::kRatingDelay * 60.f) + 75);
         ASSERT_NEAR(yOf(*rt, "Rate Dialog"), 0.f, 1e-3f) << c.button;
-        EXPECT_EQ(rt->sceneName(), "Game Over");
         click(*rt, c.button);
-        runFrames(*rt, 2);
+        runFrames(*rt, 75);
         EXPECT_EQ(s.get(key::RateUs), c.rateAfter) << c.button;
+        EXPECT_EQ(rt->sceneName(), "Game Over") << "the answer leaves the player on the results";
+        EXPECT_LT(yOf(*rt, "Rate Dialog"), -5.f);
+        click(*rt, "Buttons/nextButton");
         EXPECT_TRUE(testing_support::wentTo(*rt, "Level3")) << c.button;
         EXPECT_EQ(s.get(key::Level), 3);
     }
+    // Every way on, pressed before the dialog came: straight there, nothing asked or written.
+    for (const char* button : {"Buttons/nextButton", "Buttons/restartButton", "Buttons/mainMenuButton", "back"}) {
+        auto rt = endedLevel("LevelComplete", 2, 2);
+        ASSERT_TRUE(rt->loadNow("Game Over"));
+        runFrames(*rt, 60);
+        if (std::string(button) == "back") {
+            rt->service<eng::Input>().feedKey(eng::keys::Escape, true);
+            runFrames(*rt, 2);
+        } else {
+            click(*rt, button);
+        }
+        EXPECT_NE(rt->sceneName(), "Game Over") << button;
+        EXPECT_EQ(rt->service<eng::Store>().get(key::RateUs), 0) << button;
+    }
+    // Answered for good, or a loss: never asked.
     for (int answered : {1, 3}) {
         auto rt = endedLevel("LevelComplete", 2, 2);
         rt->service<eng::Store>().set(key::RateUs, answered);
         ASSERT_TRUE(rt->loadNow("Game Over"));
-        runFrames(*rt, 2);
-        click(*rt, "Buttons/mainMenuButton");
-        EXPECT_EQ(rt->sceneName(), "Main Menu") << answered;
+        runFrames(*rt, int(GameOverScript::kRatingDelay * 60.f) + 75);
+        EXPECT_LT(yOf(*rt, "Rate Dialog"), -5.f) << answered;
     }
+}
+
+// Yes on the desktop, which has no store page, says plainly where to rate.
+TEST(GameOver, RatingWithoutAStorePageSaysWhereToRate) {
+    auto rt = endedLevel("LevelComplete", 2, 2);
+    auto& native = eng::DesktopNative::install(*rt);
+    ASSERT_TRUE(rt->loadNow("Splash"));
+    rt->frame(1.f / 60.f);
+    ASSERT_TRUE(rt->loadNow("Game Over"));
+    runFrames(*rt, int(GameOverScript::kRatingDelay * 60.f) + 75);
+    click(*rt, "Rate Dialog/Yes");
+    ASSERT_EQ(native.sdk().toasts().size(), 1u);
+    EXPECT_EQ(native.sdk().toasts()[0].text, GameOverScript::kWhereToRate);
+    AdsMgr::resetInstance();
 }
 
 // The whole road: splash, main menu, level selection, a level, its end, the results and on.
@@ -200,9 +227,7 @@ TEST(FrontEndRoad, SplashMenuLevelResultsAndBack) {
     EXPECT_EQ(s.get(key::UnlockedLevel), 2);
     EXPECT_EQ(s.get(key::TotalEarning), 150);
     click(*rt, "Buttons/mainMenuButton");
-    runFrames(*rt, 75); // the first new level asks for a rating on the way out
-    click(*rt, "Rate Dialog/No");
-    EXPECT_EQ(rt->sceneName(), "Main Menu");
+    EXPECT_EQ(rt->sceneName(), "Main Menu") << "a choice goes on at once";
 }
 
 // A first run opens only level 1; a locked level shows the lock dialog and does not start.
@@ -401,24 +426,24 @@ TEST(GameOver, ACompletedLevelShowsItsStarsAndBestAndKeepsThem) {
 
 namespace {
 
-// Back on the results goes to the main menu; with the rating dialog up it answers No first.
+// Back on the results goes to the main menu; with the rating dialog up it answers No and stays.
 TEST(GameOver, BackLeavesForTheMainMenu) {
-    for (bool newLevel : {false, true}) {
-        auto rt = endedLevel("LevelComplete", 2, newLevel ? 2 : 5);
+    for (bool ratingUp : {false, true}) {
+        auto rt = endedLevel("LevelComplete", 2, ratingUp ? 2 : 5);
         auto& in = rt->service<eng::Input>();
         ASSERT_TRUE(rt->loadNow("Game Over"));
-        runFrames(*rt, 2);
+        runFrames(*rt, ratingUp ? int(GameOverScript::kRatingDelay * 60.f) + 75 : 2);
         in.feedKey(eng::keys::Escape, true);
         runFrames(*rt, 2);
         in.feedKey(eng::keys::Escape, false);
         runFrames(*rt, 2);
-        if (newLevel) {
-            EXPECT_EQ(rt->sceneName(), "Game Over") << "the rating is asked on the way out";
+        if (ratingUp) {
+            EXPECT_EQ(rt->sceneName(), "Game Over") << "back answers the rating first";
+            EXPECT_EQ(rt->service<eng::Store>().get(key::RateUs), GameOverScript::kDeclinedOnce);
             in.feedKey(eng::keys::Escape, true);
             runFrames(*rt, 2);
-            EXPECT_EQ(rt->service<eng::Store>().get(key::RateUs), GameOverScript::kDeclinedOnce);
         }
-        EXPECT_EQ(rt->sceneName(), "Main Menu") << newLevel;
+        EXPECT_EQ(rt->sceneName(), "Main Menu") << ratingUp;
     }
 }
 

@@ -1,10 +1,17 @@
 #include "support/AdsTestSupport.h"
+#include "support/MenuDriver.h"
+
+#include "ui/BtnScript.h"
 
 #include "monetisation/DateTime.h"
 #include "monetisation/FreeCashScript.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/UiButton.h"
 #include "platform/render/UiText.h"
 #include "platform/store/Store.h"
@@ -13,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <fstream>
 #include <limits>
 #include <regex>
 
@@ -103,7 +112,7 @@ TEST_F(FreeCash, ThePlayerTakesTheOfferAndWatchesTheCountdown) {
     tap("FreeCashButton");
     ASSERT_TRUE(rt->findAny("FreeCashDialog")->activeSelf());
     EXPECT_EQ(rt->findAny("OfferText")->getComponent<eng::UiText>()->text,
-              "Watch a short video and get 100 cash for free!");
+              "Watch a short video\nand get 100 cash for free!");
     tap("Cross");
     EXPECT_FALSE(rt->findAny("FreeCashDialog")->activeSelf());
     EXPECT_EQ(keys().get(key::ButtonEnabled), 0);
@@ -411,6 +420,105 @@ TEST_F(FreeCash, InDemoModeTheOfferPaysAtOnce) {
     rt->frame(1.f / 60.f);
     EXPECT_EQ(keys().get(key::TotalEarning), 100);
     EXPECT_EQ(keys().get(key::FreeCashAdds), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A rectangle on the screen, pixels from the bottom left.
+struct ScreenBox {
+    glm::vec2 min, max;
+    bool overlaps(const ScreenBox& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+    bool holds(const ScreenBox& o) const {
+        return o.min.x >= min.x && o.max.x <= max.x && o.min.y >= min.y && o.max.y <= max.y;
+    }
+};
+
+// Where an object's world-space box of half-size half shows through the scene's camera.
+ScreenBox onScreen(eng::Runtime& rt, const eng::SceneObject& o, glm::vec2 half) {
+    const eng::Camera* cam = eng::Camera::main(rt);
+    const glm::vec3 c = o.transform().position();
+    glm::vec3 a = cam->worldToScreenPoint(c - glm::vec3(half, 0.f));
+    glm::vec3 b = cam->worldToScreenPoint(c + glm::vec3(half, 0.f));
+    return {glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b))};
+}
+
+// The size in pixels of a generated picture, from its PNG header.
+glm::vec2 pictureSize(const std::string& path) {
+    std::ifstream in(std::string(TRUNDLO_GENERATED_DIR) + "/" + path + ".png", std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    auto be = [&](int at) { return float((h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]); };
+    return {be(16), be(20)};
+}
+
+// The free-cash offer on the truck screen as the desktop ships it, without
+// an ad network, at a small phone's size, the reference size and in a
+// portrait window: the dialog's text fits its panel, the back key closes the
+// dialog only, and a refused video gives the offer back with a toast that
+// covers no button and no stale countdown.
+TEST(FreeCashFlow, WithoutVideoTheOfferComesBackPlainlyAtEverySize) {
+    for (glm::vec2 window : {glm::vec2(800, 480), glm::vec2(1280, 720), glm::vec2(720, 1280)}) {
+        SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+        AdsMgr::resetInstance();
+        auto rt = makeTestRuntime();
+        auto& device = rt->service<eng::Device>();
+        device.setWindowPixels(window);
+        auto& native = eng::DesktopNative::install(*rt);
+        ASSERT_TRUE(rt->loadNow("Splash"));
+        rt->frame(1.f / 60.f);
+        ASSERT_TRUE(rt->loadNow("Truck Selection"));
+        runFrames(*rt, 2);
+        const glm::vec2 screen = device.screenSize();
+        eng::SceneObject* dialog = rt->findAny("Free Cash Dialog");
+        testing_support::click(*rt, "Free Cash/FreeCashButton");
+        ASSERT_TRUE(dialog->activeSelf());
+
+        // The offer's lines, at the size they are drawn, inside the panel's face.
+        const auto* offer = rt->findAny("Free Cash Dialog/Offer Text")->getComponent<eng::UiText>();
+        const float scale = offer->placement.scaleOn(screen);
+        const glm::vec4 r = offer->placement.pixels(screen);
+        eng::FontAtlas font;
+        const eng::TextLayout laid = font.layoutWithin(offer->text, int(std::lround(float(offer->fontSize) * scale)),
+                                                       eng::TextAlignment::Center, r.z);
+        EXPECT_LE(laid.size.x, r.z);
+        EXPECT_LE(laid.size.y, r.w + 2.f);
+        const glm::vec2 picture = pictureSize("2D/Panels/FreeCash");
+        const float ppu = dialog->getComponent<eng::SpriteRenderer>()->pixelsPerUnit;
+        // The face is the picture less its 20-pixel margins and the title band above the middle.
+        const ScreenBox face = onScreen(*rt, *dialog, (picture - glm::vec2(40.f, 80.f)) / (2.f * ppu));
+        EXPECT_TRUE(face.holds({{r.x, r.y}, {r.x + r.z, r.y + r.w}})) << "the offer spills out of its panel";
+
+        // The back key closes the dialog and stays on the screen.
+        rt->service<eng::Input>().feedKey(eng::keys::Escape, true);
+        rt->frame(1.f / 60.f);
+        rt->service<eng::Input>().feedKey(eng::keys::Escape, false);
+        runFrames(*rt, 2);
+        EXPECT_FALSE(dialog->activeSelf());
+        EXPECT_EQ(rt->sceneName(), "Truck Selection");
+
+        testing_support::click(*rt, "Free Cash/FreeCashButton");
+        testing_support::click(*rt, "Free Cash Dialog/Watch Now");
+        runFrames(*rt, 60);
+        ASSERT_EQ(native.sdk().toasts().size(), 1u);
+        const auto t = eng::DesktopSdk::toastRect(0, native.sdk().toasts()[0].text, screen);
+        const ScreenBox toast{{t.x, t.y}, {t.x + t.w, t.y + t.h}};
+        for (auto& o : rt->objects()) {
+            auto* box = o->getComponent<eng::BoxCollider>();
+            if (o->destroyed() || !box || !o->activeInHierarchy() || !o->getComponent<BtnScript>()) continue;
+            if (o->transform().position().y < -4.f) continue; // a dialog resting off screen
+            EXPECT_FALSE(toast.overlaps(onScreen(*rt, *o, glm::vec2(box->size()) / 2.f)))
+                << "the toast covers " << o->name();
+        }
+        EXPECT_TRUE(rt->findAny("Free Cash/FreeCashButton")->activeSelf()) << "the offer is back";
+        EXPECT_EQ(rt->findAny("Free Cash/RemainingTime")->getComponent<eng::UiText>()->text, "")
+            << "no countdown for a video that never played";
+        EXPECT_EQ(rt->service<eng::Store>().get(key::TotalEarning), 0);
+    }
+    AdsMgr::resetInstance();
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
+#include "vehicles/DriveScript.h"
 
 #include "cameras/TrailingCamera.h"
 #include "run/LevelRun.h"
@@ -324,6 +326,44 @@ TEST(Replay, AnUnreadableGhostIsNotReplacedByAFinishedRun) {
     std::ifstream in(r.runs->ghostFile("Level1"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
     ASSERT_NE(r.runs->best("Level1"), nullptr) << "this game races the run it just drove";
+}
+
+// The ghost is placed during the level's intro, while the truck still wears
+// its parachute: whichever model it copies, it shows the truck only.
+TEST(Replay, TheGhostShowsTheTrucksBodyAndWheelsOnly) {
+    for (int ghostTruck : {1, 3}) {
+        SCOPED_TRACE("a ghost of truck " + std::to_string(ghostTruck) + " beside truck 1");
+        RecordedLevel r(Profile::Keyboard, [&](Driver&, const std::string& file) {
+            GhostPath path;
+            path.truck = ghostTruck;
+            path.add({0.f, 1.f, 0.f}, {1.f, 0.f, 0.f, 0.f});
+            path.add({0.f, 1.f, 3.f}, {1.f, 0.f, 0.f, 0.f});
+            path.runSeconds = 1.f;
+            std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+            std::string error;
+            ASSERT_TRUE(path.writeFile(file, error)) << error;
+        });
+        ASSERT_TRUE(r.d.loaded) << r.d.rt->lastError();
+        eng::SceneObject* ghost = r.ghost();
+        ASSERT_NE(ghost, nullptr);
+        const eng::SceneObject* model = r.d.rt->findAny("Truck" + std::to_string(ghostTruck));
+        const auto* drive = model->getComponent<DriveScript>();
+        ASSERT_NE(drive, nullptr);
+        ASSERT_TRUE(drive->parachute && drive->parachute->activeSelf()) << "the model still wears its parachute";
+        std::vector<std::string> shapes, names;
+        for (auto* holder : ghost->getComponentsInChildren<eng::MeshHolder>()) {
+            names.push_back(holder->object().name());
+            EXPECT_NE(holder->object().name(), drive->parachute->name());
+            for (const eng::SceneObject* part : drive->momentaryParts())
+                EXPECT_NE(holder->object().name(), part->name()) << "a lamp or the parachute rides on the ghost";
+            shapes.push_back(holder->recipe.value("shape", ""));
+        }
+        EXPECT_EQ(std::count(shapes.begin(), shapes.end(), "sphere"), 0) << "the parachute's dome";
+        for (int slot = 4; slot < 8; ++slot) {
+            const std::string wheel = drive->wheels[size_t(slot)]->name();
+            EXPECT_NE(std::find(names.begin(), names.end(), wheel), names.end()) << "the ghost lost wheel " << wheel;
+        }
+    }
 }
 
 } // namespace

@@ -90,6 +90,9 @@ async function main() {
   let page;
   try {
     page = await browser.newPage();
+    // A phone grants the screen wake lock to a visible page; headless Chromium is told to.
+    await (await browser.target().createCDPSession()).send('Browser.grantPermissions',
+      { origin: url.replace(/\/$/, ''), permissions: ['wakeLockScreen'] });
     const errors = phone.watchErrors(page);
     await page.setViewport(phone.PHONE);
     // Every frame 1/60 s of game time: the truck goes as far in a frame on a slow machine as on a fast one.
@@ -177,12 +180,18 @@ async function main() {
     await phone.waitFor('the sound to come back', () => page.evaluate(() => Module.SDL2.audioContext.state === 'running'), 5);
     await resume(page, fingers);
 
-    // Turned upright mid-level, the phone asks to be turned back; turned back
-    // at another size, the canvas and every control follow the new screen.
+    // Turned upright mid-level, the phone asks to be turned back and the
+    // level pauses; turned back at another size, the pause menu waits, and
+    // the canvas and every control follow the new screen.
+    assert.strictEqual((await phone.probe(page)).timeScale, 1, 'the level runs before the phone turns');
     await page.setViewport({ ...phone.PHONE, width: 412, height: 915, isLandscape: false });
     await phone.frames(page, 5);
     assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none'),
       'upright, the page asks to turn the phone');
+    const uprightTruck = await truckNow();
+    await phone.frames(page, 30);
+    assert.strictEqual((await phone.probe(page)).timeScale, 0, 'upright, the level paused');
+    assert.ok(gone(uprightTruck, await truckNow()) < 0.05, 'upright, the truck stood still');
     const narrow = { ...phone.PHONE, width: 800, height: 360 };
     await page.setViewport(narrow);
     await phone.frames(page, 5);
@@ -194,6 +203,9 @@ async function main() {
     assert.strictEqual(resized.turn, 'none', 'sideways again, the prompt went');
     assert.ok(resized.cssW === 800 && resized.cssH === 360 && Math.abs(resized.w - 800 * 2.6) <= 2 &&
       Math.abs(resized.h - 360 * 2.6) <= 2, 'the canvas follows the new size: ' + JSON.stringify(resized));
+    assert.strictEqual((await phone.probe(page)).timeScale, 0, 'turned back, the level waits paused');
+    assert.ok(await phone.pointOf(page, 'Hud/Pause Menu/Resume Button'), 'turned back, the pause menu shows');
+    await resume(page, fingers);
     at = await controls();
     for (const [key, p] of Object.entries(at)) {
       const r = key === 'wheel' ? p[2] : 0;
@@ -220,11 +232,15 @@ async function main() {
       await fingers.press(GAS, ...at.gas);
       await phone.frames(page, 8);
     }
+    // While the level is played the screen is kept awake; a pause lets it sleep.
+    const wakeLock = () => page.evaluate(() => !!(Module.trundloWake.lock && !Module.trundloWake.lock.released));
+    await phone.waitFor('a wake lock while driving', wakeLock, 5);
     // A third finger on PAUSE while both thumbs are down pauses; RESUME
     // gives the truck back to the thumbs.
     await fingers.tap(THIRD, at.pause);
     await phone.frames(page, 2);
     assert.strictEqual((await phone.probe(page)).timeScale, 0, 'a third finger on PAUSE paused');
+    await phone.waitFor('the wake lock to go with the pause', async () => !(await wakeLock()), 5);
     await resume(page, fingers);
     // Until the truck has gone a few lengths: far enough to show the turn,
     // short of the houses beside the road whatever the frame rate.

@@ -8,15 +8,15 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-// Serves a folder on 127.0.0.1 at a free port with the site's own server
-// (scripts/web-serve: types, precompressed files, caching); resolves to an
-// object with address().port and close().
-function serve(dir) {
+// Serves a folder on 127.0.0.1 at a free port (or the one given) with the
+// site's own server (scripts/web-serve: types, precompressed files,
+// caching); resolves to an object with address().port and close().
+function serve(dir, port = 0) {
   const script = path.join(__dirname, '..', '..', 'scripts', 'web-serve');
-  const child = spawn('python3', [script, dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn('python3', [script, dir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
-    child.on('exit', (code) => reject(new Error('the site server stopped: ' + code)));
+    child.on('exit', (code) => { if (code !== null) reject(new Error('the site server stopped: ' + code)); });
     child.stdout.on('data', (d) => {
       out += d;
       const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
@@ -70,12 +70,15 @@ async function pointOf(page, name) {
   return page.evaluate((n) => JSON.parse(Module.ccall('trundlo_screen_point', 'string', ['string'], [n])), name);
 }
 
+// Polls check until it gives a truthy value; a check that throws (the page
+// navigating meanwhile) counts as not yet.
 async function waitFor(what, check, seconds) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    const value = await check();
+    let failure = null;
+    const value = await Promise.resolve().then(check).catch((e) => { failure = e; return null; });
     if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what + (failure ? ` (${failure.message})` : ''));
     await new Promise((r) => setTimeout(r, 100));
   }
 }
@@ -149,18 +152,23 @@ class Fingers {
 // A phone in landscape: 915 x 412 CSS pixels at a device pixel ratio of 2.6.
 const PHONE = { width: 915, height: 412, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true, isLandscape: true };
 
-// A 9 Mbit/s phone link, in bytes a second.
+// A 9 Mbit/s phone link with 80 ms round trips; its speed in bytes a second.
 const LINK_BYTES_PER_S = 9e6 / 8;
 
-// A phone-sized page with an empty cache on the phone link, and its CDP session.
+// A phone-sized page with an empty cache on the phone link, and its CDP
+// session, in a browser context of its own: no service worker or storage of
+// an earlier visit serves it. Closing the page closes its context.
 async function throttledPage(browser) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const close = page.close.bind(page);
+  page.close = async () => { await close(); await context.close(); };
   await page.setViewport(PHONE);
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   await cdp.send('Network.emulateNetworkConditions',
-    { offline: false, latency: 40, downloadThroughput: LINK_BYTES_PER_S, uploadThroughput: LINK_BYTES_PER_S });
+    { offline: false, latency: 80, downloadThroughput: LINK_BYTES_PER_S, uploadThroughput: LINK_BYTES_PER_S });
   return { page, cdp };
 }
 

@@ -206,14 +206,14 @@ void buttons(Output& out, const Text& text) {
         const char* name;
         const char* glyph;
         Color col;
-    } icons[] = {{"Pause", "pause", orange},  {"Camera", "camera", blue},     {"Light", "light", yellow},
-                 {"Horn", "horn", orange},    {"Play", "play", green},        {"Back", "back", blue},
-                 {"Next", "next", green},     {"Restart", "restart", orange}, {"Menu", "home", blue},
-                 {"Resume", "play", green},   {"Close", "close", red},        {"FreeCash", "gift", orange},
-                 {"Left", "left", blue},      {"Right", "right", blue},       {"Climb", "up", green},
-                 {"Descend", "down", orange}, {"Rate", "star", orange},       {"More", "gift", green},
-                 {"Mail", "mail", blue},      {"Privacy", "lock", blue},      {"SoundOn", "sound", green},
-                 {"SoundOff", "mute", red}};
+    } icons[] = {{"Pause", "pause", orange},  {"Camera", "camera", blue},        {"Light", "light", yellow},
+                 {"Horn", "horn", orange},    {"Play", "play", green},           {"Back", "back", blue},
+                 {"Next", "next", green},     {"Restart", "restart", orange},    {"Menu", "home", blue},
+                 {"Resume", "play", green},   {"Close", "close", red},           {"FreeCash", "gift", orange},
+                 {"Left", "left", blue},      {"Right", "right", blue},          {"Climb", "up", green},
+                 {"Descend", "down", orange}, {"Rate", "star", orange},          {"More", "gift", green},
+                 {"Mail", "mail", blue},      {"Privacy", "lock", blue},         {"SoundOn", "sound", green},
+                 {"SoundOff", "mute", red},   {"VibrationOn", "vibrate", green}, {"VibrationOff", "still", red}};
     for (const Icon& i : icons)
         for (bool pressed : {false, true}) {
             Canvas c(128, 128);
@@ -351,6 +351,9 @@ void panels(Output& out, const Text& text) {
         {"DriveOver", 720, 520, "FREE DRIVE", "", blue},
         {"RateUs", 640, 380, "ENJOYING THE RIDE?", "Tell us how we are doing", orange},
         {"QuitDialog", 600, 340, "QUIT GAME?", "Do you really want to leave?", red},
+        // The platform's own notices, in the game's look where the platform draws them.
+        {"Privacy", 600, 340, "PRIVACY", "Your progress is kept on this device only", blue},
+        {"AgeRating", 600, 340, "AGE RATING", "Suitable for players aged 8 and over", blue},
         {"NotEnoughCash", 640, 360, "NOT ENOUGH CASH", "Finish levels to earn more", red},
         // The offer line, with its amount, is the scene's own text over the panel.
         {"FreeCash", 640, 380, "FREE CASH", "", green},
@@ -445,6 +448,32 @@ void trucks(Output& out) {
     }
 }
 
+// --- the application icon ---------------------------------------------------
+
+// The game's icon at one size: the orange truck on a road under a blue sky.
+// A maskable icon fills its square and keeps the truck inside the central
+// circle that launchers may cut it to; the plain one is a rounded tile.
+Canvas appIcon(int size, bool maskable) {
+    const float s = float(size);
+    Canvas c(size, size);
+    Shape tile = maskable ? roundRect(0, 0, s, s, 0) : roundRect(s * 0.04f, s * 0.04f, s * 0.92f, s * 0.92f, s * 0.2f);
+    c.fillOutlined(tile, vertical(hex(0x4FA8F0), hex(0xBFE6FF), 0, s * 0.7f), maskable ? 0.f : s * 0.025f, ink);
+    Canvas ground(size, size);
+    ground.fill(roundRect(-s, s * 0.66f, 3 * s, s, 0), hex(0x66B352));
+    ground.fill(roundRect(-s, s * 0.7f, 3 * s, s * 0.09f, 0), hex(0x50555E));
+    ground.clip(grow(tile, maskable ? 0.f : -s * 0.02f));
+    c.draw(ground, 0, 0);
+    const float width = maskable ? 0.56f : 0.74f, k = s * width / 340.f;
+    truckSide(c, (s - 340.f * k) / 2, s * 0.75f, k, 0, orange, light);
+    return c;
+}
+
+// Every size a desktop or a phone's home screen asks for.
+void appIcons(Output& out) {
+    for (int size : {48, 64, 128, 192, 256, 512}) out.png("icons/" + std::to_string(size), appIcon(size, false));
+    out.png("icons/maskable-512", appIcon(512, true));
+}
+
 // --- advertisement stand-ins ------------------------------------------------
 
 Canvas adCard(const Text& text, int w, int h, const std::string& headline, const std::string& g) {
@@ -494,7 +523,7 @@ void makeSprites(Output& out, const Text& text) {
     std::vector<std::function<void()>> groups = {
         [&] { gamePlay(out, text); }, [&] { buttons(out, text); }, [&] { levelSelection(out, text); },
         [&] { panels(out, text); },   [&] { hints(out, text); },   [&] { screens(out, text); },
-        [&] { trucks(out); },         [&] { ads(out, text); }};
+        [&] { trucks(out); },         [&] { ads(out, text); },     [&] { appIcons(out); }};
     std::vector<std::thread> threads;
     for (auto& g : groups) threads.emplace_back(g);
     for (auto& t : threads) t.join();

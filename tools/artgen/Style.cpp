@@ -82,6 +82,18 @@ Shape glyph(const std::string& n, float cx, float cy, float s) {
             speaker = unite(speaker, intersect(ring(cx - 0.02f * s, cy, r * s, 0.05f * s), right));
         return speaker;
     }
+    if (n == "vibrate" || n == "still") {
+        // A phone with shake marks either side, or struck through when the jolts are off.
+        Shape body = subtract(roundRect(cx - 0.15f * s, cy - 0.3f * s, 0.3f * s, 0.6f * s, 0.07f * s),
+                              rect(cx - 0.09f * s, cy - 0.2f * s, cx + 0.09f * s, cy + 0.2f * s));
+        if (n == "still")
+            return unite(body, capsule({cx - 0.34f * s, cy - 0.3f * s}, {cx + 0.34f * s, cy + 0.3f * s}, 0.05f * s));
+        for (float side : {-1.f, 1.f})
+            for (float r : {0.24f, 0.34f})
+                body = unite(body, capsule({cx + side * r * s, cy - 0.12f * s}, {cx + side * r * s, cy + 0.12f * s},
+                                           0.035f * s));
+        return body;
+    }
     if (n == "back") return arrow(cx, cy, s, -1);
     if (n == "next") return arrow(cx, cy, s, 1);
     if (n == "left") return chevron(cx, cy, s, -1);

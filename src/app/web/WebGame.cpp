@@ -5,6 +5,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenDraw.h"
 #include "platform/render/Window.h"
@@ -12,6 +13,8 @@
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserStorage.h"
 #include "replay/RunRecorder.h"
+#include "run/LevelRun.h"
+#include "state/GameKeys.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -21,6 +24,11 @@
 
 namespace app {
 
+namespace {
+// The one scene past the splash that the menus' package covers.
+constexpr const char* kMainMenuScene = "Main Menu";
+} // namespace
+
 WebGame::WebGame(Options options) : options_(std::move(options)) {
     options_.dataDir = kSaveDir;
     options_.profile = "touch";
@@ -29,13 +37,18 @@ WebGame::WebGame(Options options) : options_(std::move(options)) {
 
 WebGame::~WebGame() = default;
 
+bool WebGame::filesOnHand(const std::string& scene) {
+    if (eng::browser::contentShare() < 1.f) return false;
+    return scene == kSplashScene || scene == kMainMenuScene || eng::browser::levelsShare() >= 1.f;
+}
+
 void WebGame::animationFrame() {
     if (failed_) return;
     if (!started_) {
         if (!eng::browser::storageLoaded()) return;
         // A scene named in the address (not the splash, which waits by
-        // itself) needs every file: it starts once they are in.
-        if (!options_.scene.empty() && eng::browser::contentShare() < 1.f) return;
+        // itself) starts once its files are in.
+        if (!options_.scene.empty() && !filesOnHand(options_.scene)) return;
         started_ = start();
         failed_ = !started_;
         if (failed_) emscripten_cancel_main_loop();
@@ -53,6 +66,8 @@ bool WebGame::start() {
         options_.height = css.y;
     }
     runtime_ = makeRuntime(options_);
+    // Touch targets are sized in the page's CSS pixels, which phones make dp.
+    runtime_->service<eng::Device>().setPixelsPerDp(float(emscripten_get_device_pixel_ratio()));
     // A damaged save was just moved aside (and old ones removed): the
     // browser's copy follows at once, so that it is not found damaged again.
     if (!runtime_->service<eng::Store>().setAside().empty()) eng::browser::syncStorage();
@@ -86,6 +101,11 @@ bool WebGame::start() {
         },
         this);
     runtime_->service<eng::ScreenDraw>();
+    // A jolt shakes the phone, and a pad held to the computer.
+    runtime_->service<eng::Device>().rumble = [] {
+        const bool phone = eng::browser::vibrate(kJoltMilliseconds);
+        return eng::rumbleGamepads() || phone;
+    };
     auto& renderer = runtime_->addService(std::make_unique<eng::Renderer>(*runtime_, [this] { window_->swap(); }));
     if (applyGraphicsSettings(*runtime_, renderer, options_))
         adaptiveScale_ = std::make_unique<AdaptiveRenderScale>(*runtime_, renderer);
@@ -97,6 +117,12 @@ bool WebGame::start() {
                                                  return false;
                                              });
     runtime_->service<eng::Device>().setContentProgress(eng::browser::contentShare());
+    // The splash and the main menu need the menus' files alone, the rest the levels' too.
+    runtime_->sceneReady = [this](const std::string& scene) {
+        if (filesOnHand(scene)) return true;
+        eng::browser::showLevelsWait();
+        return false;
+    };
     if (!runtime_->loadNow(options_.scene.empty() ? kSplashScene : options_.scene)) return false;
     lastMs_ = emscripten_get_now();
     return true;
@@ -108,17 +134,70 @@ void WebGame::pageShown(bool shown) {
     // whatever it left unsaved is saved at once. Back, the player finds the
     // pause menu.
     eng::browser::suspendSound(!shown);
+    shown_ = shown;
     if (shown) {
-        runtime_->setFocus(true);
         lastMs_ = emscripten_get_now();
+        setFocus();
         return;
     }
-    auto& store = runtime_->service<eng::Store>();
-    const uint64_t writes = store.writes();
+    // The window's own focus loss may arrive in these events and save first.
+    const uint64_t writes = runtime_->service<eng::Store>().writes();
     events_->pump();
-    runtime_->setFocus(false); // pauses a level and saves, as a focus loss on the desktop
+    setFocus();
+    saveNow(writes);
+}
+
+// Pauses a level (and saves) as a focus loss does on the desktop once the
+// page is hidden, held upright or has lost its graphics; the pause menu
+// then waits until the player resumes.
+void WebGame::setFocus() {
+    const bool focused = shown_ && !upright_ && !graphicsLost_;
+    if (focused == focused_) return;
+    focused_ = focused;
+    // The store may write its file as it loses focus: that write is copied too.
+    const uint64_t writes = runtime_->service<eng::Store>().writes();
+    runtime_->setFocus(focused);
+    if (!focused) saveNow(writes);
+}
+
+// Writes what is unsaved and copies every write since the given count to the browser's storage.
+void WebGame::saveNow(uint64_t writesBefore) {
+    auto& store = runtime_->service<eng::Store>();
     store.flush();
-    if (store.writes() != writes) eng::browser::syncStorage();
+    if (store.writes() != writesBefore) eng::browser::syncStorage();
+}
+
+// What the page saw since the last frame: the phone turned, the graphics
+// lost, the safe area moved; and what the page is told back.
+void WebGame::followPage() {
+    const eng::browser::PageState page = eng::browser::pageState();
+    const bool lostNow = page.graphicsLost && !graphicsLost_;
+    upright_ = page.upright;
+    graphicsLost_ = page.graphicsLost;
+    setFocus();
+    if (lostNow) {
+        saveNow(runtime_->service<eng::Store>().writes());
+        eng::browser::graphicsLossSaved();
+    }
+    if (page.safeInset != safeInset_) {
+        safeInset_ = page.safeInset;
+        const glm::vec2 css(eng::browser::canvasCssSize());
+        const glm::vec2 pixels(window_->drawableSize());
+        if (css.x > 0 && css.y > 0) {
+            const glm::vec2 ratio = pixels / css;
+            runtime_->service<eng::Device>().setSafeInset(page.safeInset * glm::vec4(ratio, ratio));
+        }
+    }
+    // Tilt steering follows its saved setting; each level starts straight ahead as the phone is held then.
+    const bool tilt = runtime_->service<eng::Store>().get(key::TiltSteering) == 1;
+    if (tilt != tiltSteering_) eng::browser::setTiltSteering(tiltSteering_ = tilt);
+    if (const auto steer = eng::browser::tiltSteering()) runtime_->service<eng::Store>().set(key::tiltSteer, *steer);
+    const auto* run = runtime_->findService<LevelRun>();
+    const bool begun = run && run->begun();
+    if (tilt && begun && !levelBegun_) eng::browser::calibrateTilt();
+    levelBegun_ = begun;
+    const bool playing = focused_ && run && run->running() && runtime_->time().timeScale > 0.f;
+    if (playing != levelPlaying_) eng::browser::setLevelPlaying(levelPlaying_ = playing);
 }
 
 void WebGame::runFrame() {
@@ -128,6 +207,7 @@ void WebGame::runFrame() {
     // same frame, is copied to the browser's storage.
     const uint64_t writes = store.writes();
     events_->pump();
+    followPage();
     runtime_->service<eng::Device>().setContentProgress(eng::browser::contentShare());
     if (touched_ && !soundOpened_) {
         soundOpened_ = true;

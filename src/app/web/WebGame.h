@@ -2,6 +2,8 @@
 #include "app/AdaptiveRenderScale.h"
 #include "app/CommandLine.h"
 
+#include <cstdint>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,8 @@ class WebGame {
 public:
     // Where the save folder lives in the page's file system.
     static constexpr const char* kSaveDir = "/save";
+    // How long a crash or a hard landing shakes the phone.
+    static constexpr int kJoltMilliseconds = 200;
 
     explicit WebGame(Options options);
     ~WebGame();
@@ -31,8 +35,12 @@ public:
 
 private:
     bool start();
+    static bool filesOnHand(const std::string& scene);
     void runFrame();
     void pageShown(bool shown);
+    void followPage();
+    void setFocus();
+    void saveNow(uint64_t writesBefore);
 
     Options options_;
     std::unique_ptr<eng::Runtime> runtime_;
@@ -42,6 +50,11 @@ private:
     std::unique_ptr<AdaptiveRenderScale> adaptiveScale_;
     bool started_ = false, failed_ = false;
     bool touched_ = false, soundOpened_ = false;
+    // The game has the player's attention only while the page is shown,
+    // held sideways and drawing; losing any of them pauses a level.
+    bool shown_ = true, upright_ = false, graphicsLost_ = false, focused_ = true;
+    bool levelPlaying_ = false, levelBegun_ = false, tiltSteering_ = false;
+    glm::vec4 safeInset_{0.f};
     double lastMs_ = 0.0;
 };
 

@@ -78,6 +78,8 @@ const char* WebProbe::probe() {
     j["drawable"] = {window.x, window.y};
     const auto* renderer = rt.findService<eng::Renderer>();
     j["renderScale"] = renderer ? renderer->renderScale() : 1.f;
+    const auto tilt = eng::browser::tiltSteering();
+    j["tilt"] = tilt ? nlohmann::json(*tilt) : nlohmann::json(nullptr);
     // Where a player would press to close the SDK's card in front, once it may be closed.
     j["sdkClose"] = nullptr;
     j["sdkModal"] = false;

@@ -19,6 +19,7 @@ public:
     //  "sound": {"open": the device opened, "clips": the clips playing},
     //  "drawable": [width, height] of the window in pixels,
     //  "renderScale": the share of the screen the 3D view draws at,
+    //  "tilt": the steering the phone's tilt gives, -1..1, or null while tilt steering is off,
     //  "sdkModal": a card or dialog of the SDK covers the game,
     //  "sdkClose": where to press to close the SDK's card in front, or null}.
     static const char* probe();

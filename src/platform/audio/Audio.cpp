@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace eng {
 
@@ -48,6 +50,24 @@ std::optional<float> wavSeconds(const std::string& file) {
         }
     }
     return std::nullopt;
+}
+
+// Length of an Ogg Vorbis file: the last page's granule position (samples
+// per channel) over the sample rate of its identification header.
+std::optional<float> oggSeconds(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    constexpr size_t kPageHeader = 27;
+    if (bytes.size() < kPageHeader || bytes.compare(0, 4, "OggS") != 0) return std::nullopt;
+    const size_t packet = kPageHeader + b[26];
+    if (bytes.size() < packet + 16 || b[packet] != 1 || bytes.compare(packet + 1, 6, "vorbis") != 0)
+        return std::nullopt;
+    const uint32_t rate = le32(b + packet + 12);
+    const size_t last = bytes.rfind("OggS");
+    if (rate == 0 || last == std::string::npos || last + 14 > bytes.size()) return std::nullopt;
+    const uint64_t granule = le32(b + last + 6) | (uint64_t(le32(b + last + 10)) << 32);
+    return float(double(granule) / double(rate));
 }
 
 bool safeClipName(const std::string& name) {
@@ -144,14 +164,20 @@ Audio::Clip* Audio::clip(const std::string& name) {
         if (!c.chunk && device_ && !loadSamples(c, name)) return nullptr;
         return &c;
     }
-    std::string file = safeClipName(name) ? runtime_.findAsset(name + ".wav") : std::string();
+    // WAV as generated; Ogg Vorbis where a build compressed it (the browser's).
+    std::string file;
+    bool ogg = false;
+    if (safeClipName(name)) {
+        file = runtime_.findAsset(name + ".wav");
+        if (file.empty()) ogg = !(file = runtime_.findAsset(name + ".ogg")).empty();
+    }
     if (file.empty()) {
         runtime_.log().warning("audio clip '" + name + "' not found");
         return nullptr;
     }
-    auto seconds = wavSeconds(file);
+    auto seconds = ogg ? oggSeconds(file) : wavSeconds(file);
     if (!seconds) {
-        runtime_.log().warning("audio clip '" + name + "' is not a readable WAV file");
+        runtime_.log().warning("audio clip '" + name + "' is not a readable " + (ogg ? "Ogg Vorbis" : "WAV") + " file");
         return nullptr;
     }
     c.file = file;
@@ -329,6 +355,19 @@ void Audio::stopAll() {
     for (auto& [id, v] : voices_) release(v);
     voices_.clear();
     order_.clear();
+}
+
+void Audio::playMusic(const std::string& clip, float volume) {
+    if (!clip.empty() && musicClip() == clip) {
+        setVolume(music_, volume);
+        return;
+    }
+    stop(std::exchange(music_, 0));
+    if (!clip.empty()) music_ = play(clip, volume, true);
+}
+
+std::string Audio::musicClip() const {
+    return isPlaying(music_) ? voices_.at(music_).clip : std::string();
 }
 
 int Audio::playCount(const std::string& clip) const {

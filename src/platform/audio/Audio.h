@@ -11,10 +11,9 @@
 namespace eng {
 
 // Sound playback. Clips are resource paths ("Audio/crash") of WAV files in
-// the asset folders. Until openDevice succeeds (headless runs and tests) the
-// service plays silently: it still keeps track of every voice and its length,
-// so that what was played can be checked. Sounds run on real time: pausing
-// the game (time scale 0) does not pause them.
+// the asset folders, or of Ogg Vorbis files where a build compressed them. Until openDevice succeeds (headless runs and
+// tests) the service plays silently: it still keeps track of every voice and its length, so that what was played can be
+// checked. Sounds run on real time: pausing the game (time scale 0) does not pause them.
 //
 // The mix never clips: every channel is played at its voice's volume times
 // one mix gain, which drops at once (before a new voice is heard) when the
@@ -50,6 +49,13 @@ public:
     float pitch(Voice voice) const;
     bool isPlaying(Voice voice) const;
     void stopAll();
+
+    // One music track that plays on across scene loads: asking again for the
+    // clip that plays carries it on (at the new volume), another clip takes
+    // its place, an empty clip stops it. Under the mute like every voice.
+    void playMusic(const std::string& clip, float volume);
+    // The clip of the music playing now, or empty.
+    std::string musicClip() const;
     // Silences everything (the player's sound setting) without stopping it.
     void setMuted(bool muted);
     bool muted() const { return muted_; }
@@ -106,6 +112,7 @@ private:
     std::vector<Voice> order_;
     std::unordered_map<std::string, int> playCounts_;
     Voice lastVoice_ = 0;
+    Voice music_ = 0;
     bool muted_ = false;
     float mixGain_ = 1.f;
 };

@@ -77,7 +77,7 @@ void DesktopNative::sampleInput(Runtime& runtime) {
 }
 
 void DesktopNative::present(Runtime& runtime) {
-    if (auto* draw = runtime.findService<ScreenDraw>()) SdkOverlay::draw(*sdk_, device_.screenSize(), *draw);
+    if (auto* draw = runtime.findService<ScreenDraw>()) SdkOverlay::draw(*sdk_, device_.screenSize(), *draw, look_);
 }
 
 } // namespace eng

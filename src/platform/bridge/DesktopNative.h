@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/bridge/DesktopSdk.h"
 #include "platform/bridge/MailComposer.h"
+#include "platform/bridge/SdkOverlay.h"
 #include "platform/bridge/SdkSettings.h"
 #include "platform/core/Service.h"
 
@@ -28,6 +29,8 @@ public:
     static DesktopNative& install(Runtime& runtime, const std::string& settingsFile);
 
     DesktopSdk& sdk() { return *sdk_; }
+    // The pictures the SDK's dialogs are drawn with.
+    void setDialogLook(SdkDialogLook look) { look_ = std::move(look); }
     MailComposer& mail() { return *mail_; }
 
     void sampleInput(Runtime& runtime) override;
@@ -40,6 +43,7 @@ private:
     Device& device_; // taken at construction: services must not be created while the frame walks them
     std::shared_ptr<DesktopSdk> sdk_;
     std::shared_ptr<MailComposer> mail_;
+    SdkDialogLook look_;
 };
 
 } // namespace eng

@@ -50,7 +50,9 @@ bool isInitMethod(const std::string& m) {
 }
 
 bool isLoggedOnly(const std::string& m) {
-    return m == "pay" || m == "verified" || m == "jump" || m == "tdEvent" || m == "getWaterFallSetting";
+    // No store on the desktop: "openStorePage" opens nothing and answers so.
+    return m == "pay" || m == "verified" || m == "jump" || m == "tdEvent" || m == "getWaterFallSetting" ||
+           m == "openStorePage";
 }
 
 std::string describe(const NativeArg& a) {
@@ -300,15 +302,27 @@ DesktopSdk::Rect DesktopSdk::closeRect(CardKind kind, glm::vec2 s) {
     return {card.x + card.w - size * 1.2f, card.y + card.h - size * 1.2f, size, size};
 }
 
-DesktopSdk::Rect DesktopSdk::dialogRect(glm::vec2 s) {
-    return {s.x * 0.25f, s.y * 0.3f, s.x * 0.5f, s.y * 0.4f};
+DesktopSdk::Rect DesktopSdk::toastRect(size_t n, const std::string& text, glm::vec2 s) {
+    const float size = toastTextSize(s), h = size * 1.8f;
+    // Glyphs run about half a size wide; a long text is cut at most of the screen's width.
+    const float w = std::min(s.x * 0.8f, float(text.size()) * size * 0.55f + size * 2.f);
+    return {(s.x - w) / 2.f, s.y * 0.8f - h - float(n) * size * 2.2f, w, h};
 }
 
+// A dialog is shaped as the game's panels (640 x 420), tall enough that its
+// buttons stay a thumb's width on a phone.
+DesktopSdk::Rect DesktopSdk::dialogRect(glm::vec2 s) {
+    const float h = s.y * 0.6f, w = std::min(s.x * 0.9f, h * 640.f / 420.f);
+    return {(s.x - w) / 2.f, (s.y - h) / 2.f, w, h};
+}
+
+// Buttons sit in the panel's lower part, where the game's dialogs put theirs.
 DesktopSdk::Rect DesktopSdk::dialogButtonRect(const Dialog& dialog, int i, glm::vec2 s) {
-    Rect d = dialogRect(s);
-    float w = d.w * 0.3f, h = d.h * 0.2f, y = d.y + d.h * 0.1f;
-    if (dialogButtonCount(dialog) == 1) return {d.x + (d.w - w) / 2.f, y, w, h};
-    return {i == 0 ? d.x + d.w * 0.1f : d.x + d.w * 0.6f, y, w, h};
+    const Rect d = dialogRect(s);
+    const float w = d.w * 0.4f, h = d.h * 0.23f;
+    const float side = dialogButtonCount(dialog) == 1 ? 0.f : i == 0 ? -0.234f : 0.234f;
+    const float cx = d.x + d.w * (0.5f + side), cy = d.y + d.h * (0.5f - 0.262f);
+    return {cx - w / 2.f, cy - h / 2.f, w, h};
 }
 
 } // namespace eng

@@ -78,6 +78,10 @@ public:
     static Rect cardRect(CardKind kind, glm::vec2 screen);
     static Rect closeRect(CardKind kind, glm::vec2 screen);
     static Rect dialogRect(glm::vec2 screen);
+    // Toast n (0 the oldest): under the top row of a screen's buttons,
+    // centred, clear of the bottom row where the screens' main buttons sit.
+    static Rect toastRect(size_t n, const std::string& text, glm::vec2 screen);
+    static float toastTextSize(glm::vec2 screen) { return screen.y * 0.035f; }
     // Button i of a dialog (privacy: 0 OK; quit: 0 yes, 1 no).
     static Rect dialogButtonRect(const Dialog& dialog, int i, glm::vec2 screen);
     static int dialogButtonCount(const Dialog& dialog) { return dialog.kind == DialogKind::Quit ? 2 : 1; }

@@ -26,6 +26,7 @@ class Painter {
 public:
     Painter(ScreenDraw& out, glm::vec2 screen) : out_(out), screen_(screen) {}
     void box(Rect r, glm::vec4 colour) { out_.drawTexture("", flip(r), 0.f, {0.f, 0.f}, depth(), colour); }
+    void picture(const std::string& path, Rect r) { out_.drawTexture(path, flip(r), 0.f, {0.f, 0.f}, depth()); }
     // Text from the top-left corner of the rectangle, inset a little.
     void text(const std::string& s, Rect r, float size, glm::vec4 colour = kText) {
         float pad = size * 0.4f;
@@ -33,10 +34,7 @@ public:
         out_.drawText(s, flip(in), int(size), colour, depth());
     }
     void centred(const std::string& s, Rect r, float size, glm::vec4 colour = kText) {
-        // Approximate width: glyphs run about half a size wide.
-        float w = float(s.size()) * size * 0.5f;
-        Rect in{r.x + std::max(0.f, (r.w - w) / 2.f), r.y, r.w, r.h / 2.f + size * 0.6f};
-        out_.drawText(s, flip(in), int(size), colour, depth());
+        out_.drawText(s, flip(r), int(size), colour, depth(), TextAnchor::MiddleCenter);
     }
 
 private:
@@ -100,43 +98,52 @@ void drawCard(Painter& p, const DesktopSdk& sdk, const DesktopSdk::Card& c, glm:
     }
 }
 
-void drawDialog(Painter& p, const DesktopSdk::Dialog& d, glm::vec2 screen) {
+// The panel and the buttons of a dialog: the look's pictures where it names them.
+void drawDialog(Painter& p, const DesktopSdk::Dialog& d, glm::vec2 screen, const SdkDialogLook& look) {
     p.box({0, 0, screen.x, screen.y}, kDim);
     Rect r = DesktopSdk::dialogRect(screen);
-    float big = screen.y * 0.045f, small = screen.y * 0.03f;
-    p.box(r, kPanel);
-    bool quit = d.kind == DesktopSdk::DialogKind::Quit;
-    std::string title = quit ? "Quit Trundlo?" : d.type == 0 ? "Privacy agreement" : "Age rating notice";
-    std::string body = quit          ? "Your progress is saved."
-                       : d.type == 0 ? "We store your progress on this device only."
-                                     : "Suitable for players aged 8 and over.";
-    p.text(title, {r.x, r.y, r.w, r.h - big * 0.5f}, big);
-    p.text(body, {r.x, r.y, r.w, r.h - big * 2.5f}, small, kMuted);
+    const bool quit = d.kind == DesktopSdk::DialogKind::Quit;
+    const std::string& panel = quit ? look.quitPanel : d.type == 0 ? look.privacyPanel : look.ageRatingPanel;
+    if (!panel.empty()) {
+        p.picture(panel, r);
+    } else {
+        float big = screen.y * 0.045f, small = screen.y * 0.03f;
+        p.box(r, kPanel);
+        std::string title = quit ? "Quit Trundlo?" : d.type == 0 ? "Privacy agreement" : "Age rating notice";
+        std::string body = quit          ? "Your progress is saved."
+                           : d.type == 0 ? "We store your progress on this device only."
+                                         : "Suitable for players aged 8 and over.";
+        p.text(title, {r.x, r.y, r.w, r.h - big * 0.5f}, big);
+        p.text(body, {r.x, r.y, r.w, r.h - big * 2.5f}, small, kMuted);
+    }
     const char* labels[] = {quit ? "Yes" : "OK", "No"};
+    const std::string* pictures[] = {quit ? &look.yesButton : &look.okButton, &look.noButton};
     for (int i = 0; i < DesktopSdk::dialogButtonCount(d); ++i) {
         Rect b = DesktopSdk::dialogButtonRect(d, i, screen);
+        if (!pictures[i]->empty()) {
+            p.picture(*pictures[i], b);
+            continue;
+        }
         p.box(b, kButton);
-        p.centred(labels[i], b, small);
+        p.centred(labels[i], b, b.h * 0.45f);
     }
 }
 
 } // namespace
 
-void SdkOverlay::draw(const DesktopSdk& sdk, glm::vec2 screen, ScreenDraw& out) {
+void SdkOverlay::draw(const DesktopSdk& sdk, glm::vec2 screen, ScreenDraw& out, const SdkDialogLook& look) {
     Painter p(out, screen);
     // Strips and icons under cards, cards under toasts and dialogs.
     for (Kind k : {Kind::Banner, Kind::FloatIcon, Kind::Patch, Kind::Interstitial, Kind::Reward})
         for (auto& c : sdk.cards())
             if (c.kind == k && c.shown) drawCard(p, sdk, c, screen);
-    float size = screen.y * 0.035f, y = screen.y * 0.14f;
-    for (auto& t : sdk.toasts()) {
-        float w = std::min(screen.x * 0.8f, float(t.text.size()) * size * 0.55f + size * 2.f);
-        Rect r{(screen.x - w) / 2.f, y, w, size * 1.8f};
+    for (size_t n = 0; n < sdk.toasts().size(); ++n) {
+        const std::string& text = sdk.toasts()[n].text;
+        Rect r = DesktopSdk::toastRect(n, text, screen);
         p.box(r, {0.f, 0.f, 0.f, 0.8f});
-        p.centred(t.text, r, size);
-        y += size * 2.2f;
+        p.centred(text, r, DesktopSdk::toastTextSize(screen));
     }
-    for (auto& d : sdk.dialogs()) drawDialog(p, d, screen);
+    for (auto& d : sdk.dialogs()) drawDialog(p, d, screen, look);
 }
 
 } // namespace eng

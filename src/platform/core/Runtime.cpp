@@ -422,7 +422,7 @@ void Runtime::endFrame() {
     for (SceneObject* o : toDestroy_) destroyNow(*o);
     toDestroy_.clear();
     collectGarbage();
-    if (!pendingLoad_.empty()) {
+    if (!pendingLoad_.empty() && (!sceneReady || sceneReady(pendingLoad_))) {
         std::string name = std::exchange(pendingLoad_, {});
         std::string fallback = std::exchange(pendingFallback_, {});
         if (!fallback.empty() && scenePath(name).empty()) {

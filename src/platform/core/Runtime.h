@@ -93,6 +93,10 @@ public:
     const std::string& lastError() const { return lastError_; }
     // Called after every successful scene load, with the new scene's name.
     std::function<void(const std::string&)> onSceneLoaded;
+    // Whether a requested scene's files are on hand; while this says no, the
+    // load stays pending and the current scene runs on (a browser page that
+    // still fetches them). Unset: always.
+    std::function<bool(const std::string&)> sceneReady;
 
     // --- frame ---
     // One frame of the documented order, given the real time since the last.

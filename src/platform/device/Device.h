@@ -36,8 +36,21 @@ public:
     // A screen that fills its window.
     void setScreenSize(glm::vec2 s) { letterbox_ = Letterbox::whole(s); }
     // The window's drawable: the screen is the part of it the game fits into.
-    void setWindowPixels(glm::vec2 drawable) { letterbox_ = Letterbox::fit(drawable); }
+    void setWindowPixels(glm::vec2 drawable) { letterbox_ = Letterbox::fit(drawable, safeInset_); }
+    // The window's edges that a notch or a home bar covers (pixels: left,
+    // bottom, right, top): the screen keeps clear of them.
+    void setSafeInset(glm::vec4 inset) {
+        safeInset_ = inset;
+        letterbox_ = Letterbox::fit(letterbox_.window, inset);
+    }
     const Letterbox& letterbox() const { return letterbox_; }
+
+    // Pixels per density-independent pixel (dp: 1/160 inch), what touch
+    // targets are measured in. A page gives its device pixel ratio; else it
+    // follows from the window's size as most phones have it, a short side
+    // of 360 dp (1280 x 720 is 2, 2400 x 1080 is 3), and never below 1.
+    float pixelsPerDp() const;
+    void setPixelsPerDp(float ratio) { pixelsPerDp_ = ratio; } // 0: from the window's size
 
     // The resolution of the whole display (the screen size when the window layer does not say).
     glm::vec2 displayResolution() const { return display_.x > 0.f ? display_ : letterbox_.size; }
@@ -53,10 +66,13 @@ public:
     float contentProgress() const { return contentProgress_; }
     void setContentProgress(float share) { contentProgress_ = share; }
 
-    // A short vibration: a gamepad's rumble where one is present, else a logged no-op.
+    // A short vibration: a gamepad's rumble or the phone's vibration where the
+    // device has one, else a logged no-op; nothing while switched off.
     void vibrate();
-    std::function<bool()> rumble; // set by the window layer; true when a pad rumbled
+    std::function<bool()> rumble; // set by the window layer; true when a pad or the phone shook
     int vibrations() const { return vibrations_; }
+    void setVibrationOn(bool on) { vibrationOn_ = on; }
+    bool vibrationOn() const { return vibrationOn_; }
 
     void quit();
 
@@ -79,9 +95,12 @@ private:
     float contentProgress_ = 1.f;
     int platformCode_ = platform::DesktopHost;
     Letterbox letterbox_ = Letterbox::whole({1280.f, 720.f});
+    glm::vec4 safeInset_{0.f};
     glm::vec2 display_{0.f};
+    float pixelsPerDp_ = 0.f;
     Orientation orientation_ = Orientation::LandscapeLeft;
     int vibrations_ = 0;
+    bool vibrationOn_ = true;
     Clock clock_;
     SteadyClock steadyClock_;
     std::function<int(std::chrono::system_clock::time_point)> offset_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace eng {
 
@@ -7,7 +8,8 @@ namespace eng {
 // landscape screens at least as wide as its 5:3 reference: a narrower
 // window (a portrait one) shows the game in a centred band of that shape
 // with black bars above and below, and the game sees only the band as its
-// screen.
+// screen. On a phone whose notch or home bar covers the window's edges
+// the band keeps clear of them too.
 struct Letterbox {
     static constexpr float kMinAspect = 5.f / 3.f;
 
@@ -15,7 +17,8 @@ struct Letterbox {
     glm::vec2 origin{0.f}; // the band's bottom-left corner in the window, pixels
     glm::vec2 size{0.f};   // the band: the game's screen
 
-    static Letterbox fit(glm::vec2 window);
+    // inset: the window's edges the system covers, pixels: left, bottom, right, top.
+    static Letterbox fit(glm::vec2 window, glm::vec4 inset = glm::vec4(0.f));
     // The whole window is the screen.
     static Letterbox whole(glm::vec2 window) { return {window, glm::vec2(0.f), window}; }
     bool bars() const { return size != window; }

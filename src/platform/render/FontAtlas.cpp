@@ -237,3 +237,14 @@ TextLayout FontAtlas::layout(const std::string& utf8, int px, TextAlignment alig
 }
 
 } // namespace eng
+
+namespace eng {
+
+TextLayout FontAtlas::layoutWithin(const std::string& utf8, int pixelHeight, TextAlignment alignment, float width) {
+    TextLayout laid = layout(utf8, pixelHeight, alignment);
+    if (width <= 0.f || laid.size.x <= width) return laid;
+    const int fitted = std::max(6, int(std::floor(float(pixelHeight) * width / laid.size.x)));
+    return fitted < pixelHeight ? layout(utf8, fitted, alignment) : laid;
+}
+
+} // namespace eng

@@ -40,6 +40,8 @@ public:
 
     // Lays out UTF-8 text ("\n" separates lines) at a pixel height.
     TextLayout layout(const std::string& utf8, int pixelHeight, TextAlignment alignment);
+    // The same at a smaller height where its widest line would be wider than width.
+    TextLayout layoutWithin(const std::string& utf8, int pixelHeight, TextAlignment alignment, float width);
 
     // The atlas pixels, kWidth by height(), row 0 at v = 0; dirty() tells whether rows
     // changed since markClean().

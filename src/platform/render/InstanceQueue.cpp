@@ -16,16 +16,30 @@ InstanceQueue::Instance InstanceQueue::instanceOf(const DrawList::MeshItem& m) {
             glm::vec4(m.renderer->receiveShadows ? 1.f : 0.f, mat.unlit ? 1.f : 0.f, mat.tiling.x, mat.tiling.y)};
 }
 
+namespace {
+bool sameRun(const InstanceQueue::Draw& a, const InstanceQueue::Draw& b) {
+    return a.gpu == b.gpu && a.texture == b.texture && a.range.first == b.range.first &&
+           a.range.count == b.range.count && a.variant == b.variant && a.lights == b.lights;
+}
+} // namespace
+
 void InstanceQueue::sort() {
-    std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
-    groupOrder_.clear();
-    for (Draw& d : draws) {
-        uint64_t key = (reinterpret_cast<uintptr_t>(d.gpu) * 31u + d.texture) * 31u + d.range.first;
-        auto it = std::find_if(groupOrder_.begin(), groupOrder_.end(), [&](auto& g) { return g.first == key; });
-        if (it == groupOrder_.end()) it = groupOrder_.insert(groupOrder_.end(), {key, groupOrder_.size()});
-        d.distance = float(it->second);
+    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+        return a.tier != b.tier ? a.tier < b.tier : a.distance < b.distance;
+    });
+    // A draw ranks with its run, the rank of the run's nearest draw.
+    runFirsts_.clear();
+    order_.clear();
+    for (size_t i = 0; i < draws.size(); ++i) {
+        size_t run = 0;
+        while (run < runFirsts_.size() && !sameRun(draws[runFirsts_[run]], draws[i])) ++run;
+        if (run == runFirsts_.size()) runFirsts_.push_back(i);
+        order_.push_back({run, i});
     }
-    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    std::sort(order_.begin(), order_.end());
+    sorted_.clear();
+    for (const auto& [run, i] : order_) sorted_.push_back(draws[i]);
+    draws.swap(sorted_);
 }
 
 void InstanceQueue::bindInstances(GLuint buffer, size_t first) {
@@ -38,7 +52,7 @@ void InstanceQueue::bindInstances(GLuint buffer, size_t first) {
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)(base + offsetof(Instance, params)));
 }
 
-void InstanceQueue::submit(bool bindTextures) {
+void InstanceQueue::submit(bool bindTextures, const RunStart& startRun) {
     if (draws.empty()) return;
     auto t0 = RenderCounters::Clock::now();
     instances_.clear();
@@ -48,9 +62,11 @@ void InstanceQueue::submit(bool bindTextures) {
     for (size_t i = 0; i < draws.size();) {
         size_t j = i + 1;
         const Draw& d = draws[i];
-        while (j < draws.size() && draws[j].gpu == d.gpu && draws[j].texture == d.texture &&
-               draws[j].range.first == d.range.first && draws[j].range.count == d.range.count)
-            ++j;
+        while (j < draws.size() && sameRun(draws[j], d)) ++j;
+        if (startRun && !startRun(d)) {
+            i = j;
+            continue;
+        }
         const GpuMesh& g = *d.gpu;
         glBindVertexArray(g.vao);
         bindInstances(buffer, i);

@@ -23,6 +23,15 @@ bool twins(const Light& a, glm::vec3 atA, const Light& b, glm::vec3 atB) {
            glm::dot(a.transform().forward(), b.transform().forward()) > 0.999f;
 }
 
+// The smallest sphere around a cone of light (apex, unit axis, length, half angle) capped by
+// its reach.
+glm::vec4 coneReach(glm::vec3 apex, glm::vec3 axis, float range, float half) {
+    const float c = std::cos(half);
+    if (half > glm::radians(45.f)) return glm::vec4(apex + axis * (range * c), range * std::sin(half));
+    const float r = range / (2.f * c);
+    return glm::vec4(apex + axis * r, r);
+}
+
 } // namespace
 
 void LocalLights::choose(const std::vector<const Light*>& lights, const Frustum& view, glm::vec3 eye) {
@@ -56,23 +65,42 @@ void LocalLights::choose(const std::vector<const Light*>& lights, const Frustum&
         // The cone's last fifth fades out, so that its edge is soft: a linear ramp in the
         // cosine, from the outer edge to where full light begins. A point light is all full light.
         float scale = 0.f, offset = 1.f;
+        reach_[i] = glm::vec4(seen[i].at, l.range);
         if (l.kind == "spot") {
             const float half = glm::radians(std::clamp(l.spotAngle, 1.f, 179.f) / 2.f);
             const float outer = std::cos(half), inner = std::cos(half * 0.8f);
             scale = 1.f / (inner - outer);
             offset = -outer * scale;
+            reach_[i] = coneReach(seen[i].at, l.transform().forward(), l.range, half);
         }
         color_[i] = glm::vec4(seen[i].color, offset);
         direction_[i] = glm::vec4(-l.transform().forward(), scale);
     }
 }
 
-void LocalLights::upload(const GlProgram& p) const {
-    glUniform1i(p.uniform("uLightCount"), count_);
-    if (count_ == 0) return;
-    glUniform4fv(p.uniform("uLightPos"), count_, glm::value_ptr(position_[0]));
-    glUniform4fv(p.uniform("uLightColor"), count_, glm::value_ptr(color_[0]));
-    glUniform4fv(p.uniform("uLightDir"), count_, glm::value_ptr(direction_[0]));
+uint32_t LocalLights::reaching(glm::vec3 center, float radius) const {
+    uint32_t set = 0;
+    for (int i = 0; i < count_; ++i) {
+        const glm::vec4& r = reach_[size_t(i)];
+        if (glm::distance(glm::vec3(r), center) < r.w + radius) set |= 1u << i;
+    }
+    return set;
+}
+
+void LocalLights::upload(const GlProgram& p, uint32_t set) const {
+    std::array<glm::vec4, kMax> position{}, color{}, direction{};
+    int n = 0;
+    for (int i = 0; i < count_; ++i) {
+        if (!(set & (1u << i))) continue;
+        position[size_t(n)] = position_[size_t(i)];
+        color[size_t(n)] = color_[size_t(i)];
+        direction[size_t(n)] = direction_[size_t(i)];
+        ++n;
+    }
+    if (n == 0) return;
+    glUniform4fv(p.uniform("uLightPos"), n, glm::value_ptr(position[0]));
+    glUniform4fv(p.uniform("uLightColor"), n, glm::value_ptr(color[0]));
+    glUniform4fv(p.uniform("uLightDir"), n, glm::value_ptr(direction[0]));
 }
 
 } // namespace eng

@@ -2,6 +2,7 @@
 #include "platform/render/RenderMath.h"
 
 #include <array>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
@@ -21,8 +22,10 @@ public:
     static constexpr int kMax = 5;
 
     void choose(const std::vector<const Light*>& lights, const Frustum& view, glm::vec3 eye);
-    // Sets the arrays on a program in use.
-    void upload(const GlProgram& program) const;
+    // The chosen lights whose reach meets a sphere, one bit each (bit i: light i).
+    uint32_t reaching(glm::vec3 center, float radius) const;
+    // Sets the arrays of a program in use to the lights of a set, in their order.
+    void upload(const GlProgram& program, uint32_t set) const;
     int count() const { return count_; }
     glm::vec3 position(int i) const { return glm::vec3(position_[size_t(i)]); }
 
@@ -31,6 +34,7 @@ private:
     std::array<glm::vec4, kMax> position_{};  // xyz; w: 1 / range squared
     std::array<glm::vec4, kMax> color_{};     // colour times intensity; w: the cone ramp's offset
     std::array<glm::vec4, kMax> direction_{}; // xyz: towards the light; w: the cone ramp's scale
+    std::array<glm::vec4, kMax> reach_{};     // a sphere around what the light reaches: centre, radius
 };
 
 } // namespace eng

@@ -62,13 +62,25 @@ void QuadBatch::addRect(GLuint texture, glm::vec4 r, glm::vec4 color, glm::vec4 
     addQuad(texture, p, uv, color);
 }
 
-void QuadBatch::addTextInRect(const std::string& text, glm::vec4 r, int px, TextAnchor anchor, glm::vec4 color) {
-    TextLayout layout = font_.layout(text, px, alignmentOf(anchor));
+void QuadBatch::addTextInRect(const std::string& text, glm::vec4 r, int px, TextAnchor anchor, glm::vec4 color,
+                              const TextStyle& style) {
+    TextLayout layout = style.shrinkToFit ? font_.layoutWithin(text, px, alignmentOf(anchor), r.z)
+                                          : font_.layout(text, px, alignmentOf(anchor));
     if (layout.quads.empty()) return;
     int col = int(anchor) % 3, row = int(anchor) / 3;
     float x = r.x + (r.z - layout.size.x) * 0.5f * float(col);
     float top = r.y + r.w - (r.w - layout.size.y) * 0.5f * float(row);
     glm::vec2 origin(std::round(x), std::round(top));
+    if (style.outline.a > 0.f) {
+        // Eight copies a little way out make a dark rim that reads over any background.
+        const float w = std::max(1.f, std::round(float(px) / 14.f));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx == 0 && dy == 0) continue;
+                const glm::vec2 at = origin + glm::vec2(float(dx), float(dy)) * w;
+                addText(layout, style.outline, [&](glm::vec2 q) { return glm::vec3(at + q, 0.f); });
+            }
+    }
     addText(layout, color, [&](glm::vec2 q) { return glm::vec3(origin + q, 0.f); });
 }
 

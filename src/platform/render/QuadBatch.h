@@ -18,6 +18,12 @@ class Log;
 class StreamBuffers;
 struct RenderCounters;
 
+// How a text is set in its rectangle beyond size, anchor and colour.
+struct TextStyle {
+    bool shrinkToFit = false; // a smaller size where the widest line would overrun the rectangle
+    glm::vec4 outline{0.f};   // drawn around every glyph first, where its alpha is above 0
+};
+
 // Textured quads (sprites, text, screen pictures) queued in order and drawn in one
 // buffer, one call per run of the same texture. Text comes from the font atlas.
 class QuadBatch {
@@ -36,7 +42,8 @@ public:
     // A laid-out text placed by a function from layout pixels to the target space.
     template <class Place> void addText(const TextLayout& layout, glm::vec4 color, Place&& place);
     // Text of px pixels per line placed in a rectangle, on whole pixels.
-    void addTextInRect(const std::string& text, glm::vec4 rect, int px, TextAnchor anchor, glm::vec4 color);
+    void addTextInRect(const std::string& text, glm::vec4 rect, int px, TextAnchor anchor, glm::vec4 color,
+                       const TextStyle& style = {});
     FontAtlas& font() { return font_; }
 
     // Draws and empties the queue, blended, with the given view-projection.

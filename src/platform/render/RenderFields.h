@@ -66,6 +66,9 @@ template <class T> void describePlacement(TypeBuilder<T>& t) {
                 [](T& c, const json& j, LoadContext& ctx) { FieldCodec<glm::vec2>::load(c.placement.anchor, j, ctx); });
     t.fieldWith("rect",
                 [](T& c, const json& j, LoadContext& ctx) { FieldCodec<glm::vec4>::load(c.placement.rect, j, ctx); });
+    t.fieldWith("referenceHeight", [](T& c, const json& j, LoadContext& ctx) {
+        FieldCodec<float>::load(c.placement.referenceHeight, j, ctx);
+    });
 }
 
 } // namespace eng

@@ -4,11 +4,13 @@
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/FragmentCounter.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Image.h"
 #include "platform/render/InstanceQueue.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshPass.h"
+#include "platform/render/PassYardstick.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/RenderCounters.h"
 #include "platform/render/RigidGroups.h"
@@ -48,11 +50,13 @@ struct Renderer::Impl {
     RigidGroups groups{textures, counters};
     InstanceQueue queue{streams, counters};
     ShadowPass shadows{queue, counters};
-    MeshPass meshPass{queue, textures, counters};
+    MeshPass meshPass{queue, textures, counters, rt.log()};
     QuadBatch quads{streams, counters};
     SpritePass spritePass{quads, textures, counters};
     ScreenPass screenPass{quads, textures, counters};
     SceneTarget sceneTarget;
+    PassYardstick yardstick;
+    FragmentCounter fragments;
     float renderScale = 1.f;
     glm::mat4 lastViewProj{0.f};
     std::array<GLsync, kFramesInFlight> fences{};
@@ -82,7 +86,7 @@ struct Renderer::Impl {
 
     bool init(std::string& error) {
         if (!meshPass.init(error) || !shadows.init(rt.log(), error) || !quads.init(rt.log(), error) ||
-            !sceneTarget.init(error))
+            !sceneTarget.init(error) || !yardstick.init(error))
             return false;
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
@@ -171,24 +175,32 @@ struct Renderer::Impl {
         glViewport(GLint(box.origin.x), GLint(box.origin.y), GLsizei(box.size.x), GLsizei(box.size.y));
     }
 
-    // The leading perspective cameras draw at the render scale into the scene target, which
-    // is then stretched over the screen; the cameras after them (the HUD's) at full size.
+    // The leading perspective cameras (the 3D view) draw at the render scale into the scene
+    // target, which is then stretched over the screen; the cameras after them (the HUD's) at
+    // full size.
     void drawCameras(const Letterbox& box) {
         const auto& cams = list.cameras;
-        bool scaled = !cams.empty() && !cams.front()->orthographic && sceneTarget.begin(box.size, renderScale);
-        size_t next = 0;
-        if (scaled) {
-            if (!firstClearsAll()) {
-                glDisable(GL_SCISSOR_TEST);
-                glDepthMask(GL_TRUE);
-                glClearColor(0.f, 0.f, 0.f, 1.f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            }
-            for (; next < cams.size() && !cams[next]->orthographic; ++next)
-                drawCamera(*cams[next], glm::vec2(0.f), renderScale);
-            sceneTarget.resolve(box.origin);
+        size_t views = 0;
+        while (views < cams.size() && !cams[views]->orthographic) ++views;
+        const bool scaled = views > 0 && sceneTarget.begin(box.size, renderScale);
+        if (scaled && !firstClearsAll()) {
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearColor(0.f, 0.f, 0.f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        for (; next < cams.size(); ++next) drawCamera(*cams[next], box.origin, 1.f);
+        const float scale = scaled ? renderScale : 1.f;
+        const glm::vec2 origin = scaled ? glm::vec2(0.f) : box.origin;
+        const glm::vec2 pixels = viewPixels(box.size, scale);
+        fragments.begin(uint64_t(pixels.x) * uint64_t(pixels.y));
+        for (size_t i = 0; i < views; ++i) drawCamera(*cams[i], origin, scale);
+        fragments.end();
+        if (scaled) sceneTarget.resolve(box.origin);
+        for (size_t i = views; i < cams.size(); ++i) drawCamera(*cams[i], box.origin, 1.f);
+    }
+
+    static glm::vec2 viewPixels(glm::vec2 screen, float scale) {
+        return glm::max(glm::round(screen * scale), glm::vec2(1.f));
     }
 
     void renderFrame() {
@@ -284,6 +296,22 @@ void Renderer::sceneUnloading(Runtime&) {
 
 void Renderer::shutdown(Runtime&) {
     impl_.reset();
+}
+
+void Renderer::countFragments(bool on) {
+    if (impl_) impl_->fragments.setOn(on);
+}
+
+FragmentCount Renderer::fragmentCount() const {
+    if (!impl_ || !impl_->fragments.on()) return {};
+    return {impl_->fragments.fragments(), impl_->fragments.pixels()};
+}
+
+double Renderer::measureTrivialPass() {
+    if (!impl_) return 0.0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return impl_->yardstick.measure(
+        glm::ivec2(Impl::viewPixels(runtime_.service<Device>().letterbox().size, renderScale_)));
 }
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {

@@ -19,6 +19,13 @@ struct RendererStats {
     bool viewMoved = true;        // the first camera's view differs from the frame before's
 };
 
+// Fragments that passed the depth test in the 3D view and the pixels it covered, summed over
+// the frames counted so far.
+struct FragmentCount {
+    uint64_t fragments = 0;
+    uint64_t pixels = 0;
+};
+
 // Draws the runtime's scene with OpenGL: at the render step every enabled
 // camera by depth (shadowed, lit meshes; sprites and world text), then the
 // screen-space UI; at the present step the immediate-mode commands of
@@ -53,6 +60,14 @@ public:
     bool overlay() const { return overlay_; }
 
     const RendererStats& stats() const { return stats_; }
+
+    // Counting the fragments the 3D view shades costs a little; only where the context can
+    // (not on GLES or WebGL).
+    void countFragments(bool on);
+    FragmentCount fragmentCount() const;
+    // Milliseconds of one full-screen pass of a trivial shader at the 3D view's size: the
+    // yardstick that a frame's cost is stated in. Waits for the GPU; draws over the back buffer.
+    double measureTrivialPass();
 
     // The share of the screen's width and height the 3D cameras draw at, 0.25 to 1;
     // the screen's UI and the cameras after the first orthographic one stay at full size.

@@ -19,8 +19,10 @@ void ScreenDraw::drawTexture(const std::string& texture, DrawRect rect, float de
     push(std::move(c));
 }
 
-void ScreenDraw::drawText(const std::string& text, DrawRect rect, int fontSize, glm::vec4 color, float depth) {
+void ScreenDraw::drawText(const std::string& text, DrawRect rect, int fontSize, glm::vec4 color, float depth,
+                          TextAnchor anchor) {
     ScreenDrawCommand c;
+    c.anchor = anchor;
     c.kind = ScreenDrawCommand::Text;
     c.texture = text;
     c.rect = rect;

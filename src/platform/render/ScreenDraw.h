@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Service.h"
+#include "platform/render/Text.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -23,8 +24,9 @@ struct ScreenDrawCommand {
     glm::vec2 pivot{0.f}; // top-left pixels
     float depth = 0.f;    // lower depth draws over higher
     glm::vec4 tint{1.f};
-    int fontSize = 0;      // text only
-    uint32_t sequence = 0; // equal depths draw in call order
+    int fontSize = 0;                          // text only
+    TextAnchor anchor = TextAnchor::UpperLeft; // text only: where it sits in rect
+    uint32_t sequence = 0;                     // equal depths draw in call order
 };
 
 // Immediate-mode drawing into the screen, called from Behaviour::onScreenDraw.
@@ -41,7 +43,7 @@ public:
     void drawTexture(const std::string& texture, DrawRect rect, float degrees = 0.f, glm::vec2 pivot = {0.f, 0.f},
                      float depth = 0.f, glm::vec4 tint = glm::vec4(1.f));
     void drawText(const std::string& text, DrawRect rect, int fontSize, glm::vec4 color = glm::vec4(1.f),
-                  float depth = 0.f);
+                  float depth = 0.f, TextAnchor anchor = TextAnchor::UpperLeft);
 
     // The commands of the current frame, in call order.
     const std::vector<ScreenDrawCommand>& commands() const { return commands_; }

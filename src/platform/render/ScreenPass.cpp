@@ -9,6 +9,7 @@
 #include "platform/render/UiButton.h"
 #include "platform/render/UiText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/trigonometric.hpp>
@@ -40,22 +41,26 @@ void ScreenPass::add(const ScreenTexture& s, glm::vec2 size) {
 }
 
 void ScreenPass::add(const UiText& s, glm::vec2 size) {
-    quads_.addTextInRect(s.text, s.placement.pixels(size), s.fontSize, s.alignment, s.color);
+    const int px = std::max(1, int(std::lround(float(s.fontSize) * s.placement.scaleOn(size))));
+    quads_.addTextInRect(s.text, s.placement.pixels(size), px, s.alignment, s.color, {s.shrinkToFit, s.outline});
 }
 
 void ScreenPass::add(const UiButton& b, glm::vec2 size) {
     glm::vec4 r = b.placement.pixels(size);
+    const int px = std::max(1, int(std::lround(float(b.fontSize) * b.placement.scaleOn(size))));
     glm::vec4 tint = b.pressed() ? b.color * b.pressedColor : b.color;
     const GpuTexture& t = textures_.picture(b.image);
     quads_.addRect(t.id, r, tint, t.uv);
-    if (!b.text.empty()) quads_.addTextInRect(b.text, r, b.fontSize, TextAnchor::MiddleCenter, b.textColor);
+    if (!b.text.empty()) quads_.addTextInRect(b.text, r, px, TextAnchor::MiddleCenter, b.textColor);
 }
 
 // Commands place rectangles from the top left, y down.
 void ScreenPass::add(const ScreenDrawCommand& c, glm::vec2 size) {
     if (c.kind != ScreenDrawCommand::Text) return addPicture(c, size);
     glm::vec4 r(c.rect.x, size.y - c.rect.y - c.rect.height, c.rect.width, c.rect.height);
-    quads_.addTextInRect(c.texture, r, c.fontSize > 0 ? c.fontSize : 16, TextAnchor::UpperLeft, c.tint);
+    // Centred text shrinks where it would overrun its rectangle.
+    quads_.addTextInRect(c.texture, r, c.fontSize > 0 ? c.fontSize : 16, c.anchor, c.tint,
+                         {c.anchor == TextAnchor::MiddleCenter, glm::vec4(0.f)});
 }
 
 // Rotate in top-left coordinates (y down, so positive degrees turn clockwise), then flip y.

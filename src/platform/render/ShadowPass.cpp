@@ -149,7 +149,7 @@ void ShadowPass::drawStill(const Camera& view, const StaticBatcher& batcher, con
     queue_.draws.clear();
     for (const StaticBatcher::Batch* b : batcher.batches()) {
         if (!view.seesLayer(b->layer)) continue;
-        StaticBatcher::addVisible(*b, planes, glm::vec3(0.f), true, queue_.draws);
+        StaticBatcher::addVisible(*b, planes, glm::vec3(0.f), true, nullptr, nullptr, queue_.draws);
         key = fnv(key, &b, sizeof b);
         key = fnv(key, &b->version, sizeof b->version);
     }

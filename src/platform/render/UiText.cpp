@@ -11,7 +11,9 @@ void UiText::describe(TypeBuilder<UiText>& t) {
         .field("color", &UiText::color)
         .field("alignment", &UiText::alignment)
         .field("depth", &UiText::depth)
-        .field("enabled", &UiText::enabled);
+        .field("enabled", &UiText::enabled)
+        .field("shrinkToFit", &UiText::shrinkToFit)
+        .field("outline", &UiText::outline);
     describePlacement(t);
 }
 

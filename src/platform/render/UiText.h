@@ -12,7 +12,10 @@ template <class T> class TypeBuilder;
 // Text in screen space, laid out inside its rectangle.
 // Scene fields: "text", "anchor", "rect" (as ScreenTexture), "fontSize" (pixels),
 // "color", "alignment" (anchor names of Text.h: where the block sits in the
-// rectangle, and how its lines line up), "depth", "enabled".
+// rectangle, and how its lines line up), "depth", "enabled";
+// "referenceHeight" (as ScreenTexture's, and it scales fontSize too);
+// "shrinkToFit": a smaller size where a line would overrun the rectangle;
+// "outline": the colour of a rim around the glyphs (none where its alpha is 0).
 class UiText : public Component, public Drawable {
 public:
     std::string text;
@@ -22,6 +25,8 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     int depth = 0;
     bool enabled = true;
+    bool shrinkToFit = false;
+    glm::vec4 outline{0.f};
 
     void enlist(DrawList& list) override;
     Drawable* drawable() override { return this; }

@@ -24,9 +24,12 @@ EM_JS(void, mountIdbfs, (const char* path), {
     // Ask the browser not to evict the save under storage pressure.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     FS.syncfs(true, (error) => {
+        // The stored progress may be whole and only this read have failed:
+        // it is never written over. The game plays in memory this visit.
         if (error) {
             console.warn('save folder could not be read: ' + error);
-            if (Module.trundloNotice) Module.trundloNotice('The saved progress could not be read: the game starts fresh.');
+            state.unread = true;
+            if (Module.trundloNotice) Module.trundloNotice('The saved progress could not be read. It is kept as it was; this game plays without saving until the page is opened again.');
         }
         state.loaded = true;
     });
@@ -38,7 +41,7 @@ EM_JS(int, idbfsLoaded, (), {
 
 EM_JS(void, syncIdbfs, (), {
     const state = Module.trundloStorage;
-    if (!state || !state.loaded || !state.mounted) return;
+    if (!state || !state.loaded || !state.mounted || state.unread) return;
     if (state.busy) { state.again = true; return; }
     const run = () => {
         state.busy = true;

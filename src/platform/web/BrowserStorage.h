@@ -10,7 +10,8 @@ namespace eng::browser {
 
 // Mounts the folder and starts reading it back from the browser's storage.
 void mountStorage(const std::string& dir);
-// True once the read finished (a failed read is reported, and the game starts fresh).
+// True once the read finished. A failed read is reported, and the game starts
+// fresh in memory: no later sync writes over what the browser has stored.
 bool storageLoaded();
 // Copies the folder's files to the browser's storage; a sync asked for while
 // one runs follows it, so the last write always lands.

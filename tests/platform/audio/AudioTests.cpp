@@ -39,6 +39,27 @@ void writeWav(const fs::path& file, float seconds) {
     out.write(zeros.data(), data);
 }
 
+// The two pages of an Ogg Vorbis stream that give its length: the first
+// with the identification header (its sample rate), the last with the
+// granule position (samples per channel) at the end of the stream.
+void writeOgg(const fs::path& file, uint32_t rate, uint64_t samples) {
+    std::ofstream out(file, std::ios::binary);
+    auto page = [&](uint8_t type, uint64_t granule, const std::string& packet) {
+        out.write("OggS\0", 5);
+        out.put(char(type));
+        out.write(reinterpret_cast<const char*>(&granule), 8);
+        out.write("\1\0\0\0\0\0\0\0\0\0\0\0", 12); // serial, sequence, checksum
+        out.put(packet.empty() ? 0 : 1);
+        if (!packet.empty()) out.put(char(packet.size()));
+        out.write(packet.data(), std::streamsize(packet.size()));
+    };
+    std::string id("\1vorbis\0\0\0\0\1", 12);
+    id.append(reinterpret_cast<const char*>(&rate), 4);
+    id.append(14, '\0');
+    page(2, 0, id);
+    page(4, samples, "");
+}
+
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,6 +94,18 @@ TEST_F(AudioTest, SilentVoicesLastAsLongAsTheirClipOnRealTime) {
     audio().stop(loop);
     EXPECT_FALSE(audio().isPlaying(loop));
     EXPECT_EQ(audio().playCount("Audio/crash"), 1);
+}
+
+// A build that compressed its sounds ships Ogg Vorbis files by the same
+// names: their length comes from the stream, a damaged one plays nothing.
+TEST_F(AudioTest, OggVorbisClipsStandInForMissingWavFiles) {
+    writeOgg(dir / "Audio/horn.ogg", 22050, 33075);
+    writeWav(dir / "Audio/skid.wav", 0.25f);
+    writeOgg(dir / "Audio/skid.ogg", 22050, 22050); // the WAV file wins
+    std::ofstream(dir / "Audio/reverse.ogg") << "OggS but nothing more";
+    EXPECT_NEAR(audio().clipSeconds("Audio/horn"), 1.5f, 1e-4);
+    EXPECT_NEAR(audio().clipSeconds("Audio/skid"), 0.25f, 1e-3);
+    EXPECT_EQ(audio().clipSeconds("Audio/reverse"), -1.f);
 }
 
 TEST_F(AudioTest, MissingAndUnsafeClipsAreLoggedOnceAndPlayNothing) {

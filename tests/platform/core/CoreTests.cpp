@@ -71,6 +71,27 @@ TEST_F(Core, LastSceneLoadRequestOfAFrameWins) {
     EXPECT_NE(rt->find("fromB"), nullptr);
 }
 
+// A scene whose files are still arriving waits, pending, while the current
+// scene runs on; it loads on the first frame its files are there.
+TEST_F(Core, ASceneLoadWaitsUntilItsFilesAreReady) {
+    ASSERT_TRUE(load(R"({"objects":[{"name":"x"}]})"));
+    bool ready = false;
+    std::vector<std::string> asked;
+    rt->sceneReady = [&](const std::string& name) {
+        asked.push_back(name);
+        return ready;
+    };
+    rt->requestLoad("CoreSceneB");
+    runFrames(*rt, 3);
+    EXPECT_NE(rt->find("x"), nullptr);
+    EXPECT_EQ(rt->pendingLoad(), "CoreSceneB");
+    EXPECT_EQ(asked, std::vector<std::string>(3, "CoreSceneB"));
+    ready = true;
+    rt->frame(1.f / 60.f);
+    EXPECT_EQ(rt->sceneName(), "CoreSceneB");
+    EXPECT_TRUE(rt->pendingLoad().empty());
+}
+
 TEST_F(Core, RoutinesAndDelayedCallsRunOnGameTime) {
     struct Case {
         float scale, wait;

@@ -341,6 +341,31 @@ TEST(Letterbox, PortraitAndNarrowWindowsShowALandscapeBand) {
     }
 }
 
+// A phone's notch and home bar (insets left, bottom, right, top) are kept
+// clear: the screen is the rest, narrowed to the landscape band where the
+// rest is too narrow; insets that would leave half the window or less are
+// ignored rather than shrinking the game to nothing.
+TEST(Letterbox, SafeInsetsAreKeptClear) {
+    struct Case {
+        glm::vec2 window;
+        glm::vec4 inset;
+        glm::vec2 origin, size;
+    };
+    const Case cases[] = {
+        {{2379, 1071}, {114, 55, 0, 0}, {114, 55}, {2265, 1016}}, // a notch left, a home bar below
+        {{2379, 1071}, {114, 55, 114, 0}, {114, 55}, {2151, 1016}},
+        {{1000, 700}, {100, 0, 100, 0}, {100, 110}, {800, 480}}, // the rest is narrower than 5:3
+        {{1280, 720}, {10.4f, 0, 0, 0}, {10, 0}, {1270, 720}},   // whole pixels
+        {{1280, 720}, {0, 400, 0, 0}, {0, 0}, {1280, 720}},      // nothing sensible left
+        {{1280, 720}, {-5, 0, 0, 0}, {0, 0}, {1280, 720}},
+    };
+    for (const Case& c : cases) {
+        eng::Letterbox box = eng::Letterbox::fit(c.window, c.inset);
+        EXPECT_EQ(box.origin, c.origin) << c.inset.x << " " << c.inset.y;
+        EXPECT_EQ(box.size, c.size) << c.inset.x << " " << c.inset.y;
+    }
+}
+
 // In a letterboxed window the mouse and fingers land on the game's screen:
 // the band's corners are its corners, the bars lie outside it, and a
 // high-density drawable scales first.

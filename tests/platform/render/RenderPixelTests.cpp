@@ -5,6 +5,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FragmentCounter.h"
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshHolder.h"
@@ -443,3 +444,34 @@ TEST_F(RenderPixels, FrameTimeOverlayShowsAtTheTopLeft) {
 }
 
 } // namespace
+
+// A wide ground and a row of houses standing on it in front of the camera: what stands on
+// something draws before it, so the houses hide the ground behind them before it is shaded
+// and the view shades as many fragments with them as without them.
+TEST_F(RenderPixels, WhatStandsOnTheGroundHidesItBeforeItIsShaded) {
+    if (!eng::FragmentCounter::available()) GTEST_SKIP() << "this context cannot count samples";
+    eng::SceneObject& ground = rt->createObject("Wide Ground");
+    ground.transform().setPosition({0.f, -0.05f, 0.f});
+    ground.addComponent<eng::MeshHolder>()->recipe = {{"shape", "plane"}, {"size", {600, 600}}};
+    ground.addComponent<eng::MeshRenderer>()->material.color = {0.4f, 0.6f, 0.3f, 1.f};
+    renderer->countFragments(true);
+    // Drawn on their own at first, then merged with the still world.
+    const auto perPixel = [&] {
+        const eng::FragmentCount before = renderer->fragmentCount();
+        for (int i = 0; i < 40; ++i) frame();
+        const eng::FragmentCount after = renderer->fragmentCount();
+        EXPECT_GT(after.pixels, before.pixels);
+        return double(after.fragments - before.fragments) / double(std::max<uint64_t>(after.pixels - before.pixels, 1));
+    };
+    const double bare = perPixel();
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 foot = camera()->screenToWorldPoint({80.f + 160.f * float(i), 300.f, 14.f + 3.f * float(i)});
+        eng::SceneObject& house = rt->createObject("House");
+        house.transform().setPosition({foot.x, 1.f, foot.z});
+        house.addComponent<eng::MeshHolder>()->recipe = {{"shape", "box"}, {"size", {4, 2, 4}}};
+        house.addComponent<eng::MeshRenderer>()->material.color = {0.8f, 0.7f, 0.6f, 1.f};
+    }
+    const double built = perPixel();
+    EXPECT_GT(bare, 0.5);
+    EXPECT_LT(built - bare, 0.03) << bare << " per pixel without the houses, " << built << " with them";
+}
