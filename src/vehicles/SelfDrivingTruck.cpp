@@ -11,7 +11,10 @@
 #include "platform/store/Store.h"
 #include "state/GameKeys.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/trigonometric.hpp>
 
 eng::RigidBody* SelfDrivingTruck::body() const {
     return object().getComponent<eng::RigidBody>();
@@ -27,10 +30,52 @@ void SelfDrivingTruck::onDestroy() {
     if (auto* driving = runtime().findService<Driving>()) driving->withdraw(this);
 }
 
-// Its route is the road ahead: full drive while the trucks run, the brake once they stop.
+namespace {
+constexpr float kReach = 8.f;       // m from a marker at which it steers for the next
+constexpr float kTruckGap = 8.f;    // m from its centre to a truck it stops for
+constexpr float kBraking = 5.f;     // m/s² it can count on to stop
+constexpr float kLookHeight = 1.2f; // a truck's body, above the road
+} // namespace
+
+// Full drive along its route while the trucks run, the brake once they stop,
+// at the end of its route, or before a truck in its way.
 void SelfDrivingTruck::fill(DriverInput& in) {
-    const bool running = store().get(key::stop) == 1;
-    in = {.throttle = running ? 1.f : 0.f, .gear = 1, .brake = !running || parked_};
+    const float steerTo = routeSteer();
+    const bool running = store().get(key::stop) == 1 && !arrived();
+    const bool held = running && truckInTheWay();
+    in = {.throttle = running && !held ? 1.f : 0.f, .gear = 1, .brake = !running || held || parked_, .steer = steerTo};
+}
+
+// Degrees toward the marker it heads for, passing on to the next once near
+// it or past it; straight ahead without a route or after its end.
+float SelfDrivingTruck::routeSteer() {
+    const eng::Transform& t = transform();
+    for (size_t tries = 0; tries < route.size() && !arrived(); ++tries) {
+        waypoint %= int(route.size());
+        const eng::SceneObject* point = route[size_t(waypoint)].get();
+        if (point) {
+            const glm::vec3 local = t.inverseTransformPoint(point->transform().position());
+            const float away = std::hypot(local.x, local.z);
+            if (away > kReach && (local.z > 0.f || away > 2.f * kReach))
+                return std::clamp(glm::degrees(std::atan2(local.x, local.z)), -maxSteer, maxSteer);
+        }
+        ++waypoint;
+    }
+    return 0.f;
+}
+
+bool SelfDrivingTruck::truckInTheWay() const {
+    const eng::Transform& t = transform();
+    const float speed = speedKmh / 3.6f;
+    const float stopping = speed * speed / (2.f * kBraking) + kTruckGap;
+    eng::RaycastHit hit;
+    const glm::vec3 from = t.position() + t.up() * kLookHeight;
+    if (!runtime().service<eng::PhysicsWorld>().raycast(from, t.forward(), hit, stopping, eng::PhysicsWorld::kAllLayers,
+                                                        eng::TriggerHits::Ignore) ||
+        !hit.object)
+        return false;
+    const eng::SceneObject* body = hit.rigidBody ? &hit.rigidBody->object() : hit.object.get();
+    return body->compareTag("Truck") || hit.object->compareTag("Truck");
 }
 
 void SelfDrivingTruck::fixedUpdate() {
@@ -95,6 +140,9 @@ void SelfDrivingTruck::describe(eng::TypeBuilder<SelfDrivingTruck>& t) {
         .field("topSpeed", &SelfDrivingTruck::topSpeed)
         .field("raceOn", &SelfDrivingTruck::raceOn)
         .field("centerOfMass", &SelfDrivingTruck::centerOfMass)
+        .field("route", &SelfDrivingTruck::route)
+        .field("waypoint", &SelfDrivingTruck::waypoint)
+        .field("loop", &SelfDrivingTruck::loop)
         .field("torqueScale", &SelfDrivingTruck::torqueScale);
     t.op("applyBreak", &SelfDrivingTruck::applyBrake).op("releaseBreak", &SelfDrivingTruck::releaseBrake);
 }

@@ -132,6 +132,25 @@ TEST(Levelgen, TheMarkerEachRouteCarHeadsForWaitsActive) {
     EXPECT_EQ(object(scene, "Car")["set"][""]["waypoints"]["waypoint"], 2);
 }
 
+TEST(Levelgen, ASelfDrivingRouteCarIsAnAutoTruckSteeringForTheMarkers) {
+    json level = fixture();
+    level["routes"][0]["loop"] = false;
+    level["routes"][0]["cars"] = {{{"point", 0}, {"speed", 10}, {"selfDriving", true}, {"name", "Escort"}}};
+    json scene = expand(level);
+    const json& route = object(scene, "Route A")["children"];
+    const json& escort = object(scene, "Escort");
+    EXPECT_EQ(escort["prefab"], "AutoTruck");
+    EXPECT_EQ(escort["position"][1], 1.0) << "on its wheels above the road";
+    EXPECT_EQ(escort["position"][0], route[0]["position"][0]);
+    const json& drive = escort["set"][""]["driveAuto"];
+    EXPECT_FALSE(escort["set"][""].contains("waypoints"));
+    ASSERT_EQ(drive["route"].size(), route.size());
+    EXPECT_EQ(drive["route"][1], "/Route A/" + route[1]["name"].get<std::string>());
+    EXPECT_EQ(drive["waypoint"], 1);
+    EXPECT_EQ(drive["loop"], false);
+    EXPECT_DOUBLE_EQ(drive["topSpeed"].get<double>(), 36.0) << "its speed limit in km/h";
+}
+
 json withVehicles() {
     json level = fixture();
     level["objectives"] = {{"size", {10, 6, 3}},

@@ -153,6 +153,38 @@ TEST(AutoTruck, DrivesToTheEndAndStopsEveryAutoTruck) {
     EXPECT_LT(std::abs(lead.transform().position().x), 0.5f) << "it steered without being asked";
 }
 
+// On a route it steers for each marker in turn, stops short of a truck
+// standing in its lane, drives on once the way is clear, and brakes to a
+// stop at the last marker.
+TEST(AutoTruck, FollowsItsRouteAndHoldsBackForATruckInItsWay) {
+    Scene s("AutoTruckRouteFixture");
+    eng::SceneObject& escort = s.find("Escort");
+    eng::SceneObject& standing = s.find("Standing Truck");
+    auto* drive = escort.getComponent<SelfDrivingTruck>();
+    auto stillFor = [&](float seconds) {
+        const glm::vec3 was = escort.transform().position();
+        s.run(seconds);
+        return glm::distance(escort.transform().position(), was) < 0.05f;
+    };
+    bool held = false;
+    for (int i = 0; i < 60 * 40 && !held; ++i) {
+        s.run(kFrame);
+        held = drive->waypoint == 2 && drive->speedKmh == 0.f && stillFor(0.5f);
+    }
+    ASSERT_TRUE(held) << "never stopped, at " << escort.transform().position().z;
+    const glm::vec3 p = escort.transform().position();
+    EXPECT_NEAR(p.x, 20.f, 1.5f) << "it did not steer onto the route";
+    EXPECT_LT(p.z, 120.f - 3.f - 3.f) << "too close to the truck in its way";
+    EXPECT_GT(p.z, 120.f - 25.f) << "it stopped far short";
+    standing.setActive(false);
+    for (int i = 0; i < 60 * 40 && !drive->arrived(); ++i) s.run(kFrame);
+    ASSERT_TRUE(drive->arrived()) << "never reached the last marker, at " << escort.transform().position().z;
+    s.run(4.f);
+    EXPECT_TRUE(stillFor(1.f)) << "it rolls on past the end of its route";
+    EXPECT_LT(escort.transform().position().z, 160.f + 20.f);
+    EXPECT_EQ(s.store().get(key::stop), 1) << "its route's end stops no other truck";
+}
+
 } // namespace
 
 namespace {

@@ -524,6 +524,18 @@ json LevelExpander::routeCars(const FieldReader& route, const std::string& name,
         double dx = to[0].get<double>() - from[0].get<double>(), dz = to[2].get<double>() - from[2].get<double>();
         double heading = std::atan2(dx, dz) * 180.0 / M_PI;
         points[next].erase("active");
+        if (car.flag("selfDriving", false)) {
+            // A self-driving truck on its wheels, steering for the markers
+            // itself, its speed limit the car's speed.
+            json drive = {
+                {"route", targets}, {"waypoint", next}, {"loop", loop}, {"topSpeed", car.number("speed") * 3.6}};
+            cars.push_back({{"prefab", car.string("prefab", "AutoTruck")},
+                            {"name", car.string("name", "Auto Truck")},
+                            {"position", scene::position(from[0].get<double>(), 1.0, from[2].get<double>())},
+                            {"rotation", scene::yaw(heading)},
+                            {"set", {{"", {{"driveAuto", drive}}}}}});
+            continue;
+        }
         json drive = {{"target", targets}, {"waypoint", next}, {"speed", car.number("speed")}};
         if (!loop) drive["loop"] = false;
         cars.push_back({{"prefab", car.string("prefab", "Traffic")},

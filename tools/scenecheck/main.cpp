@@ -97,15 +97,7 @@ const std::set<std::string> kMadeByCode = {
     "SkidVoice",  // one per vehicle, added by its first skidding wheel
 };
 // Registered game types that no shipped scene places yet, each with the reason.
-const std::set<std::string> kNotYetPlaced = {
-    // The self-driving truck (prefab AutoTruck) waits for the level that
-    // drives it along its route as the escort.
-    "driveAuto",
-    // The second flight script: it moves the body without making it
-    // kinematic and reaches its full speed within a second, so the flights
-    // that set the helicopter levels' limits lose their pace with it.
-    "heli",
-};
+const std::set<std::string> kNotYetPlaced = {};
 
 // The engine's own types (namespace eng) serve scenes that need them; the
 // game's types are what the scenes are made of.
