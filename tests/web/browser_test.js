@@ -147,16 +147,12 @@ async function main() {
     const truckNow = async () => (await phone.probe(page)).truck;
     const gone = (from, to) => Math.hypot(to.x - from.x, to.z - from.z);
 
-    // A touch the system takes away acts on nothing: not on the gear (GAS
-    // then drives nowhere in neutral), not on PAUSE.
-    const parked = await truckNow();
+    // A touch the system takes away acts on nothing: not on the gear, not on PAUSE.
     await fingers.press(TAP, ...at.gear);
     await phone.frames(page, 3);
     await fingers.cancelAll();
-    await fingers.press(GAS, ...at.gas);
-    await phone.frames(page, 40);
-    await fingers.lift(GAS);
-    assert.ok(gone(parked, await truckNow()) < 0.5, 'a cancelled touch on the gear left it in neutral');
+    await phone.frames(page, 3);
+    assert.strictEqual((await phone.probe(page)).gear, 0, 'a cancelled touch on the gear left it in neutral');
     await fingers.press(TAP, ...at.pause);
     await phone.frames(page, 3);
     await fingers.cancelAll();

@@ -1,6 +1,8 @@
 #include "app/web/WebProbe.h"
 
 #include "controls/SteeringWheel.h"
+#include "driving/Driving.h"
+#include "run/LevelRun.h"
 #include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
@@ -63,6 +65,11 @@ const char* WebProbe::probe() {
         glm::vec3 f = truck->transform().forward();
         j["truck"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"heading", glm::degrees(std::atan2(f.x, f.z))}};
     }
+    // The gear the player's controls hold: 1 forward, 0 neutral, -1 reverse.
+    j["gear"] = nullptr;
+    if (const auto* run = rt.findService<LevelRun>(); run && run->playerVehicle())
+        if (const auto* driving = rt.findService<Driving>())
+            j["gear"] = driving->driverInput(*run->playerVehicle()).gear;
     auto keys = [](const eng::Store::Values& values) {
         nlohmann::json out = nlohmann::json::object();
         for (auto& entry : values) std::visit([&](auto& v) { out[entry.first] = v; }, entry.second);
