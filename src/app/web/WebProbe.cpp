@@ -2,7 +2,6 @@
 
 #include "controls/SteeringWheel.h"
 #include "driving/Driving.h"
-#include "run/LevelRun.h"
 #include "platform/audio/Audio.h"
 #include "platform/bridge/DesktopNative.h"
 #include "platform/core/Runtime.h"
@@ -12,6 +11,7 @@
 #include "platform/render/UiButton.h"
 #include "platform/store/Store.h"
 #include "platform/web/BrowserPage.h"
+#include "run/LevelRun.h"
 
 #include <cmath>
 #include <emscripten.h>
