@@ -1,4 +1,4 @@
-// A level's file gives its pay bands; the specified amounts are the default.
+// A level's file gives its pay bands; 150, 120 and 90 by default.
 #include "support/TestRuntime.h"
 
 #include "run/LevelRun.h"
