@@ -25,7 +25,10 @@ ENG_REGISTER_COMPONENT(BodyLean, "BodyLean");
 
 void BodyLean::start() {
     for (const eng::ObjectRef& p : parts)
-        if (p) rest_.push_back({p.get(), p->transform().localPosition(), p->transform().localRotation()});
+        if (p) {
+            rest_.push_back({p.get(), p->transform().localPosition(), p->transform().localRotation()});
+            p->transform().setMovesOnItsOwn(true);
+        }
 }
 
 void BodyLean::Sway::step(float target, float limit, float omega, float zeta, float dt) {

@@ -67,6 +67,11 @@ public:
     Transform* find(std::string_view path) const;
     Transform* root();
     bool isChildOf(const Transform& other) const;
+    // A part that moves against its parent on its own (a body leaning on its
+    // springs): what hangs beneath it keeps still relative to it, and is
+    // drawn as one group in its space.
+    bool movesOnItsOwn() const { return movesOnItsOwn_; }
+    void setMovesOnItsOwn(bool on) { movesOnItsOwn_ = on; }
 
 private:
     friend class SceneObject;
@@ -76,6 +81,7 @@ private:
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    bool movesOnItsOwn_ = false;
 };
 
 // Euler helpers shared by transforms, cameras and the scene loader.

@@ -68,7 +68,11 @@ void DrawList::addMesh(const MeshRenderer& r, MeshHolder* holder) {
     if (!g) return;
     const glm::mat4& m = model();
     const Transform* root = nullptr;
-    for (const Transform* t = object_->transform().parent(); t; t = t->parent()) root = t;
+    // The group's top: the hierarchy's, or the nearest part above that moves on its own.
+    for (const Transform* t = object_->transform().parent(); t; t = t->parent()) {
+        root = t;
+        if (t->movesOnItsOwn()) break;
+    }
     meshes.push_back(
         {g, &r, mesh.get(), m, glm::vec3(m * glm::vec4(g->center, 1.f)), g->radius * maxScale(m), layer(), root});
 }

@@ -35,7 +35,8 @@ public:
         glm::vec3 center; // bounding sphere in the world
         float radius;
         int layer;
-        const Transform* root; // the top of its object's hierarchy; nullptr when that is the object itself
+        const Transform* root; // the top of its group: its hierarchy's, or the nearest part above that moves on its
+                               // own; nullptr when that is the object itself
         bool batched = false;  // drawn by a merged batch
 
         // What makes two meshes draw alike: the texture, the lighting flags and the layer.

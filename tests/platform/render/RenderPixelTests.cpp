@@ -393,6 +393,32 @@ TEST_F(RenderPixels, PartsRidingAMovingObjectDrawAsOneWhereItIs) {
     for (auto* part : parts) EXPECT_TRUE(isMagenta(atWorld(part->transform().position())));
 }
 
+// A part that moves on its own against its object (a body leaning on its springs) carries
+// the parts beneath it as one group, drawn where it leans.
+TEST_F(RenderPixels, PartsBeneathAPartThatMovesOnItsOwnDrawAsOne) {
+    for (int i = 0; i < 5; ++i) frame();
+    const int sceneDraws = renderer->stats().drawCalls;
+    eng::SceneObject& cart = rt->createObject("Cart");
+    cart.transform().setPosition({-2.f, 1.5f, -3.f});
+    eng::SceneObject& body = rt->createObject("Body");
+    body.transform().setParent(&cart.transform(), false);
+    body.transform().setMovesOnItsOwn(true);
+    std::vector<eng::SceneObject*> parts;
+    for (int i = 0; i < 6; ++i) {
+        eng::SceneObject& part = magentaBox(*rt, {0.f, 0.f, 0.f}, 0.2f + 0.02f * float(i));
+        part.transform().setParent(&body.transform(), false);
+        part.transform().setLocalPosition({0.5f * float(i), 0.f, 0.f});
+        parts.push_back(&part);
+    }
+    for (int i = 0; i < 12; ++i) {
+        cart.transform().setPosition(cart.transform().position() + glm::vec3(0.02f, 0.f, 0.f));
+        body.transform().setLocalRotation(glm::angleAxis(glm::radians(0.3f * float(i)), glm::vec3(0.f, 0.f, 1.f)));
+        frame();
+    }
+    EXPECT_LE(renderer->stats().drawCalls, sceneDraws + 2) << "one draw in the view and one in the shadow map";
+    for (auto* part : parts) EXPECT_TRUE(isMagenta(atWorld(part->transform().position())));
+}
+
 // Pictures of the screen's UI from several files share one texture: they draw in one call,
 // each its own colour up to its edges, with nothing of its neighbours bleeding in.
 TEST_F(RenderPixels, ScreenPicturesFromManyFilesDrawInOneCallEachUpToItsEdges) {
