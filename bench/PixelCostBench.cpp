@@ -14,6 +14,7 @@
 #include "platform/render/LitPrograms.h"
 #include "platform/render/LocalLights.h"
 #include "platform/render/PassYardstick.h"
+#include "platform/render/ShadowPass.h"
 #include "platform/render/Window.h"
 
 #include <SDL.h>
@@ -57,27 +58,14 @@ struct Scene {
         for (auto [x, y] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
             v.insert(v.end(), {x, y, 0.5f, 0.f, 0.f, -1.f, (x + 1.f) * 4.f, (y + 1.f) * 4.f, 1.f, 1.f, 1.f, 1.f});
         eng::uploadBuffers(quad, v, {0, 1, 2, 0, 2, 3});
-        makeShadowMap();
+        drawShadowMap();
         makePicture();
     }
 
     // Depth 0.5 over the left half (in shadow: the surface is at 0.75), 1 over the right.
-    void makeShadowMap() {
-        glGenTextures(1, &shadowMap);
-        glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 1024, 1024, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                     nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
+    void drawShadowMap() {
+        eng::makeShadowMap(shadowMap, shadowFbo, 1024);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
         glViewport(0, 0, 1024, 1024);
         glClearDepth(1.0);
         glClear(GL_DEPTH_BUFFER_BIT);

@@ -24,6 +24,8 @@ namespace {
 constexpr float kShadowDistance = 50.f;
 constexpr float kShadowStep = 6.f; // metres the shadow box moves at a time
 
+} // namespace
+
 bool makeShadowMap(GLuint& texture, GLuint& fbo, int size) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -46,8 +48,6 @@ bool makeShadowMap(GLuint& texture, GLuint& fbo, int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return complete;
 }
-
-} // namespace
 
 ShadowPass::~ShadowPass() {
     release();

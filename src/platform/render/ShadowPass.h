@@ -20,6 +20,10 @@ struct RenderCounters;
 // The sun's shadow map. The shadows of still geometry are drawn into their own map and
 // kept while neither they nor the light's box change; moving casters are added on a
 // copy each frame.
+// A square depth texture of size texels a side, compared on sampling, and the framebuffer
+// that renders into it; false when the driver cannot render to it.
+bool makeShadowMap(GLuint& texture, GLuint& fbo, int size);
+
 class ShadowPass {
 public:
     ShadowPass(InstanceQueue& queue, RenderCounters& counters) : queue_(queue), counters_(counters) {}
